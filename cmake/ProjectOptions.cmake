@@ -1,0 +1,12 @@
+# One place for warnings and Qt defines; every target links it.
+add_library(tavernica_options INTERFACE)
+target_compile_options(tavernica_options INTERFACE
+    -Wall -Wextra -Wold-style-cast -Wnon-virtual-dtor -Wno-deprecated-enum-enum-conversion)
+target_compile_definitions(tavernica_options INTERFACE
+    QT_NO_CAST_FROM_ASCII
+    QT_NO_NARROWING_CONVERSIONS_IN_CONNECT
+    QT_USE_QSTRINGBUILDER
+    TAVERNICA_VERSION_MAJOR=${PROJECT_VERSION_MAJOR}
+    TAVERNICA_VERSION_MINOR=${PROJECT_VERSION_MINOR}
+    TAVERNICA_VERSION_RELEASE=${PROJECT_VERSION_PATCH}
+    TAVERNICA_VERSION_BUILD=${PROJECT_VERSION_TWEAK})

@@ -1,0 +1,36 @@
+#include "core/Log.h"
+
+#include "core/Clock.h"
+#include "core/DateText.h"
+#include "core/Errors.h"
+#include "core/SupportLibrary.h"
+#include "platform/Cp1250.h"
+
+#include <QDir>
+#include <QFile>
+
+void Log(const QString& message) {
+    SaveLog(message);
+}
+
+void Log(const std::exception& error) {
+    try {
+        Log(QStringLiteral("Error () ") + ErrorMessage(error));
+    } catch (...) {
+    }
+}
+
+QString ErrorReportText(const std::exception& error) {
+    return QStringLiteral(". ") + ErrorMessage(error);
+}
+
+void SaveErrorLog(const QString& message) {
+    const QString record = message.isEmpty()
+                               ? QString()
+                               : u'[' + RegionalDateTimeText(Clock::Now()) + QStringLiteral("] ") +
+                                     message;
+    QFile file(QDir::current().filePath(QStringLiteral("error.log")));
+    if (!file.open(QIODevice::Append) ||
+        file.write(cp1250::encode(QString(record + QStringLiteral("\r\n")))) < 0)
+        throw TavernicaError(QStringLiteral("Nelze zapsat error.log: ") + file.errorString());
+}

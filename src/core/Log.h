@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+#include <exception>
+
+// The program's entry points to the operation log and the error log.
+void Log(const QString& message);
+// "Error (" + stack-trace text + ") " + description; never fails outwardly.
+void Log(const std::exception& error);
+
+// Appends "[<regional date and time>] message" to error.log in the current directory;
+// throws TavernicaError when the file cannot be written.
+void SaveErrorLog(const QString& message);
+
+// The usual error-log record of a caught error: stack-trace text, ". ", description.
+// There are no stack traces here, so the trace part is empty.
+QString ErrorReportText(const std::exception& error);

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+#include <functional>
+
+// The maker's support library, as a module of our own.
+
+// Appends one line to today's operation log "Tavernica_<year>-<month>-<day>.log" in the
+// current directory (month without a leading zero, the archiving relies on it). Any thread.
+void SaveLog(const QString& text);
+
+enum class MessageKind { Error, Information };
+using MessageSink = std::function<void(MessageKind, const QString&)>;
+
+// Error and information boxes. They go through one seam: the UI layer binds it to
+// message boxes, tests to a recorder. Without a sink the text is only logged.
+void Chyba(const QString& text);
+void Zprava(const QString& text);
+void SetMessageSink(MessageSink sink);
+
+int GetDefaultLocalAPIPort();
+
+// An address where the Server application may be reached: $TAVERNICA_SERVER_HINT or empty.
+QString GetIPAddress();
+
+// Name of the operation log file for a date, for the archiving and for tests.
+QString OperationLogFileName(const QDate& date);

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// The system code page of the terminal: Windows-1250 with a table of our own,
+// so that unmappable characters become "?" on every platform.
+namespace cp1250 {
+
+QByteArray encode(QStringView text);
+QString decode(QByteArrayView bytes);
+
+// The text as the code page can hold it (encode, then decode).
+QString limit(QStringView text);
+
+} // namespace cp1250

@@ -1,0 +1,59 @@
+#include "TestSupport.h"
+#include "core/Clock.h"
+#include "core/Log.h"
+#include "core/SupportLibrary.h"
+
+#include <QDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+TEST(SupportLibrary, OperationLogCarriesTheMonthMarker) {
+    EXPECT_EQ(OperationLogFileName(QDate(2026, 12, 14)), u"Tavernica_2026-12-14.log"_qs);
+    EXPECT_EQ(OperationLogFileName(QDate(2025, 3, 2)), u"Tavernica_2025-3-02.log"_qs);
+    EXPECT_EQ(GetDefaultLocalAPIPort(), 3333);
+}
+
+TEST(SupportLibrary, SaveLogFromManyThreadsKeepsEveryLine) {
+    ScopedWorkDir dir;
+    std::vector<std::unique_ptr<QThread>> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back(QThread::create([t] {
+            for (int i = 0; i < 50; ++i)
+                SaveLog(QStringLiteral("vlákno %1 řádek %2").arg(t).arg(i));
+        }));
+        threads.back()->start();
+    }
+    for (auto& thread : threads)
+        thread->wait();
+    const QStringList lines = ReadLogLines();
+    ASSERT_EQ(lines.size(), 200);
+    EXPECT_TRUE(lines.first().contains(u"řádek"_qs));
+}
+
+TEST(SupportLibrary, MessagesGoThroughTheSeam) {
+    ScopedWorkDir dir;
+    MessageRecorder recorder;
+    Chyba(u"Vyberte uživatele"_qs);
+    Zprava(u"Vaše zařízení je připojeno. Gratulujeme!"_qs);
+    ASSERT_EQ(recorder.messages.size(), 2u);
+    EXPECT_EQ(recorder.messages[0].first, MessageKind::Error);
+    EXPECT_EQ(recorder.messages[0].second, u"Vyberte uživatele"_qs);
+    EXPECT_EQ(recorder.messages[1].first, MessageKind::Information);
+}
+
+TEST(SupportLibrary, ServerHintComesFromTheEnvironment) {
+    ScopedEnv hint("TAVERNICA_SERVER_HINT", u"127.0.0.9"_qs);
+    EXPECT_EQ(GetIPAddress(), u"127.0.0.9"_qs);
+}
+
+TEST(ErrorLog, AppendsStampedRecordsAndEmptyLines) {
+    ScopedWorkDir dir;
+    Clock::SetFixed(EncodeDate(2025, 3, 7) + EncodeTime(9, 5, 1));
+    SaveErrorLog(u"první chyba"_qs);
+    SaveErrorLog(QString());
+    SaveErrorLog(u"druhá"_qs);
+    Clock::Reset();
+    EXPECT_EQ(ReadTextFile(dir.file(u"error.log"_qs)),
+              u"[7.3.2025 9:05:01] první chyba\r\n\r\n[7.3.2025 9:05:01] druhá\r\n"_qs);
+}

@@ -1,0 +1,48 @@
+#include "data/JsonValue.h"
+
+#include <gtest/gtest.h>
+
+TEST(JsonValue, KeepsOrderDuplicatesAndNumberText) {
+    const auto value = JsonValue::parse(uR"({"b":12.50,"a":"x","b":-0.0e1,"n":null,"t":true})");
+    ASSERT_TRUE(value);
+    ASSERT_EQ(value->members().size(), 5u);
+    EXPECT_EQ(value->members()[0].key, u"b"_qs);
+    EXPECT_EQ(value->members()[0].value.text(), u"12.50"_qs);
+    EXPECT_EQ(value->find(u"b")->text(), u"-0.0e1"_qs); // the later duplicate
+    EXPECT_EQ(value->find(u"n")->text(), u"null"_qs);
+    EXPECT_EQ(value->find(u"t")->text(), u"true"_qs);
+    EXPECT_TRUE(value->find(u"a")->isString());
+    EXPECT_TRUE(value->find(u"b")->isNumber());
+    EXPECT_EQ(value->find(u"missing"), nullptr);
+    EXPECT_EQ(value->toJson(), uR"({"b":12.50,"a":"x","b":-0.0e1,"n":null,"t":true})"_qs);
+}
+
+TEST(JsonValue, NestedValuesGiveTheirCompactText) {
+    const auto value = JsonValue::parse(u"{ \"vat\" : { \"n\" : \"FULL\" , \"x\" : [ 1 , 2 ] } }");
+    ASSERT_TRUE(value);
+    EXPECT_EQ(value->find(u"vat")->text(), uR"({"n":"FULL","x":[1,2]})"_qs);
+}
+
+TEST(JsonValue, WritesStringsEscaped) {
+    JsonValue object = JsonValue::object();
+    object.add(u"note"_qs, u"say \"hi\" \\ now\n\x01 Žluťoučký"_qs);
+    EXPECT_EQ(object.toJson(), uR"({"note":"say \"hi\" \\ now\n\u0001 Žluťoučký"})"_qs);
+    const auto back = JsonValue::parse(object.toJson());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->find(u"note")->text(), object.find(u"note")->text());
+}
+
+TEST(JsonValue, RefusesWhatIsNotOneJsonValue) {
+    for (const char16_t* bad : {u"", u"{", u"{\"a\":1} x", u"[1,]", u"{'a':1}", u"nul"}) {
+        QString error;
+        EXPECT_FALSE(JsonValue::parse(bad, &error)) << QString::fromUtf16(bad).toStdString();
+        EXPECT_FALSE(error.isEmpty());
+    }
+}
+
+TEST(JsonValue, DeepNestingIsRefusedNotACrash) {
+    const QString deep = QString(100000, u'[') + QString(100000, u']');
+    QString error;
+    EXPECT_FALSE(JsonValue::parse(deep, &error));
+    EXPECT_TRUE(error.contains(u"deeply"_qs));
+}

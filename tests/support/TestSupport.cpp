@@ -1,0 +1,47 @@
+#include "TestSupport.h"
+
+#include "core/Clock.h"
+#include "platform/Cp1250.h"
+
+#include <QDir>
+#include <QFile>
+
+ScopedWorkDir::ScopedWorkDir() : fPrevious(QDir::currentPath()) {
+    QDir::setCurrent(fDir.path());
+}
+
+ScopedWorkDir::~ScopedWorkDir() {
+    QDir::setCurrent(fPrevious);
+}
+
+ScopedEnv::ScopedEnv(const char* name, const QString& value)
+    : fName(name), fPrevious(qgetenv(name)), fHadPrevious(qEnvironmentVariableIsSet(name)) {
+    qputenv(name, value.toUtf8());
+}
+
+ScopedEnv::~ScopedEnv() {
+    if (fHadPrevious)
+        qputenv(fName.constData(), fPrevious);
+    else
+        qunsetenv(fName.constData());
+}
+
+MessageRecorder::MessageRecorder() {
+    SetMessageSink([this](MessageKind kind, const QString& text) { messages.emplace_back(kind, text); });
+}
+
+MessageRecorder::~MessageRecorder() {
+    SetMessageSink({});
+}
+
+QString ReadTextFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return cp1250::decode(file.readAll());
+}
+
+QStringList ReadLogLines() {
+    const QString name = OperationLogFileName(DatePart(Clock::Now()));
+    return ReadTextFile(QDir::current().filePath(name)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+}

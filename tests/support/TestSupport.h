@@ -1,0 +1,46 @@
+#pragma once
+
+#include "core/SupportLibrary.h"
+
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <utility>
+#include <vector>
+
+// Runs a test inside a fresh temporary folder as the current directory.
+class ScopedWorkDir {
+public:
+    ScopedWorkDir();
+    ~ScopedWorkDir();
+    QString path() const { return fDir.path(); }
+    QString file(const QString& name) const { return fDir.filePath(name); }
+
+private:
+    QTemporaryDir fDir;
+    QString fPrevious;
+};
+
+// Sets an environment variable for the scope of a test.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const QString& value);
+    ~ScopedEnv();
+
+private:
+    QByteArray fName;
+    QByteArray fPrevious;
+    bool fHadPrevious;
+};
+
+// Collects what Chyba and Zprava would show.
+class MessageRecorder {
+public:
+    MessageRecorder();
+    ~MessageRecorder();
+    std::vector<std::pair<MessageKind, QString>> messages;
+};
+
+QString ReadTextFile(const QString& path);
+QStringList ReadLogLines(); // today's operation log in the current directory
