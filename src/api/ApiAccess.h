@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+// The terminal's API login and key as every request carries them. The sign-in window
+// loads them from the machine store; the device window puts typed ones in use.
+struct TApiAccess {
+    QString Login;
+    QString Key;
+};
+
+TApiAccess& GetApiAccess();
+
+// Where the envelope takes the device identity and the restaurant's hash from.
+struct TEnvelopeSources {
+    std::function<QString()> DeviceID;
+    std::function<QString()> RestaurantHash;
+};
+
+TEnvelopeSources& EnvelopeSources();
