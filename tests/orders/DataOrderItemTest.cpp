@@ -98,8 +98,9 @@ TEST(DataOrderItem, ConversionsAcceptKeepOrReject) {
         EXPECT_EQ(item.Count, c.count);
         EXPECT_EQ(item.Price, c.price);
         EXPECT_EQ(item.DiscountCreatedBy, c.discountCreatedBy);
-        if (!c.accepted)
+        if (!c.accepted) {
             EXPECT_EQ(item.IDProduct, 0);
+        }
     }
 }
 
