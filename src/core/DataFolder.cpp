@@ -12,8 +12,8 @@
 namespace {
 
 QString programDataFolder() {
-    return qEnvironmentVariableIsSet("PROGRAMDATA") ? qEnvironmentVariable("PROGRAMDATA")
-                                                    : QStringLiteral("/var/lib/tavernica");
+    const QString folder = qEnvironmentVariable("PROGRAMDATA");
+    return folder.isEmpty() ? QStringLiteral("/var/lib/tavernica") : folder;
 }
 
 bool exists(const QString& path) {
