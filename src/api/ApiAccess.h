@@ -11,8 +11,11 @@ struct TApiAccess {
 };
 
 TApiAccess& GetApiAccess();
+// Puts the machine store's ApiLogin and ApiKey in use.
+void LoadApiAccess();
 
-// Where the envelope takes the device identity and the restaurant's hash from.
+// Where the envelope takes the device identity and the restaurant's hash from: by default
+// the device identity (computed once per run) and the restaurant record's hash.
 struct TEnvelopeSources {
     std::function<QString()> DeviceID;
     std::function<QString()> RestaurantHash;

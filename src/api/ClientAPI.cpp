@@ -1,5 +1,7 @@
 #include "api/ClientAPI.h"
 
+#include "api/ClientRequestLoginUser.h"
+#include "api/ClientRequestRegisterClient.h"
 #include "api/DataModuleClientAPI.h"
 #include "api/LogRedactor.h"
 #include "core/Clock.h"
@@ -177,6 +179,24 @@ bool TClientAPI::OpenBroadcastSession() {
 
 bool TClientAPI::BcastSocketActive() const {
     return DataModuleClientAPI().BroadcastActive();
+}
+
+bool TClientAPI::RegisterDevice(bool aDisplayError) {
+    TClientRequestRegisterClient request(QStringLiteral("bar"), QString());
+    if (!request.Execute())
+        return false;
+    if (!request.Response.Status && aDisplayError)
+        Chyba(request.Response.ErrorMessage);
+    return request.Response.Status;
+}
+
+bool TClientAPI::LoginUser(int aUserID, const QString& aPassword, bool aDisplayError) {
+    TClientRequestLoginUser request(aUserID, aPassword);
+    if (!request.Execute())
+        return false;
+    if (!request.Response.Status && aDisplayError)
+        Chyba(request.Response.ErrorMessage);
+    return request.Response.Status;
 }
 
 TClientAPI& ClientAPI() {

@@ -2,11 +2,13 @@
 
 #include "core/DateTime.h"
 #include "core/NumberText.h"
+#include "data/Data.h"
 #include "data/JsonValue.h"
 
 #include <QString>
 #include <exception>
 #include <functional>
+#include <memory>
 
 // What every answer carries, before and after the call's own fields.
 struct TResponseStatus {
@@ -77,4 +79,18 @@ protected:
 
     // The error log record and the log line of an error caught at an operation's edge.
     static void ReportError(const std::exception& aError, const QString& aHeadline);
+
+    // The elements of a value that must be an array, or JsonError.
+    static const std::vector<JsonValue>& Elements(const JsonValue& aArray);
+
+    // A new record for every element, keeping those whose reading accepts them.
+    template <class T> static TOwningList<T> ReadList(const JsonValue& aArray) {
+        TOwningList<T> list;
+        for (const JsonValue& element : Elements(aArray)) {
+            auto record = std::make_unique<T>();
+            if (record->Assign(element))
+                list.push_back(std::move(record));
+        }
+        return list;
+    }
 };

@@ -1,5 +1,6 @@
 #include "api/DataModuleClientAPI.h"
 
+#include "api/BroadcastNotifications.h"
 #include "core/Log.h"
 
 #include <QCoreApplication>
@@ -62,17 +63,12 @@ bool TDataModuleClientAPI::BroadcastActive() const {
            state == QAbstractSocket::ConnectedState;
 }
 
-void TDataModuleClientAPI::SetNotificationHandler(std::function<void(const QByteArray&)> aHandler) {
-    fNotificationHandler = std::move(aHandler);
-}
-
 // No framing on this connection: the bytes are buffered and cut into whole JSON values,
 // so two notifications in one read and one notification over two reads both arrive whole.
 void TDataModuleClientAPI::ClientSocketBroadcastRead() {
     const auto messages = fBroadcastSplitter.feed(fClientSocketBroadcast.readAll());
     for (const QByteArray& message : messages)
-        if (fNotificationHandler)
-            fNotificationHandler(message);
+        HandleBroadcastNotification(message);
 }
 
 // Errors of the notification socket are swallowed: the watchdog reconnects.

@@ -4,7 +4,6 @@
 
 #include <QObject>
 #include <QTcpSocket>
-#include <functional>
 #include <memory>
 
 // The two sockets of the server protocol, shared by both transport objects: the blocking
@@ -36,8 +35,6 @@ public:
     // The notification socket (non-blocking, events on this object's thread).
     bool OpenBroadcast(const QString& aAddress);
     bool BroadcastActive() const;
-    // Receives each whole notification, as received (system code page bytes).
-    void SetNotificationHandler(std::function<void(const QByteArray&)> aHandler);
 
 private:
     void ClientSocket1Error(QAbstractSocket::SocketError aError);
@@ -50,7 +47,6 @@ private:
 
     QTcpSocket fClientSocketBroadcast;
     JsonStreamSplitter fBroadcastSplitter;
-    std::function<void(const QByteArray&)> fNotificationHandler;
 };
 
 TDataModuleClientAPI& DataModuleClientAPI();
