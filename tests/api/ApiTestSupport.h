@@ -12,15 +12,17 @@
 #include <gtest/gtest.h>
 #include <optional>
 
-// A test that talks to a scripted peer on its own loopback address, with a known
-// identity in every envelope.
+// A test that talks to a scripted peer on a loopback address of its test program, with a
+// known identity in every envelope.
 class ApiTest : public ::testing::Test {
 protected:
-    static inline const QHostAddress kPeerAddress{QStringLiteral("127.0.0.31")};
     static constexpr quint16 kPeerPort = 3333;
 
+    explicit ApiTest(const QString& aPeerAddress = QStringLiteral("127.0.0.31"))
+        : fPeerAddress(aPeerAddress) {}
+
     void SetUp() override {
-        ClientAPI().SetServerIP(kPeerAddress.toString());
+        ClientAPI().SetServerIP(fPeerAddress.toString());
         ClientAPI().SetPort(kPeerPort);
         GetApiAccess() = {QStringLiteral("bar1"), QStringLiteral("key1")};
         EnvelopeSources().DeviceID = [] { return QStringLiteral("DEV-1"); };
@@ -36,7 +38,7 @@ protected:
         std::vector<ScriptedPeer::Answer> script;
         for (const QString& answer : answers)
             script.push_back(ScriptedPeer::Whole(cp1250::encode(answer)));
-        fPeer.emplace(kPeerAddress, kPeerPort, std::move(script));
+        fPeer.emplace(fPeerAddress, kPeerPort, std::move(script));
     }
     // The request the peer received at that position, parsed.
     JsonValue Request(size_t index = 0) {
@@ -58,6 +60,7 @@ protected:
     }
     int LogCount(const QString& text) const { return int(ReadLogLines().filter(text).size()); }
 
+    const QHostAddress fPeerAddress;
     ScopedWorkDir fDir;
     std::optional<ScriptedPeer> fPeer;
 };
