@@ -11,7 +11,6 @@ public:
 
     // Scans what was appended to aBuffer since the last call.
     State scan(const QByteArray& aBuffer);
-    State state() const { return fState; }
     // Bytes up to and including the request's closing bracket, once complete.
     qsizetype length() const { return fScanned; }
 
