@@ -22,7 +22,7 @@ TEST(ServerAccess, RegistrationChecksTheApiLoginAndKey) {
     EXPECT_EQ(At(accepted, u"restaurant.name"_s), u"Hostinec U Zlatého Čápa"_s);
     EXPECT_EQ(At(accepted, u"restaurant.vat.FULL"_s), u"21"_s);
     EXPECT_EQ(At(accepted, u"restaurant.invoices.is_vat_payer"_s), u"true"_s);
-    EXPECT_EQ(Find(accepted, u"restaurant.rest_map"_s)->members().size(), 3u);
+    EXPECT_EQ(MembersAt(accepted, u"restaurant.rest_map"_s).size(), 3u);
     EXPECT_EQ(At(accepted, u"restaurant.rest_map.1.desks.0.name"_s), u"Stůl 1"_s);
 }
 
@@ -84,7 +84,7 @@ TEST(ServerAccess, UsersAreListedWithoutCodesOrChipsAndNoSecretIsStoredInTheClea
     server.registerDevice();
     const JsonValue answer = server.call(u"UsersList"_s);
     ASSERT_EQ(CountAt(answer, u"users"_s), 3u);
-    for (const JsonValue& user : Find(answer, u"users"_s)->elements()) {
+    for (const JsonValue& user : ElementsAt(answer, u"users"_s)) {
         EXPECT_FALSE(user.contains(u"pin"));
         EXPECT_FALSE(user.contains(u"chip"));
         EXPECT_FALSE(user.contains(u"code"));

@@ -14,7 +14,7 @@ TEST(ServerCatalogue, TheDemoCatalogueReadsAsTheTerminalReadsIt) {
     const JsonValue categories = server.call(u"CategoriesList"_s);
     ASSERT_GE(CountAt(categories, u"categories"_s), 8u);
     const QRegularExpression rgb(u"^[0-9A-F]{6}$"_s);
-    for (const JsonValue& category : Find(categories, u"categories"_s)->elements()) {
+    for (const JsonValue& category : ElementsAt(categories, u"categories"_s)) {
         EXPECT_TRUE(rgb.match(At(category, u"color"_s)).hasMatch());
         EXPECT_TRUE(GetStrIsInt(At(category, u"category_id"_s)));
     }
@@ -22,7 +22,7 @@ TEST(ServerCatalogue, TheDemoCatalogueReadsAsTheTerminalReadsIt) {
     const JsonValue products = server.call(u"ProductsList"_s);
     ASSERT_GE(CountAt(products, u"products"_s), 60u);
     int halves = 0, kitchen = 0, withEan = 0;
-    for (const JsonValue& product : Find(products, u"products"_s)->elements()) {
+    for (const JsonValue& product : ElementsAt(products, u"products"_s)) {
         // Whole crowns: the terminal drops prices that are not integer texts.
         EXPECT_TRUE(GetStrIsInt(At(product, u"price_normal"_s)))
             << At(product, u"name"_s).toStdString();
@@ -49,7 +49,7 @@ TEST(ServerCatalogue, StockTakingListAndCountedValues) {
     ASSERT_GT(CountAt(list, u"data.categories"_s), 0u);
     ASSERT_GT(CountAt(list, u"data.items"_s), 0u);
     const JsonValue* becherovka = nullptr;
-    for (const JsonValue& item : Find(list, u"data.items"_s)->elements())
+    for (const JsonValue& item : ElementsAt(list, u"data.items"_s))
         if (At(item, u"id"_s) == u"4")
             becherovka = &item;
     ASSERT_TRUE(becherovka);
@@ -61,7 +61,7 @@ TEST(ServerCatalogue, StockTakingListAndCountedValues) {
                                        uR"("user_id":"1","values":[{"4":"1,75"},{"10":"90"}])"_s);
     EXPECT_EQ(At(sent, u"status"_s), u"true"_s);
     const JsonValue after = server.call(u"StockTakingList"_s);
-    for (const JsonValue& item : Find(after, u"data.items"_s)->elements()) {
+    for (const JsonValue& item : ElementsAt(after, u"data.items"_s)) {
         if (At(item, u"id"_s) == u"4") {
             EXPECT_EQ(At(item, u"real_quantity"_s), u"1,75"_s);
         }
@@ -75,7 +75,7 @@ TEST(ServerCatalogue, StockTakingListAndCountedValues) {
                                           uR"("user_id":"1","values":[{"4":"0,5"},{"999":"1"}])"_s);
     EXPECT_EQ(At(refused, u"error_code"_s), u"1050"_s);
     const JsonValue unchanged = server.call(u"StockTakingList"_s);
-    for (const JsonValue& item : Find(unchanged, u"data.items"_s)->elements()) {
+    for (const JsonValue& item : ElementsAt(unchanged, u"data.items"_s)) {
         if (At(item, u"id"_s) == u"4") {
             EXPECT_EQ(At(item, u"real_quantity"_s), u"1,75"_s);
         }

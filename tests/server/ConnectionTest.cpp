@@ -98,6 +98,7 @@ TEST(ServerConnection, ConnectedTerminalsHearOfEveryDeskChange) {
                 CloseDeskPairs(desk, ItemJson(0, 1, u"Ležák"_s, u"59"_s, u"2"_s), {}, u"VIP"_s));
     const JsonValue closed = nextMessage();
     EXPECT_EQ(At(closed, u"status"_s), u"true"_s);
+    ASSERT_GE(closed.members().size(), 2u);
     EXPECT_EQ(closed.members()[1].key, u"desk_name"_s);
     EXPECT_EQ(At(closed, u"desk_name"_s), u"Stůl 8"_s);
     EXPECT_EQ(At(closed, u"note"_s), u"VIP"_s);

@@ -36,6 +36,7 @@ TEST(ServerDesks, CreateDeskByNameReturnsTheOpenDeskInsteadOfADuplicate) {
     const JsonValue desks = server.call(u"Desks"_s);
     ASSERT_EQ(CountAt(desks, u"desks"_s), 4u); // start-up desk, Stůl 5, Stůl 15, the tab
     EXPECT_EQ(At(desks, u"desks.0.id"_s), u"1"_s);
+    ASSERT_TRUE(Find(desks, u"desks.0.startup"_s));
     EXPECT_EQ(Find(desks, u"desks.0.startup"_s)->kind(), JsonValue::Kind::True);
     EXPECT_EQ(At(server.call(u"DeskStartup"_s, uR"("startup":"1")"_s), u"desk.name"_s), u"Bar"_s);
 

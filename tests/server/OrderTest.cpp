@@ -137,6 +137,7 @@ TEST(ServerOrders, DayClosingSumsCancellationsAndClosing) {
         EXPECT_EQ(At(sums, QString::fromUtf16(key)), QString::fromUtf16(value))
             << QString::fromUtf16(key).toStdString();
     // The keys stand in the order the terminal reads them.
+    ASSERT_GE(sums.members().size(), 2u);
     EXPECT_EQ(Find(sums, u"sum_cash"_s), &sums.members()[1].value);
     EXPECT_EQ(CountAt(sums, u"storno_items"_s), 1u);
 

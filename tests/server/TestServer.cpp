@@ -5,7 +5,10 @@
 #include <QDeadlineTimer>
 #include <QTcpSocket>
 #include <QThread>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <stdexcept>
+#include <sys/prctl.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -33,16 +36,25 @@ TestServer::~TestServer() {
 void TestServer::start(const QStringList& extraArguments) {
     fOutput.clear();
     fProcess.setProcessChannelMode(QProcess::SeparateChannels);
+    // The server dies with the test program, even when that one crashes.
+    fProcess.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
     fProcess.start(QString::fromUtf8(TAVERNICA_SERVER_PATH),
                    QStringList{u"--listen"_s, fAddress, u"--port"_s, QString::number(port()),
                                u"--db"_s, databasePath(), u"--seed"_s,
                                QString::fromUtf8(TAVERNICA_DEMO_SEED)} +
                        extraArguments);
-    ASSERT_TRUE(fProcess.waitForStarted(5000));
+    // A server that does not come up ends the test at once.
+    auto fail = [this](const char* why) {
+        throw std::runtime_error(std::string(why) + ": " + fOutput.toStdString());
+    };
+    if (!fProcess.waitForStarted(5000))
+        fail("the server did not start");
     const QDeadlineTimer deadline(15000);
     while (!fOutput.contains(u"Server naslouchá"_s)) {
-        ASSERT_FALSE(deadline.hasExpired()) << fOutput.toStdString();
-        ASSERT_NE(fProcess.state(), QProcess::NotRunning) << fOutput.toStdString();
+        if (deadline.hasExpired())
+            fail("the server is not listening");
+        if (fProcess.state() == QProcess::NotRunning)
+            fail("the server ended");
         fProcess.waitForReadyRead(100);
         fOutput += QString::fromLocal8Bit(fProcess.readAllStandardError());
     }
@@ -120,6 +132,17 @@ QString At(const JsonValue& value, const QString& path) {
 }
 
 size_t CountAt(const JsonValue& value, const QString& path) {
+    return ElementsAt(value, path).size();
+}
+
+const std::vector<JsonValue>& ElementsAt(const JsonValue& value, const QString& path) {
+    static const std::vector<JsonValue> none;
     const JsonValue* found = Find(value, path);
-    return found ? found->elements().size() : 0;
+    return found ? found->elements() : none;
+}
+
+const std::vector<JsonMember>& MembersAt(const JsonValue& value, const QString& path) {
+    static const std::vector<JsonMember> none;
+    const JsonValue* found = Find(value, path);
+    return found ? found->members() : none;
 }

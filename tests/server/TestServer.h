@@ -34,6 +34,7 @@ public:
 
     // SIGTERM; true when the process ended by itself with exit code 0.
     bool terminate();
+    // Throws when the server does not come up listening.
     void start(const QStringList& extraArguments = {});
     QString output() const { return fOutput; }
 
@@ -49,3 +50,6 @@ private:
 QString At(const JsonValue& value, const QString& path);
 const JsonValue* Find(const JsonValue& value, const QString& path);
 size_t CountAt(const JsonValue& value, const QString& path);
+// The elements or members there; none when the path is not there.
+const std::vector<JsonValue>& ElementsAt(const JsonValue& value, const QString& path);
+const std::vector<JsonMember>& MembersAt(const JsonValue& value, const QString& path);
