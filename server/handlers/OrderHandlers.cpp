@@ -118,7 +118,6 @@ JsonValue HandleStornoOrder(RequestContext& context) {
     counter.updatedAt = context.now();
     counter.total = -original->total;
     counter.realDiscount = -original->realDiscount;
-    counter.discount = -original->discount;
     counter.stornoType = kCounterOrder;
     counter.stornoId = original->id;
     counter.id = orders.insertOrder(counter);
