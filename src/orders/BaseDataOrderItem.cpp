@@ -2,6 +2,8 @@
 
 #include "core/DateText.h"
 #include "data/JsonRead.h"
+#include "records/DataCategory.h"
+#include "records/DataProduct.h"
 
 #include <cstdlib>
 
@@ -187,4 +189,20 @@ QString TBaseDataOrderItem::GetDiscountInfo() const {
     if (DiscountType == u"$")
         return QStringLiteral(" - ") + DisplayPrice(Discount);
     return {};
+}
+
+QString TBaseDataOrderItem::GetCategoryColor() {
+    if (_CategoryColor.isEmpty() && IDProduct != 0) {
+        TDataProduct product;
+        product.GetDataFromCache(GetProductID());
+        if (product.Exists) {
+            TDataCategory category;
+            category.GetDataFromCache(product.IDCategory);
+            if (category.Exists)
+                _CategoryColor = category.Color;
+        }
+    }
+    if (IDProduct == 0)
+        _CategoryColor = QStringLiteral("E88A06");
+    return _CategoryColor;
 }

@@ -33,6 +33,9 @@ public:
     Extended GetRealDiscount() const;
     Extended GetFinalPrice() const;
     QString GetDiscountInfo() const;
+    // The colour of the product's category, looked up once and kept in _CategoryColor;
+    // a line that is no product has its own colour.
+    QString GetCategoryColor();
 
     int IDDesk = 0;
     int IDOrder = 0;
