@@ -1,20 +1,29 @@
 #include "LoopbackPeer.h"
 #include "api/ApiAccess.h"
 #include "api/ClientAPI.h"
+#include "api/ClientRequestDesks.h"
 #include "api/ClientRequestProductsList.h"
 #include "platform/Cp1250.h"
 #include "records/ProductsCache.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <benchmark/benchmark.h>
+#include <csignal>
 #include <cstdio>
 #include <map>
 #include <string>
+#include <sys/prctl.h>
 
 namespace {
 
+constexpr const char* kServer = "127.0.0.41";
+constexpr const char* kEchoPeer = "127.0.0.43";
 constexpr const char* kCataloguePeer = "127.0.0.42";
 constexpr int kPort = 3333;
 constexpr int kProducts = 5000;
@@ -70,6 +79,81 @@ void BM_ProductsIntoCache(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * Catalogue().size());
 }
 
+// A real tavernica-server with a fresh demo database, for as long as the run lasts.
+class BenchServer {
+public:
+    BenchServer() {
+        // Its log goes to a file: a pipe nobody drains would stop the server once full.
+        const QString log = fDir.filePath(QStringLiteral("server.log"));
+        fProcess.setStandardErrorFile(log);
+        fProcess.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+        fProcess.start(QStringLiteral(TAVERNICA_SERVER_PATH),
+                       {QStringLiteral("--listen"), QString::fromLatin1(kServer),
+                        QStringLiteral("--port"), QString::number(kPort), QStringLiteral("--db"),
+                        fDir.filePath(QStringLiteral("bench.sqlite")), QStringLiteral("--seed"),
+                        QStringLiteral(TAVERNICA_DEMO_SEED)});
+        const QDeadlineTimer deadline(15000);
+        while (!Listening(log) && !deadline.hasExpired() &&
+               fProcess.state() != QProcess::NotRunning)
+            QThread::msleep(50);
+    }
+    ~BenchServer() {
+        fProcess.terminate();
+        fProcess.waitForFinished(5000);
+    }
+
+private:
+    static bool Listening(const QString& aLog) {
+        QFile file(aLog);
+        return file.open(QIODevice::ReadOnly) &&
+               QString::fromUtf8(file.readAll()).contains(u"Server naslouchá");
+    }
+
+    QTemporaryDir fDir;
+    QProcess fProcess;
+};
+
+// The "Desks" request as the table map sends it, from a registered device.
+QByteArray DesksRequest() {
+    ClientAPI().SetServerIP(QString::fromLatin1(kServer));
+    ClientAPI().SetPort(kPort);
+    ClientAPI().RegisterDevice(false);
+    TClientRequestDesks request;
+    request.Method = QStringLiteral("Desks");
+    return request.RequestData();
+}
+
+void BM_DesksRawEcho(benchmark::State& state) {
+    const QByteArray request = DesksRequest();
+    LoopbackPeer peer(kEchoPeer, kPort, [](const QByteArray& aRequest) { return aRequest; });
+    for (auto _ : state)
+        if (RawExchange(kEchoPeer, kPort, request).size() != request.size())
+            state.SkipWithError("echo incomplete");
+}
+
+// The same bytes straight to the server: what the server itself takes.
+void BM_DesksRawServer(benchmark::State& state) {
+    const QByteArray request = DesksRequest();
+    for (auto _ : state)
+        if (!RawExchange(kServer, kPort, request).startsWith("{\"status\":true")) {
+            state.SkipWithError("Desks refused");
+            break;
+        }
+}
+
+void BM_DesksCall(benchmark::State& state) {
+    const QByteArray request = DesksRequest();
+    QByteArray answer;
+    for (auto _ : state)
+        if (!ClientAPI().Call(request, answer) || !answer.startsWith("{\"status\":true")) {
+            state.SkipWithError(QByteArray("Desks refused: " + answer.left(200)).constData());
+            break;
+        }
+}
+
+BENCHMARK(BM_DesksRawEcho)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_DesksRawServer)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_DesksCall)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_ProductsRawTransfer)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_ProductsIntoCache)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
@@ -101,12 +185,15 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTemporaryDir logs; // the requests log every step; keep that out of the caller's folder
     QDir::setCurrent(logs.path());
-    GetApiAccess() = {QStringLiteral("bench"), QStringLiteral("bench-key")};
+    GetApiAccess() = {QStringLiteral("demo"), QStringLiteral("demo-key")};
     EnvelopeSources().DeviceID = [] { return QStringLiteral("BENCH"); };
+    const BenchServer server;
 
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatio("BM_DesksCall", "BM_DesksRawEcho", 1.5);
+    reporter.PrintRatio("BM_DesksCall", "BM_DesksRawServer", 1.5);
     reporter.PrintRatio("BM_ProductsIntoCache", "BM_ProductsRawTransfer", 2.0);
     benchmark::Shutdown();
     return 0;

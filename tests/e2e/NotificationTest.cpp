@@ -1,0 +1,89 @@
+#include "E2EServer.h"
+#include "TerminalSession.h"
+#include "TestSupport.h"
+#include "api/BroadcastNotifications.h"
+#include "api/ClientAPI.h"
+#include "api/ClientRequestDeskItems.h"
+#include "api/ClientRequestDesks.h"
+#include "records/DataRestaurant.h"
+#include "records/DataUser.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+#include <gtest/gtest.h>
+
+namespace {
+
+bool WaitFor(const std::function<bool()>& aCondition, int aTimeoutMs = 10000) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!aCondition() && timer.elapsed() < aTimeoutMs) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+    return aCondition();
+}
+
+} // namespace
+
+// This process is the terminal with "Stůl 3" open; a second terminal (the command-line tool,
+// its own process) closes that desk with new lines; the first one receives them.
+TEST(Notifications, ASecondTerminalSeesTheDeskTheFirstOneCloses) {
+    ScopedWorkDir dir;
+    ScopedEnv store("TAVERNICA_MACHINE_STORE", dir.file(QStringLiteral("machine.ini")));
+    E2EServer server;
+    e2e::UseServer(server.Address());
+    QString error;
+    ASSERT_TRUE(e2e::SignIn(QStringLiteral("2222"), error)) << error.toStdString();
+    TClientRequestDesks desks;
+    ASSERT_TRUE(desks.ExecuteCreate(QStringLiteral("Stůl 3"), GetUser().ID));
+    const int desk = desks.Response.Desk->ID;
+
+    QStringList pushedNames;
+    QStringList pushedLines;
+    QString pushedNote;
+    TBroadcastHooks hooks;
+    hooks.IsDeskOpen = [] { return true; };
+    hooks.OpenDeskName = [] { return QStringLiteral("Stůl 3"); };
+    hooks.RefreshSezOffline = [&](const TClientRequestDeskItems& aPushed, const QString& aName) {
+        pushedNames << aName;
+        pushedLines.clear();
+        for (const auto& line : *aPushed.Response.OrderItems)
+            pushedLines << line->Name.str() + u'×' + QString::number(double(line->Count));
+        pushedNote = aPushed.Response.Note;
+    };
+    SetBroadcastHooks(hooks);
+    ASSERT_TRUE(BroadcastClientAPI().OpenBroadcastSession());
+    ASSERT_TRUE(WaitFor([] { return BroadcastClientAPI().BcastSocketActive(); }));
+    QThread::msleep(200); // the server takes the listener in
+
+    QTemporaryDir otherTerminal;
+    const QStringList target = {QStringLiteral("--server"), server.Address(),
+                                QStringLiteral("--login"),  QStringLiteral("demo"),
+                                QStringLiteral("--key"),    QStringLiteral("demo-key")};
+    ASSERT_EQ(RunProgram(QStringLiteral(TAVERNICA_CLI_PATH),
+                         target + QStringList{QStringLiteral("RegisterClient")},
+                         otherTerminal.path())
+                  .exitCode,
+              0);
+    const ProgramRun close = RunProgram(
+        QStringLiteral(TAVERNICA_CLI_PATH),
+        target +
+            QStringList{QStringLiteral("CloseDesk"), QStringLiteral("id=%1").arg(desk),
+                        QStringLiteral(R"(items=[{"product_id":"3","name":"Tmavý ležák 0,5 l",)"
+                                       R"("price":"55","count":"2"}])"),
+                        QStringLiteral("discounts=[]"), QStringLiteral("note=bez pěny"),
+                        QStringLiteral("user_id=2")},
+        otherTerminal.path());
+    ASSERT_EQ(close.exitCode, 0) << close.err.toStdString();
+
+    ASSERT_TRUE(WaitFor([&] { return !pushedNames.isEmpty(); })) << server.Output().toStdString();
+    EXPECT_EQ(pushedNames.first(), QStringLiteral("Stůl 3"));
+    EXPECT_EQ(pushedLines, QStringList{QStringLiteral("Tmavý ležák 0,5 l×2")});
+    EXPECT_EQ(pushedNote, QStringLiteral("bez pěny"));
+
+    SetBroadcastHooks({});
+    GetUser().ClearData();
+    GetRestaurant().ClearData();
+}
