@@ -1,17 +1,16 @@
 // How much the records' own JSON model and reading cost over a bare parse of the same
 // text. The baseline is RapidJSON's DOM parse (in situ, numbers kept as text) of a
 // fresh copy of the UTF-16 text: it also builds a tree and copies the text first,
-// as JsonValue::parse does.
+// as JsonValue::parse does. BM_Ratio gives the ratios as counters.
 #include "data/JsonValue.h"
 #include "records/DataProduct.h"
 
-#include <QCoreApplication>
 #include <algorithm>
 #include <benchmark/benchmark.h>
-#include <cstdio>
-#include <map>
+#include <ctime>
 #include <rapidjson/document.h>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -57,86 +56,74 @@ const QString& Text() {
     return text;
 }
 
-void BM_BareParse(benchmark::State& state) {
+bool BareParse() {
     using Document = rapidjson::GenericDocument<rapidjson::UTF16<char16_t>>;
     const QString& text = Text();
-    for (auto _ : state) {
-        std::u16string buffer(reinterpret_cast<const char16_t*>(text.constData()),
-                              static_cast<size_t>(text.size()));
-        Document document;
-        document.ParseInsitu<rapidjson::kParseNumbersAsStringsFlag>(buffer.data());
-        if (document.HasParseError() || document.Size() != kProducts)
-            state.SkipWithError("baseline parse failed");
-        benchmark::DoNotOptimize(document);
-    }
+    std::u16string buffer(reinterpret_cast<const char16_t*>(text.constData()),
+                          static_cast<size_t>(text.size()));
+    Document document;
+    document.ParseInsitu<rapidjson::kParseNumbersAsStringsFlag>(buffer.data());
+    return !document.HasParseError() && document.Size() == kProducts;
 }
 
-// The model alone, to show where the time of the full read goes.
-void BM_Parse(benchmark::State& state) {
-    const QString& text = Text();
-    for (auto _ : state) {
-        const auto products = JsonValue::parse(text);
-        if (!products || products->elements().size() != kProducts)
-            state.SkipWithError("model parse failed");
-        benchmark::DoNotOptimize(products);
-    }
+bool ModelParse() {
+    const auto products = JsonValue::parse(Text());
+    return products && products->elements().size() == kProducts;
 }
 
-void BM_ParseAndAssign(benchmark::State& state) {
-    const QString& text = Text();
-    for (auto _ : state) {
-        const auto products = JsonValue::parse(text);
-        int read = 0;
-        for (const JsonValue& element : products->elements()) {
-            TDataProduct product;
-            read += product.Assign(element) ? 1 : 0;
-            benchmark::DoNotOptimize(product);
-        }
-        if (read != kProducts)
-            state.SkipWithError("not every product was read");
+bool ParseAndAssign() {
+    const auto products = JsonValue::parse(Text());
+    int read = 0;
+    for (const JsonValue& element : products->elements()) {
+        TDataProduct product;
+        read += product.Assign(element) ? 1 : 0;
+        benchmark::DoNotOptimize(product);
     }
+    return read == kProducts;
 }
 
-// Repetitions: the ratio takes each one's fastest run, the least disturbed by other work
-// on the machine.
-BENCHMARK(BM_BareParse)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK(BM_Parse)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK(BM_ParseAndAssign)->Unit(benchmark::kMillisecond)->Repetitions(5);
+template <bool (*Run)()> void BM_Run(benchmark::State& state) {
+    for (auto _ : state)
+        if (!Run())
+            state.SkipWithError("the products were not read");
+}
 
-// Keeps each benchmark's fastest processor time per iteration for the closing ratio line.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& reports) override {
-        ConsoleReporter::ReportRuns(reports);
-        for (const Run& run : reports) {
-            if (run.error_occurred || run.run_type != Run::RT_Iteration)
-                continue;
-            const auto [known, added] =
-                times.emplace(run.run_name.function_name, run.GetAdjustedCPUTime());
-            if (!added)
-                known->second = std::min(known->second, run.GetAdjustedCPUTime());
-        }
+double ThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+double SecondsOf(bool (*run)()) {
+    const double start = ThreadSeconds();
+    benchmark::DoNotOptimize(run());
+    return ThreadSeconds() - start;
+}
+
+double Median(std::vector<double> values) {
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return values[values.size() / 2];
+}
+
+// The three runs take turns, so that other work on the machine weighs on each alike;
+// the medians of the rounds' ratios are the figures.
+void BM_Ratio(benchmark::State& state) {
+    std::vector<double> parseRatios;
+    std::vector<double> recordRatios;
+    for (auto _ : state) {
+        const double bare = SecondsOf(BareParse);
+        parseRatios.push_back(SecondsOf(ModelParse) / bare);
+        recordRatios.push_back(SecondsOf(ParseAndAssign) / bare);
     }
-    std::map<std::string, double> times;
-};
+    state.counters["parse/bare"] = Median(parseRatios);
+    state.counters["records/bare"] = Median(recordRatios);
+}
+
+BENCHMARK(BM_Run<BareParse>)->Name("BM_BareParse")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Run<ModelParse>)->Name("BM_Parse")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Run<ParseAndAssign>)->Name("BM_ParseAndAssign")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Ratio)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 } // namespace
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto bare = reporter.times.find("BM_BareParse");
-    const auto records = reporter.times.find("BM_ParseAndAssign");
-    const auto model = reporter.times.find("BM_Parse");
-    if (bare != reporter.times.end() && records != reporter.times.end() &&
-        model != reporter.times.end() && bare->second > 0) {
-        std::printf("products: JsonValue::parse / bare parse = %.2f\n",
-                    model->second / bare->second);
-        std::printf("products: parse + Assign / bare parse = %.2f\n",
-                    records->second / bare->second);
-    }
-    benchmark::Shutdown();
-    return 0;
-}
+BENCHMARK_MAIN();
