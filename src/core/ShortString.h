@@ -39,6 +39,7 @@ public:
 
     friend bool operator==(const ShortString& a, const ShortString& b) = default;
     friend bool operator==(const ShortString& a, QStringView b) { return a.fBytes == cp1250::encode(b); }
+    friend bool operator==(const ShortString& a, const QString& b) { return a == QStringView(b); }
 
 private:
     void assign(QStringView text) { fBytes = cp1250::encode(text).left(N); }

@@ -70,7 +70,7 @@ bool IsTrueLiteral(const JsonValue& value) {
 }
 
 bool IsOneOrTrue(const JsonValue& value) {
-    return value.isTrue() || (value.isString() || value.isNumber()) && value.text() == u"1";
+    return value.isTrue() || ((value.isString() || value.isNumber()) && value.text() == u"1");
 }
 
 } // namespace json

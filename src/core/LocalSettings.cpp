@@ -1,0 +1,174 @@
+#include "core/LocalSettings.h"
+
+#include "core/Errors.h"
+#include "core/Log.h"
+#include "core/NumberText.h"
+#include "core/SupportLibrary.h"
+#include "platform/ProfileFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <algorithm>
+
+namespace {
+
+constexpr QStringView kSection = u"Seting";
+
+std::function<int()>& currentPrinterIndex() {
+    static std::function<int()> source;
+    return source;
+}
+
+QVariant defaultPort() {
+    return GetDefaultLocalAPIPort();
+}
+
+QVariant defaultAppDir() {
+    return QString(qEnvironmentVariable("HOME") + u"/Tavernica");
+}
+
+QVariant currentPrinter() {
+    return currentPrinterIndex() ? currentPrinterIndex()() : 0;
+}
+
+using enum SettingType;
+
+const SettingDef kSettings[] = {
+    {.key = u"Server", .type = Text, .text = u"127.0.0.1"},
+    {.key = u"Port", .type = Integer, .computed = defaultPort},
+    {.key = u"AppDir", .type = Text, .computed = defaultAppDir},
+    {.key = u"DisplayZoom", .type = Integer, .number = 50},
+    {.key = u"DisplayLayoutZoom", .type = Integer, .number = 50},
+    {.key = u"EnableMap", .type = Boolean},
+    {.key = u"EnableSpeedPayment", .type = Boolean},
+    {.key = u"EnableMoveOpenedOrder", .type = Boolean},
+    {.key = u"KitchenProduction", .type = Boolean},
+    {.key = u"ForceBonPrint", .type = Boolean},
+    {.key = u"OtherProductsPrintBons", .type = Boolean},
+    {.key = u"GroupProductsInPrintBons", .type = Boolean, .number = 1},
+    {.key = u"WindowMode", .type = Boolean},
+    {.key = u"BonCounter", .type = Boolean},
+    {.key = u"BonNumber", .type = Integer},
+    {.key = u"BonNote", .type = Text},
+    {.key = u"PrintTicketWidth", .type = Integer, .number = 80},
+    {.key = u"PrintTicketMargin", .type = Integer, .number = 3},
+    {.key = u"PrintFontSize", .type = Integer},
+    {.key = u"BillsPrinter", .type = Text, .text = u"zebra"},
+    {.key = u"BillsPrinterIndex", .type = Integer, .computed = currentPrinter},
+    {.key = u"BonsPrinter", .type = Text, .text = u"zebra"},
+    {.key = u"BonsPrinterIndex", .type = Integer, .computed = currentPrinter},
+    {.key = u"BonsOtherProductsPrinter", .type = Text, .text = u"zebra"},
+    {.key = u"BonsOtherProductsPrinterIndex", .type = Integer, .computed = currentPrinter},
+    {.key = u"PrintWithSlip", .type = Boolean},
+    {.key = u"LogoutAfterDeadline", .type = Boolean},
+};
+
+ProfileFile settingsFile() {
+    return ProfileFile(SettingsFilePath());
+}
+
+// The stored text, or a null text when the key is absent.
+QString storedText(const QString& key) {
+    return settingsFile().ReadString(kSection, key, QString());
+}
+
+void write(const QString& key, const QString& value) {
+    if (!settingsFile().WriteString(kSection, key, value))
+        Log(QStringLiteral("Nastavení %1 se nepodařilo uložit do %2").arg(key, SettingsFilePath()));
+}
+
+void requireType(QStringView key, SettingType type) {
+    if (SettingDefinition(key).type != type)
+        throw TavernicaError(QStringLiteral("Nastavení %1 má jiný typ").arg(key));
+}
+
+} // namespace
+
+QString SettingsFilePath() {
+    QString folder = qEnvironmentVariable("TAVERNICA_HOME");
+    if (folder.isEmpty())
+        folder = QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).absolutePath();
+    return QDir(folder).filePath(QStringLiteral("Tavernica.ini"));
+}
+
+QString GetLocalSeting(const QString& aKey, const QString& aDefault) {
+    return settingsFile().ReadString(kSection, aKey, aDefault);
+}
+
+int GetLocalSeting(const QString& aKey, int aDefault) {
+    int value = 0;
+    return TryStrToInt(storedText(aKey), value) ? value : aDefault;
+}
+
+bool GetLocalSeting(const QString& aKey, bool aDefault) {
+    int value = 0;
+    return TryStrToInt(storedText(aKey), value) ? value != 0 : aDefault;
+}
+
+void SetLocalSeting(const QString& aKey, const QString& aValue) {
+    write(aKey, aValue);
+}
+
+void SetLocalSeting(const QString& aKey, int aValue) {
+    write(aKey, QString::number(aValue));
+}
+
+void SetLocalSeting(const QString& aKey, bool aValue) {
+    write(aKey, BooleanToStrInt(aValue));
+}
+
+std::span<const SettingDef> SettingsTable() {
+    return kSettings;
+}
+
+const SettingDef& SettingDefinition(QStringView aKey) {
+    const auto found =
+        std::find_if(std::begin(kSettings), std::end(kSettings), [aKey](const SettingDef& def) {
+            return def.key.compare(aKey, Qt::CaseInsensitive) == 0;
+        });
+    if (found == std::end(kSettings))
+        throw TavernicaError(QStringLiteral("Neznámé nastavení %1").arg(aKey));
+    return *found;
+}
+
+QVariant SettingDefault(QStringView aKey) {
+    const SettingDef& def = SettingDefinition(aKey);
+    if (def.computed)
+        return def.computed();
+    switch (def.type) {
+    case Text:
+        return def.text.toString();
+    case Integer:
+        return def.number;
+    case Boolean:
+        return def.number != 0;
+    }
+    return {};
+}
+
+QString GetLocalSetingText(const QString& aKey) {
+    requireType(aKey, Text);
+    return GetLocalSeting(aKey, SettingDefault(aKey).toString());
+}
+
+int GetLocalSetingInt(const QString& aKey) {
+    requireType(aKey, Integer);
+    return GetLocalSeting(aKey, SettingDefault(aKey).toInt());
+}
+
+bool GetLocalSetingBool(const QString& aKey) {
+    requireType(aKey, Boolean);
+    return GetLocalSeting(aKey, SettingDefault(aKey).toBool());
+}
+
+void SetCurrentPrinterIndexSource(std::function<int()> aSource) {
+    currentPrinterIndex() = std::move(aSource);
+}
+
+int ReadClampedZoom(const QString& aKey) {
+    const int stored = GetLocalSetingInt(aKey);
+    const int zoom = std::clamp(stored, 1, 100);
+    if (zoom != stored)
+        SetLocalSeting(aKey, zoom);
+    return zoom;
+}

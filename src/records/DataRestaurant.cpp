@@ -1,0 +1,6 @@
+#include "records/DataRestaurant.h"
+
+TDataRestaurant& GetRestaurant() {
+    static TDataRestaurant restaurant;
+    return restaurant;
+}

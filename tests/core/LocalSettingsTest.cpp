@@ -1,0 +1,148 @@
+#include "core/LocalSettings.h"
+
+#include "TestSupport.h"
+#include "core/Errors.h"
+#include "core/Registry.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+namespace {
+
+class LocalSettings : public ::testing::Test {
+protected:
+    ScopedWorkDir fDir;
+    ScopedEnv fHome{"TAVERNICA_HOME", fDir.path()};
+    ScopedEnv fUserHome{"HOME", u"/home/obsluha"_qs};
+
+    QString iniPath() const { return fDir.file(u"Tavernica.ini"_qs); }
+
+    void writeIni(const QByteArray& content) const {
+        QFile file(iniPath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+};
+
+} // namespace
+
+TEST_F(LocalSettings, FileIsTavernicaIniInTheProgramFolderOrTheHomeOverride) {
+    EXPECT_EQ(SettingsFilePath(), iniPath());
+    ScopedEnv unset("TAVERNICA_HOME", QString());
+    EXPECT_EQ(SettingsFilePath(),
+              QDir(QCoreApplication::applicationDirPath()).filePath(u"Tavernica.ini"_qs));
+}
+
+TEST_F(LocalSettings, MissingFileGivesTheTableDefaultsAndCreatesNothing) {
+    const std::pair<const char16_t*, QVariant> defaults[] = {
+        {u"Server", u"127.0.0.1"_qs},
+        {u"Port", 3333},
+        {u"AppDir", u"/home/obsluha/Tavernica"_qs},
+        {u"DisplayZoom", 50},
+        {u"DisplayLayoutZoom", 50},
+        {u"EnableMap", false},
+        {u"GroupProductsInPrintBons", true},
+        {u"BonNumber", 0},
+        {u"BonNote", QString()},
+        {u"PrintTicketWidth", 80},
+        {u"PrintTicketMargin", 3},
+        {u"BillsPrinter", u"zebra"_qs},
+        {u"BonsOtherProductsPrinterIndex", 0},
+    };
+    for (const auto& [key, expected] : defaults) {
+        const QString name = QString::fromUtf16(key);
+        switch (SettingDefinition(name).type) {
+        case SettingType::Text:
+            EXPECT_EQ(GetLocalSetingText(name), expected.toString()) << name.toStdString();
+            break;
+        case SettingType::Integer:
+            EXPECT_EQ(GetLocalSetingInt(name), expected.toInt()) << name.toStdString();
+            break;
+        case SettingType::Boolean:
+            EXPECT_EQ(GetLocalSetingBool(name), expected.toBool()) << name.toStdString();
+            break;
+        }
+    }
+    for (const SettingDef& def : SettingsTable())
+        EXPECT_TRUE(SettingDefault(def.key).isValid()) << def.key.toString().toStdString();
+    EXPECT_EQ(std::size(SettingsTable()), 27u);
+    EXPECT_FALSE(QFileInfo::exists(iniPath()));
+}
+
+TEST_F(LocalSettings, PrinterIndexDefaultsToTheCurrentPrinter) {
+    int current = 2;
+    SetCurrentPrinterIndexSource([&current] { return current; });
+    EXPECT_EQ(GetLocalSetingInt(u"BillsPrinterIndex"_qs), 2);
+    current = 4;
+    EXPECT_EQ(GetLocalSetingInt(u"BonsPrinterIndex"_qs), 4);
+    SetLocalSeting(u"BonsPrinterIndex"_qs, 1);
+    EXPECT_EQ(GetLocalSetingInt(u"BonsPrinterIndex"_qs), 1);
+    SetCurrentPrinterIndexSource({});
+    EXPECT_EQ(GetLocalSetingInt(u"BillsPrinterIndex"_qs), 0);
+}
+
+TEST_F(LocalSettings, StoredTextsReadAsIntegersAndBooleans) {
+    writeIni(
+        "[Seting]\r\nPort=abc\r\nBonNumber=0x1F\r\nPrintFontSize=-4\r\nPrintTicketMargin=$10\r\n"
+        "PrintTicketWidth=12.5\r\nDisplayZoom=\r\nenablemap=2\r\nWindowMode=yes\r\n"
+        "GroupProductsInPrintBons=yes\r\nBonCounter=0\r\nLogoutAfterDeadline=-1\r\n");
+    const std::pair<const char16_t*, int> integers[] = {
+        {u"Port", 3333},           {u"BonNumber", 31},
+        {u"PrintFontSize", -4},    {u"PrintTicketMargin", 16},
+        {u"PrintTicketWidth", 80}, {u"DisplayZoom", 50},
+    };
+    for (const auto& [key, expected] : integers)
+        EXPECT_EQ(GetLocalSetingInt(QString::fromUtf16(key)), expected)
+            << QString::fromUtf16(key).toStdString();
+    const std::pair<const char16_t*, bool> booleans[] = {
+        {u"EnableMap", true},   {u"WindowMode", false},         {u"GroupProductsInPrintBons", true},
+        {u"BonCounter", false}, {u"LogoutAfterDeadline", true},
+    };
+    for (const auto& [key, expected] : booleans)
+        EXPECT_EQ(GetLocalSetingBool(QString::fromUtf16(key)), expected)
+            << QString::fromUtf16(key).toStdString();
+    // A key that is present but empty is the empty text, not the default.
+    EXPECT_EQ(GetLocalSeting(u"DisplayZoom"_qs, u"x"_qs), QString());
+}
+
+TEST_F(LocalSettings, WritesGoStraightToTheFile) {
+    SetLocalSeting(u"Port"_qs, 4000);
+    SetLocalSeting(u"EnableMap"_qs, true);
+    SetLocalSeting(u"WindowMode"_qs, false);
+    SetLocalSeting(u"BonNote"_qs, u"Bez cibule, s čajem"_qs);
+    EXPECT_EQ(
+        ReadTextFile(iniPath()),
+        u"[Seting]\r\nPort=4000\r\nEnableMap=1\r\nWindowMode=0\r\nBonNote=Bez cibule, s čajem\r\n"_qs);
+    EXPECT_EQ(GetLocalSetingInt(u"Port"_qs), 4000);
+    EXPECT_TRUE(GetLocalSetingBool(u"EnableMap"_qs));
+    EXPECT_EQ(GetLocalSetingText(u"BonNote"_qs), u"Bez cibule, s čajem"_qs);
+}
+
+TEST_F(LocalSettings, ZoomIsClampedAndRewritten) {
+    EXPECT_EQ(ReadClampedZoom(u"DisplayZoom"_qs), 50);
+    EXPECT_FALSE(QFileInfo::exists(iniPath()));
+    const std::pair<int, int> cases[] = {{0, 1}, {-7, 1}, {250, 100}, {1, 1}, {100, 100}, {40, 40}};
+    for (const auto& [stored, expected] : cases) {
+        SetLocalSeting(u"DisplayLayoutZoom"_qs, stored);
+        EXPECT_EQ(ReadClampedZoom(u"DisplayLayoutZoom"_qs), expected) << stored;
+        EXPECT_EQ(GetLocalSetingInt(u"DisplayLayoutZoom"_qs), expected) << stored;
+    }
+}
+
+TEST_F(LocalSettings, UnknownKeysAndWrongTypesAreProgrammingErrors) {
+    EXPECT_THROW(GetLocalSetingInt(u"Nothing"_qs), TavernicaError);
+    EXPECT_THROW(GetLocalSetingBool(u"Port"_qs), TavernicaError);
+    EXPECT_EQ(SettingDefinition(u"enablemap").key, u"EnableMap");
+}
+
+TEST(Registry, MachineWideValuesReadEmptyWhenMissing) {
+    ScopedWorkDir dir;
+    ScopedEnv store("TAVERNICA_MACHINE_STORE", dir.file(u"machine.ini"_qs));
+    EXPECT_EQ(LoadRegistry(u"ApiLogin"_qs), QString());
+    SaveRegistry(u"ApiLogin"_qs, u"pokladna"_qs);
+    EXPECT_EQ(LoadRegistry(u"ApiLogin"_qs), u"pokladna"_qs);
+    EXPECT_EQ(LoadRegistry(u"ApiKey"_qs), QString());
+}

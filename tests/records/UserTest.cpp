@@ -1,0 +1,127 @@
+#include "RecordsTestSupport.h"
+#include "records/DataUser.h"
+
+#include <vector>
+
+namespace {
+
+class UserTest : public RecordsTest {
+protected:
+    void SetUp() override {
+        RecordsTest::SetUp();
+        GetUser().ClearData();
+        RecordHooks::SetLogedUserRefresh(
+            [this](const RecordHooks::TLogedUserView& view) { fViews.push_back(view); });
+    }
+
+    RecordHooks::TLogedUserView LastView() const {
+        return fViews.empty() ? RecordHooks::TLogedUserView{u"(none)"_qs, true} : fViews.back();
+    }
+
+    std::vector<RecordHooks::TLogedUserView> fViews;
+};
+
+} // namespace
+
+TEST_F(UserTest, ReadsUserKeys) {
+    TDataUser user;
+    ASSERT_TRUE(user.Assign(Json(
+        uR"({"bar_user_id":"5","name":"Jana Nováková","pin":"0042","chip":"A1B2","x":1})"_qs)));
+    EXPECT_EQ(user.TableName, u"users"_qs);
+    EXPECT_EQ(user.ID, 5);
+    EXPECT_EQ(user.Name.str(), u"Jana Nováková"_qs);
+    EXPECT_EQ(user.Pin, 42);
+    EXPECT_EQ(user.Chip.str(), u"A1B2"_qs);
+
+    ASSERT_TRUE(user.Assign(Json(uR"({"pin":"12a"})"_qs))); // keeps id and pin
+    EXPECT_EQ(user.Pin, 42);
+    TDataUser fresh;
+    EXPECT_FALSE(fresh.Assign(Json(uR"({"name":"Bez id"})"_qs)));
+    EXPECT_FALSE(fresh.Exists);
+}
+
+TEST_F(UserTest, ManagerFlag) {
+    const std::pair<QString, bool> cases[] = {
+        {uR"(1)"_qs, true},       {uR"("1")"_qs, true}, {uR"(true)"_qs, true},
+        {uR"("true")"_qs, false}, {uR"(0)"_qs, false},  {uR"(false)"_qs, false},
+    };
+    for (const auto& [value, manager] : cases) {
+        TDataUser user;
+        user.IsManager = true;
+        ASSERT_TRUE(user.Assign(Json(uR"({"bar_user_id":1,"is_manager":)"_qs + value + u'}')));
+        EXPECT_EQ(user.IsManager, manager) << value.toStdString();
+    }
+    TDataUser user;
+    ASSERT_TRUE(user.Assign(Json(uR"({"bar_user_id":1})"_qs)));
+    EXPECT_FALSE(user.IsManager);
+}
+
+TEST_F(UserTest, BadIdClearsAndLogs) {
+    TDataUser user;
+    user.Name = u"Před"_qs;
+    const JsonValue json = Json(uR"({"name":"Karel","bar_user_id":"abc"})"_qs);
+    EXPECT_FALSE(user.Assign(json));
+    EXPECT_TRUE(user.Name.isEmpty());
+    EXPECT_TRUE(LogHasLine(u"Při načtení dat uživatele z JSONu došlo k chybě: "
+                           u"'abc' is not a valid integer value"_qs));
+    EXPECT_TRUE(LogHasLine(u"Obsah JSONu: "_qs + json.toJson()));
+    EXPECT_TRUE(ReadTextFile(fDir.file(u"error.log"_qs)).contains(u"'abc' is not a valid"_qs));
+}
+
+TEST_F(UserTest, LabelFollowsTheSignedInUser) {
+    TDataUser& user = GetUser();
+    ASSERT_TRUE(user.Assign(Json(uR"({"bar_user_id":3,"name":"Petr"})"_qs)));
+    EXPECT_EQ(LastView().Label, u"Petr"_qs);
+    EXPECT_TRUE(LastView().LogoutVisible);
+
+    user.ClearData();
+    EXPECT_EQ(LastView().Label, u"Přihlášený uživatel"_qs);
+    EXPECT_FALSE(LastView().LogoutVisible);
+
+    // Signed in with an empty name: the default label and no logout button.
+    ASSERT_TRUE(user.Assign(Json(uR"({"bar_user_id":3,"name":""})"_qs)));
+    EXPECT_EQ(LastView().Label, u"Přihlášený uživatel"_qs);
+    EXPECT_FALSE(LastView().LogoutVisible);
+
+    // A login answer with a name and no id: shown, but the user is not signed in.
+    user.ClearData();
+    EXPECT_FALSE(user.Assign(Json(uR"({"name":"Host"})"_qs)));
+    EXPECT_EQ(LastView().Label, u"Host"_qs);
+    EXPECT_FALSE(LastView().LogoutVisible);
+}
+
+TEST_F(UserTest, EveryUserRecordChangeRefreshesFromTheSignedInUser) {
+    ASSERT_TRUE(GetUser().Assign(Json(uR"({"bar_user_id":3,"name":"Petr"})"_qs)));
+    fViews.clear();
+
+    TDataUser listItem; // construction clears, which refreshes
+    ASSERT_EQ(fViews.size(), 1u);
+    EXPECT_EQ(LastView().Label, u"Petr"_qs);
+
+    ASSERT_TRUE(listItem.Assign(Json(uR"({"bar_user_id":9,"name":"Eva","is_manager":1})"_qs)));
+    EXPECT_EQ(fViews.size(), 2u);
+    EXPECT_EQ(LastView().Label, u"Petr"_qs);
+
+    // Chip sign-in copies a list item into the signed-in user.
+    GetUser().Assign(&listItem);
+    EXPECT_EQ(LastView().Label, u"Eva"_qs);
+    EXPECT_EQ(GetUser().ID, 9);
+    EXPECT_TRUE(GetUser().IsManager);
+
+    const auto clone = listItem.Clone();
+    EXPECT_EQ(dynamic_cast<TDataUser&>(*clone).Name.str(), u"Eva"_qs);
+
+    TData other;
+    other.ID = 1;
+    const size_t before = fViews.size();
+    GetUser().Assign(&other); // not a user: only the base fields, still refreshed
+    EXPECT_EQ(fViews.size(), before + 1);
+    EXPECT_EQ(GetUser().ID, 1);
+    EXPECT_EQ(GetUser().Name.str(), u"Eva"_qs);
+}
+
+TEST_F(UserTest, NoHookNoEffect) {
+    RecordHooks::SetLogedUserRefresh({});
+    ASSERT_TRUE(GetUser().Assign(Json(uR"({"bar_user_id":3,"name":"Petr"})"_qs)));
+    EXPECT_TRUE(fViews.empty());
+}
