@@ -149,8 +149,9 @@ std::vector<TPlacedObject> Place(const std::vector<TReportObject>& objects, qrea
     return placed;
 }
 
-// Objects lying below a memo that grew move down by its growth.
-void ShiftBelowGrown(std::vector<TPlacedObject>& placed) {
+// Objects lying below a memo that grew or shrank move with its bottom edge; with
+// several above them, by the largest move.
+void ShiftBelowResized(std::vector<TPlacedObject>& placed) {
     std::vector<TPlacedObject*> byTop;
     for (TPlacedObject& item : placed)
         byTop.push_back(&item);
@@ -160,17 +161,16 @@ void ShiftBelowGrown(std::vector<TPlacedObject>& placed) {
     constexpr qreal kTolerance = 0.5;
     for (std::size_t i = 0; i < byTop.size(); ++i) {
         TPlacedObject& item = *byTop[i];
-        qreal shift = 0;
+        std::optional<qreal> shift;
         for (std::size_t j = 0; j < i; ++j) {
             const TPlacedObject& above = *byTop[j];
-            const qreal pushed = above.Final.bottom() - above.Design.bottom();
             const bool below = item.Design.top() >= above.Design.bottom() - kTolerance;
             const bool overlaps = item.Design.left() < above.Design.right() &&
                                   above.Design.left() < item.Design.right();
-            if (pushed > 0 && below && overlaps)
-                shift = std::max(shift, pushed);
+            if (below && overlaps)
+                shift = std::max(shift.value_or(-1e9), above.Final.bottom() - above.Design.bottom());
         }
-        item.Final.translate(0, shift);
+        item.Final.translate(0, shift.value_or(0));
     }
 }
 
@@ -224,7 +224,7 @@ TBandOutput LayoutBand(const TReportBand& band, qreal bandWidth,
     std::vector<TPlacedObject> placed =
         Place(band.Objects, bandWidth, band.Height, band.Stretched, resolve);
     if (band.Stretched)
-        ShiftBelowGrown(placed);
+        ShiftBelowResized(placed);
 
     TBandOutput output;
     output.Height = band.Height;

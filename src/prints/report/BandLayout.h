@@ -15,7 +15,7 @@ struct TBandOutput {
 };
 
 // Lays out a band's objects for the values the resolver gives now: memos
-// stretch (in stretched bands), objects below a grown memo move down, and a
+// stretch (in stretched bands), objects below a resized memo move with it, and a
 // stretched band grows (and with CanShrink shrinks) to its objects.
 TBandOutput LayoutBand(const TReportBand& band, qreal bandWidth,
                        const TReportValueResolver& resolve);

@@ -75,6 +75,10 @@ TReportMemo* TReportDesign::FindMemo(const QString& name) {
     return found;
 }
 
+const TReportMemo* TReportDesign::FindMemo(const QString& name) const {
+    return const_cast<TReportDesign*>(this)->FindMemo(name);
+}
+
 TReportPage* TReportDesign::FindPage(const QString& name) {
     for (TReportPage& page : Pages)
         if (page.Name.compare(name, Qt::CaseInsensitive) == 0)

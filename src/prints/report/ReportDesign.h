@@ -146,6 +146,7 @@ struct TReportDesign {
     bool IsEmpty() const { return Pages.empty(); }
     const TReportStyle* FindStyle(const QString& name) const;
     TReportMemo* FindMemo(const QString& name);
+    const TReportMemo* FindMemo(const QString& name) const;
     TReportPage* FindPage(const QString& name);
     void ForEachMemo(const std::function<void(TReportMemo&)>& visit);
 };
