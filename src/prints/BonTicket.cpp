@@ -66,7 +66,7 @@ void AppendDistinct(std::vector<T>& aValues, T aValue) {
 
 } // namespace
 
-TDataModuleBonTicket::TDataModuleBonTicket() {
+TDataModuleBonTicket::TDataModuleBonTicket() : StatusReader(ReadPrinterStatus) {
     fDataSet.OnCheckEOF = [this] { return fDataSet.RecNo() >= static_cast<int>(fPrintItems.size()); };
     fDataSet.OnGetValue = [this](const QString& aField) { return DataSetValue(aField); };
     fReport.AddDataSet(fDataSet);
@@ -221,7 +221,7 @@ std::optional<QString> TDataModuleBonTicket::GetValue(const QString& aName) {
 }
 
 int TDataModuleBonTicket::GetCurrentPrinterStatus(const QString& aPrinterName) const {
-    return ReadPrinterStatus(aPrinterName);
+    return StatusReader(aPrinterName);
 }
 
 bool TDataModuleBonTicket::Print() {
@@ -302,6 +302,7 @@ bool TDataModuleBonTicket::PrintTicket(const TTicketKind& aKind) {
             PrintWithRetry(printer, result);
     }
     Log(QStringLiteral("Vysledek tisku je: ") + PrintResultText(result));
+    fLastPages = fReport.PreparedPages();
     fReport.Clear();
     return result;
 }

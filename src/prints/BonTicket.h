@@ -4,6 +4,7 @@
 #include "prints/DataPrintBonItem.h"
 #include "prints/report/Report.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -22,12 +23,14 @@ public:
 
     bool Print();
     bool PrintOther();
-    // The status word of the named printer (see ReadPrinterStatus).
+    // The status word of the named printer, read by StatusReader.
     int GetCurrentPrinterStatus(const QString& aPrinterName) const;
+    // Test seam: the printer status source (ReadPrinterStatus).
+    std::function<int(const QString&)> StatusReader;
 
     QString DeskName;
     // The pages of the last ticket.
-    const TPreparedDocument& PreparedPages() const { return fReport.PreparedPages(); }
+    const TPreparedDocument& PreparedPages() const { return fLastPages; }
 
 private:
     struct TTicketKind;
@@ -45,6 +48,7 @@ private:
     std::vector<std::unique_ptr<TDataPrintBonItem>> fPrintItems;
     bool fPrinting = false;
     std::optional<QString> fBonNumber; // the number this ticket took
+    TPreparedDocument fLastPages;
 };
 
 TDataModuleBonTicket& GetDataModuleBonTicket();
