@@ -30,6 +30,8 @@ struct TReportFont {
     // Points as the designer shows them (rounded like the designer does).
     int Size() const;
     void SetSize(int points);
+
+    friend bool operator==(const TReportFont&, const TReportFont&) = default;
 };
 
 struct TReportFrame {

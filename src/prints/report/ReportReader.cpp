@@ -91,10 +91,14 @@ void ReadFrame(const Attributes& a, TReportFrame& frame) {
     a.read(QLatin1StringView("Frame.Width"), frame.Width, fr3::Number);
 }
 
-TReportMemo ReadMemo(const Attributes& a, const TReportFont& parentFont) {
+// A memo takes its parent's font, then its style, then its own attributes.
+TReportMemo ReadMemo(const Attributes& a, const TReportFont& parentFont, const TReportDesign& design) {
     TReportMemo memo;
     ReadView(a, memo);
     memo.Font = parentFont;
+    a.readText(QLatin1StringView("Style"), memo.Style);
+    if (const TReportStyle* style = memo.Style.isEmpty() ? nullptr : design.FindStyle(memo.Style))
+        style->ApplyTo(memo);
     ReadFont(a, memo.Font);
     ReadFrame(a, memo.Frame);
     a.read(QLatin1StringView("Color"), memo.Fill, fr3::Color);
@@ -110,7 +114,6 @@ TReportMemo ReadMemo(const Attributes& a, const TReportFont& parentFont) {
     a.read(QLatin1StringView("GapX"), memo.GapX, fr3::Number);
     a.read(QLatin1StringView("GapY"), memo.GapY, fr3::Number);
     a.read(QLatin1StringView("AllowHTMLTags"), memo.AllowHTMLTags, fr3::Boolean);
-    a.readText(QLatin1StringView("Style"), memo.Style);
     return memo;
 }
 
@@ -135,7 +138,6 @@ public:
         Finish();
         if (fDesign.Pages.empty())
             throw ReportError(QStringLiteral("Sestava nemá žádnou stránku (TfrxReportPage)"));
-        ApplyStyles();
         return std::move(fDesign);
     }
 
@@ -265,22 +267,13 @@ private:
     bool ReadObject(std::vector<TReportObject>& objects, const TReportFont& parentFont) {
         const QStringView name = fXml.name();
         if (name == QLatin1StringView("TfrxMemoView"))
-            objects.emplace_back(ReadMemo(Attributes(fXml), parentFont));
+            objects.emplace_back(ReadMemo(Attributes(fXml), parentFont, fDesign));
         else if (name == QLatin1StringView("TfrxLineView"))
             objects.emplace_back(ReadLine(Attributes(fXml)));
         else
             return false;
         Skip();
         return true;
-    }
-
-    void ApplyStyles() {
-        fDesign.ForEachMemo([this](TReportMemo& memo) {
-            if (memo.Style.isEmpty())
-                return;
-            if (const TReportStyle* style = fDesign.FindStyle(memo.Style))
-                style->ApplyTo(memo);
-        });
     }
 
     QXmlStreamReader fXml;
