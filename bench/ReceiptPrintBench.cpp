@@ -4,12 +4,10 @@
 #include "prints/report/ReportRenderer.h"
 
 #include <QGuiApplication>
-#include <QPdfWriter>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QTemporaryDir>
-
 #include <benchmark/benchmark.h>
-
 #include <map>
 
 namespace {
@@ -19,7 +17,8 @@ constexpr int kLines = 100;
 struct TReceiptRows {
     TReceiptRows() : DataSet(QStringLiteral("frxUserDataSetOrderItems")) {
         for (int i = 0; i < kLines; ++i)
-            Rows.push_back({QStringLiteral("Položka číslo %1").arg(i + 1), QStringLiteral("%1 x 45 Kč").arg(i % 3 + 1)});
+            Rows.push_back({QStringLiteral("Položka číslo %1").arg(i + 1),
+                            QStringLiteral("%1 x 45 Kč").arg(i % 3 + 1)});
         DataSet.OnCheckEOF = [this] { return DataSet.RecNo() >= kLines; };
         DataSet.OnGetValue = [this](const QString& field) {
             const auto& row = Rows[static_cast<std::size_t>(DataSet.RecNo())];
@@ -104,7 +103,8 @@ int main(int argc, char** argv) {
     const double engine = reporter.Times["BM_ReportEngineReceipt"];
     const double plain = reporter.Times["BM_PlainQPainterReceipt"];
     if (engine > 0 && plain > 0)
-        std::printf("100-line receipt to PDF: report engine / plain QPainter = %.2f\n", engine / plain);
+        std::printf("100-line receipt to PDF: report engine / plain QPainter = %.2f\n",
+                    engine / plain);
     benchmark::Shutdown();
     return 0;
 }

@@ -1,11 +1,11 @@
+#include "prints/PrintClasses.h"
+
 #include "TestSupport.h"
 #include "core/LocalSettings.h"
-#include "prints/PrintClasses.h"
 #include "prints/report/ReportError.h"
 #include "prints/report/ReportFont.h"
 
 #include <QFontMetricsF>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -62,11 +62,11 @@ TEST_F(PrintClassesTest, ResponsivityScalesToThePaperAndStepsFonts) {
         int fontHeight;
     };
     const Case cases[] = {
-        {80, 3, 0, 100, 50, 100, 20, -9},                                // defaults: unchanged
-        {58, 3, 0, 100 * 52.0 / 74, 50 * 52.0 / 74, 100, 20, -9},        // narrow paper
-        {80, 3, 3, 100, 50, 100, (20 + 2) * 1.2, -12},                   // +2 points
-        {80, 3, -3, 100, 50, 100, 20 - 2, -7},                           // -2 points
-        {80, 3, 1, 100, 50, 100, 20, -9},                                // +1 rounds to 0
+        {80, 3, 0, 100, 50, 100, 20, -9},                         // defaults: unchanged
+        {58, 3, 0, 100 * 52.0 / 74, 50 * 52.0 / 74, 100, 20, -9}, // narrow paper
+        {80, 3, 3, 100, 50, 100, (20 + 2) * 1.2, -12},            // +2 points
+        {80, 3, -3, 100, 50, 100, 20 - 2, -7},                    // -2 points
+        {80, 3, 1, 100, 50, 100, 20, -9},                         // +1 rounds to 0
         {80, 3, -1, 100, 50, 100, 20, -9},
         {100, 0, 0, 125, 62.5, 100, 20, -9},
     };
@@ -79,7 +79,8 @@ TEST_F(PrintClassesTest, ResponsivityScalesToThePaperAndStepsFonts) {
         EXPECT_DOUBLE_EQ(design.Pages[0].LeftMargin, c.margin) << label;
         EXPECT_NEAR(Memo(design, 0).Left, c.left, 1e-9) << label;
         EXPECT_NEAR(Memo(design, 0).Width, c.width50, 1e-9) << label;
-        EXPECT_NEAR(Memo(design, 1).Left, c.rightLeft, 1e-9) << label << ": right-aligned keeps its left";
+        EXPECT_NEAR(Memo(design, 1).Left, c.rightLeft, 1e-9)
+            << label << ": right-aligned keeps its left";
         EXPECT_NEAR(Memo(design, 1).Width, c.width50, 1e-9) << label;
         EXPECT_NEAR(Memo(design, 0).Height, c.height, 1e-9) << label;
         EXPECT_EQ(Memo(design, 0).Font.Height, c.fontHeight) << label;
@@ -102,10 +103,11 @@ TEST_F(PrintClassesTest, TallySetupNeedsTheReportPage) {
         UpdatePrintReportFromLocalSetting(design);
         FAIL() << "no page named ReportPage";
     } catch (const ReportError& error) {
-        EXPECT_EQ(error.message(),
-                  u"Report Error: Report must be only one page with name \"ReportPage\", because page is "
-                  "infinity.\r\nChyba: Vytvořený report musí nést název \"ReportPgae\", která je tzv. "
-                  "nekonečná stránka."_qs);
+        EXPECT_EQ(
+            error.message(),
+            u"Report Error: Report must be only one page with name \"ReportPage\", because page is "
+            "infinity.\r\nChyba: Vytvořený report musí nést název \"ReportPgae\", která je tzv. "
+            "nekonečná stránka."_qs);
     }
 
     design.Pages[0].Name = u"ReportPage"_qs;
