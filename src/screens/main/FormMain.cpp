@@ -1,0 +1,226 @@
+#include "screens/main/FormMain.h"
+
+#include "core/LocalSettings.h"
+#include "records/DataUser.h"
+#include "records/RecordHooks.h"
+#include "screens/main/MainLifecycle.h"
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+TFormMain* gFormMain = nullptr;
+
+template <typename T> T* Named(QWidget* aParent, const QString& aName) {
+    auto* widget = new T(aParent);
+    widget->setObjectName(aName);
+    return widget;
+}
+
+QPushButton* HeaderButton(QWidget* aParent, const QString& aName, const QString& aCaption,
+                          const QString& aColor, int aWidth) {
+    auto* button = Named<QPushButton>(aParent, aName);
+    button->setText(aCaption);
+    button->setStyleSheet(QStringLiteral("background:%1;color:white;border:none").arg(aColor));
+    button->resize(aWidth, 54);
+    return button;
+}
+
+} // namespace
+
+TFormMain* GetFormMain() {
+    return gFormMain;
+}
+
+TFormMain::TFormMain(TMainServices aServices, QWidget* aParent) : QWidget(aParent) {
+    gFormMain = this;
+    setObjectName(QStringLiteral("FormMain"));
+    setWindowTitle(QStringLiteral("Tavernica Bar"));
+    setStyleSheet(QStringLiteral("TFormMain{background:#131313} QLabel{color:white}"));
+    setAttribute(Qt::WA_StyledBackground);
+    CreateHeader();
+    CreateSections();
+    RecordHooks::SetLogedUserRefresh([this](const RecordHooks::TLogedUserView& aView) {
+        LabelLogedUser->setText(aView.Label);
+        ButtonLogout->setVisible(aView.LogoutVisible);
+    });
+    RecordHooks::SetCategoriesRefresh([this] { RefreshCategories(); });
+    RecordHooks::SetProductsRefresh([this] { RefreshProducts(); });
+    fLifecycle = new TMainLifecycle(*this, std::move(aServices));
+    connect(ButtonLogout, &QPushButton::clicked, fLifecycle, &TMainLifecycle::Logout);
+    StartApplication();
+}
+
+TFormMain::~TFormMain() {
+    RecordHooks::SetLogedUserRefresh({});
+    RecordHooks::SetCategoriesRefresh({});
+    RecordHooks::SetProductsRefresh({});
+    if (gFormMain == this)
+        gFormMain = nullptr;
+}
+
+void TFormMain::CreateHeader() {
+    Image3 = Named<QLabel>(this, QStringLiteral("Image3"));
+    Image3->setGeometry(8, 8, 54, 54);
+    LabelLogedUser = Named<QLabel>(this, QStringLiteral("LabelLogedUser"));
+    LabelLogedUser->setText(QStringLiteral("Přihlášený uživatel"));
+    ButtonLogout = HeaderButton(this, QStringLiteral("ButtonLogout"), QStringLiteral("Odhlásit"),
+                                QStringLiteral("#5B3AB6"), 105);
+    ImageCategory = Named<QLabel>(this, QStringLiteral("ImageCategory"));
+    LabelCategory = Named<QLabel>(this, QStringLiteral("LabelCategory"));
+    LabelCategory->setText(QStringLiteral("Kategorie"));
+    ButtonInventura = HeaderButton(this, QStringLiteral("ButtonInventura"),
+                                   QStringLiteral("Inventura"), QStringLiteral("#A400AA"), 145);
+    ButtonUzaverka = HeaderButton(this, QStringLiteral("ButtonUzaverka"),
+                                  QStringLiteral("Uzávěrka"), QStringLiteral("#A400AA"), 145);
+    ButtonShowBar = HeaderButton(this, QStringLiteral("ButtonShowBar"), QStringLiteral("Bar"),
+                                 QStringLiteral("#A400AA"), 145);
+    PanelOpenDeskTitle = Named<QFrame>(this, QStringLiteral("PanelOpenDeskTitle"));
+    LabelOpenedDeskTitle =
+        Named<QLabel>(PanelOpenDeskTitle, QStringLiteral("LabelOpenedDeskTitle"));
+    Image2 = Named<QLabel>(PanelOpenDeskTitle, QStringLiteral("Image2"));
+    LabelLastActivity = Named<QLabel>(this, QStringLiteral("LabelLastActivity"));
+    LabelLastActivity->hide();
+    LabelHowLongInactivity = Named<QLabel>(this, QStringLiteral("LabelHowLongInactivity"));
+    LabelHowLongInactivity->hide();
+}
+
+void TFormMain::CreateSections() {
+    FrameCategories = Named<QFrame>(this, QStringLiteral("FrameCategories"));
+    FrameProducts = Named<QFrame>(this, QStringLiteral("FrameProducts"));
+    FrameCalculator = Named<QFrame>(this, QStringLiteral("FrameCalculator"));
+    FrameOrder = Named<QFrame>(this, QStringLiteral("FrameOrder"));
+    FrameOrderSummary = Named<QFrame>(this, QStringLiteral("FrameOrderSummary"));
+    FrameOrderSummary->resize(0, 120);
+    FrameNote = Named<QFrame>(this, QStringLiteral("FrameNote"));
+    FrameNote->hide();
+    // The table map is not part of this terminal yet: map mode shows an empty panel.
+    PanelMap = Named<QFrame>(this, QStringLiteral("PanelMap"));
+    PanelMap->hide();
+    FrameStatus = Named<QLabel>(this, QStringLiteral("FrameStatus"));
+}
+
+void TFormMain::SetDymoScale(std::unique_ptr<QObject> aScale) {
+    fDymoScale = std::move(aScale);
+}
+
+bool TFormMain::RefreshPending() const {
+    return fLifecycle->RefreshPending();
+}
+void TFormMain::SetRefreshPending(bool aValue) {
+    fLifecycle->SetRefreshPending(aValue);
+}
+
+void TFormMain::StartApplication() {
+    fLifecycle->StartApplication();
+}
+
+void TFormMain::ResetDeskState() {
+    fDeskOpened = false;
+    fSelectedRoom = 0;
+    fPanelMapOthersScroll = 0;
+}
+
+void TFormMain::RefreshAccess() {
+    const bool signedIn = GetUser().Exists;
+    for (QWidget* control :
+         {static_cast<QWidget*>(Image3), static_cast<QWidget*>(LabelLogedUser),
+          static_cast<QWidget*>(ButtonLogout), static_cast<QWidget*>(ImageCategory),
+          static_cast<QWidget*>(LabelCategory), static_cast<QWidget*>(PanelOpenDeskTitle),
+          static_cast<QWidget*>(LabelOpenedDeskTitle), static_cast<QWidget*>(Image2),
+          static_cast<QWidget*>(FrameCategories), static_cast<QWidget*>(FrameProducts),
+          static_cast<QWidget*>(FrameCalculator), static_cast<QWidget*>(FrameOrder),
+          static_cast<QWidget*>(FrameOrderSummary), static_cast<QWidget*>(ButtonUzaverka),
+          static_cast<QWidget*>(ButtonInventura)})
+        control->setVisible(signedIn);
+    FormResize();
+}
+
+void TFormMain::SetStatusBar(const QString& aValue) {
+    FrameStatus->setText(aValue);
+}
+QString TFormMain::StatusText() const {
+    return FrameStatus->text();
+}
+void TFormMain::ClearStatus() {
+    FrameStatus->clear();
+}
+
+void TFormMain::RefreshCategories() {}
+void TFormMain::RefreshProducts() {}
+
+void TFormMain::ClearScreens() {
+    LabelCategory->clear();
+    FrameCalculator->setEnabled(false);
+}
+
+void TFormMain::PrepareWorkingScreens() {
+    FrameCalculator->setEnabled(true);
+    RefreshCategories();
+    RefreshAccess();
+}
+
+void TFormMain::ClearProductCategory() {}
+bool TFormMain::BillChanged() const {
+    return false;
+}
+void TFormMain::CloseOpenDesk() {}
+void TFormMain::RefreshMap() {}
+
+void TFormMain::ShowActivity(const QString& aLastActivity, const QString& aInactivity) {
+    LabelLastActivity->setText(aLastActivity);
+    LabelHowLongInactivity->setText(aInactivity);
+}
+
+bool TFormMain::MapMode() const {
+    return GetLocalSeting(QStringLiteral("EnableMap"), false) && !fDeskOpened;
+}
+
+void TFormMain::FormResize() {
+    TMainLayoutInput input;
+    input.Width = width();
+    input.Height = height();
+    input.MapMode = MapMode();
+    input.SummaryHeight = FrameOrderSummary->height();
+    input.NoteHeight = FrameNote->height();
+    input.NoteVisible = FrameNote->isVisible();
+    input.Logout = ButtonLogout->geometry();
+    ApplyLayout(ComputeMainLayout(input));
+}
+
+void TFormMain::ApplyLayout(const TMainLayout& aLayout) {
+    LabelLogedUser->move(aLayout.LabelLogedUserLeft, LabelLogedUser->y());
+    FrameCalculator->setGeometry(aLayout.Keypad);
+    FrameOrder->setGeometry(aLayout.Bill);
+    FrameOrderSummary->setGeometry(aLayout.Summary);
+    FrameNote->setGeometry(aLayout.Note);
+    FrameCategories->setGeometry(aLayout.Categories);
+    FrameProducts->setGeometry(aLayout.Products);
+    ButtonLogout->setGeometry(aLayout.Logout);
+    ImageCategory->setGeometry(aLayout.ImageCategory);
+    LabelCategory->move(aLayout.LabelCategoryLeft, LabelCategory->y());
+    PanelOpenDeskTitle->setGeometry(aLayout.Title);
+    ButtonUzaverka->setGeometry(aLayout.Uzaverka);
+    ButtonInventura->setGeometry(aLayout.Inventura);
+    PanelMap->setGeometry(aLayout.Map);
+    FrameStatus->setGeometry(0, height() - 22, width(), 22);
+}
+
+void TFormMain::changeEvent(QEvent* aEvent) {
+    if (aEvent->type() == QEvent::ActivationChange && isActiveWindow())
+        fLifecycle->FormActivate();
+    QWidget::changeEvent(aEvent);
+}
+
+void TFormMain::resizeEvent(QResizeEvent* aEvent) {
+    QWidget::resizeEvent(aEvent);
+    FormResize();
+}
+
+void TFormMain::closeEvent(QCloseEvent* aEvent) {
+    fLifecycle->FormClose();
+    aEvent->accept();
+}
