@@ -3,12 +3,12 @@
 #include "core/LocalSettings.h"
 #include "records/DataUser.h"
 #include "records/RecordHooks.h"
+#include "screens/buttons/RestActionButton.h"
 #include "screens/main/MainLifecycle.h"
 
 #include <QCloseEvent>
 #include <QFrame>
 #include <QLabel>
-#include <QPushButton>
 
 namespace {
 
@@ -20,12 +20,13 @@ template <typename T> T* Named(QWidget* aParent, const QString& aName) {
     return widget;
 }
 
-QPushButton* HeaderButton(QWidget* aParent, const QString& aName, const QString& aCaption,
-                          const QString& aColor, int aWidth) {
-    auto* button = Named<QPushButton>(aParent, aName);
+TRestActionButton* HeaderButton(QWidget* aParent, const QString& aName, const QString& aCaption,
+                                const QColor& aColor, int aWidth) {
+    auto* button = Named<TRestActionButton>(aParent, aName);
     button->setText(aCaption);
-    button->setStyleSheet(QStringLiteral("background:%1;color:white;border:none").arg(aColor));
-    button->resize(aWidth, 54);
+    button->SetBackColor(aColor);
+    button->SetFontColor(Qt::white);
+    button->setGeometry(0, 8, aWidth, 54);
     return button;
 }
 
@@ -50,7 +51,7 @@ TFormMain::TFormMain(TMainServices aServices, QWidget* aParent) : QWidget(aParen
     RecordHooks::SetCategoriesRefresh([this] { RefreshCategories(); });
     RecordHooks::SetProductsRefresh([this] { RefreshProducts(); });
     fLifecycle = new TMainLifecycle(*this, std::move(aServices));
-    connect(ButtonLogout, &QPushButton::clicked, fLifecycle, &TMainLifecycle::Logout);
+    connect(ButtonLogout, &QAbstractButton::clicked, fLifecycle, &TMainLifecycle::Logout);
     StartApplication();
 }
 
@@ -68,16 +69,16 @@ void TFormMain::CreateHeader() {
     LabelLogedUser = Named<QLabel>(this, QStringLiteral("LabelLogedUser"));
     LabelLogedUser->setText(QStringLiteral("Přihlášený uživatel"));
     ButtonLogout = HeaderButton(this, QStringLiteral("ButtonLogout"), QStringLiteral("Odhlásit"),
-                                QStringLiteral("#5B3AB6"), 105);
+                                QColor(0x5B, 0x3A, 0xB6), 105);
     ImageCategory = Named<QLabel>(this, QStringLiteral("ImageCategory"));
     LabelCategory = Named<QLabel>(this, QStringLiteral("LabelCategory"));
     LabelCategory->setText(QStringLiteral("Kategorie"));
     ButtonInventura = HeaderButton(this, QStringLiteral("ButtonInventura"),
-                                   QStringLiteral("Inventura"), QStringLiteral("#A400AA"), 145);
+                                   QStringLiteral("Inventura"), QColor(0xA4, 0x00, 0xAA), 145);
     ButtonUzaverka = HeaderButton(this, QStringLiteral("ButtonUzaverka"),
-                                  QStringLiteral("Uzávěrka"), QStringLiteral("#A400AA"), 145);
+                                  QStringLiteral("Uzávěrka"), QColor(0xA4, 0x00, 0xAA), 145);
     ButtonShowBar = HeaderButton(this, QStringLiteral("ButtonShowBar"), QStringLiteral("Bar"),
-                                 QStringLiteral("#A400AA"), 145);
+                                 QColor(0xA4, 0x00, 0xAA), 145);
     PanelOpenDeskTitle = Named<QFrame>(this, QStringLiteral("PanelOpenDeskTitle"));
     LabelOpenedDeskTitle =
         Named<QLabel>(PanelOpenDeskTitle, QStringLiteral("LabelOpenedDeskTitle"));

@@ -9,7 +9,7 @@
 
 class QLabel;
 class QFrame;
-class QPushButton;
+class TRestActionButton;
 class TMainLifecycle;
 
 // The terminal's main window: header, catalogue panels, keypad, bill and status bar.
@@ -69,12 +69,12 @@ private:
 
     QLabel* Image3;
     QLabel* LabelLogedUser;
-    QPushButton* ButtonLogout;
+    TRestActionButton* ButtonLogout;
     QLabel* ImageCategory;
     QLabel* LabelCategory;
-    QPushButton* ButtonInventura;
-    QPushButton* ButtonUzaverka;
-    QPushButton* ButtonShowBar;
+    TRestActionButton* ButtonInventura;
+    TRestActionButton* ButtonUzaverka;
+    TRestActionButton* ButtonShowBar;
     QFrame* PanelOpenDeskTitle;
     QLabel* LabelOpenedDeskTitle;
     QLabel* Image2;
