@@ -1,6 +1,7 @@
 #include "screens/main/MainLifecycle.h"
 
 #include "TestSupport.h"
+#include "WidgetTestSupport.h"
 #include "records/DataUser.h"
 #include "screens/MessageBox.h"
 #include "screens/main/FormMain.h"
@@ -61,18 +62,11 @@ TMainServices Services(Calls& aCalls) {
 
 class MainLifecycleTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        GetUser().ClearData();
-        MessageBox::SetAnswerer([this](const MessageBox::Request& aRequest) {
-            boxes.push_back(aRequest.text);
-            return QMessageBox::Ok;
-        });
-    }
-    void TearDown() override { MessageBox::SetAnswerer({}); }
+    void SetUp() override { GetUser().ClearData(); }
 
     ScopedWorkDir dir;
     ScopedEnv home{"TAVERNICA_HOME", dir.path()};
-    std::vector<QString> boxes;
+    BoxRecorder boxes;
 };
 
 } // namespace
@@ -113,10 +107,10 @@ TEST_F(MainLifecycleTest, MissingScaleIsReportedAndTheStartGoesOn) {
         throw std::runtime_error("no HID device");
     };
     TFormMain form(std::move(services));
-    ASSERT_EQ(1u, boxes.size());
+    ASSERT_EQ(1u, boxes.boxes.size());
     EXPECT_EQ(QStringLiteral("Zařízení pro vážení nebylo nalezeno. Program bude pokračovat bez "
                              "váhy."),
-              boxes[0]);
+              boxes.boxes[0].text);
     EXPECT_EQ(nullptr, form.GetDymoScale());
     EXPECT_TRUE(form.Lifecycle().TimerStart.isActive());
 }
