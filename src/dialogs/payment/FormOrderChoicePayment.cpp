@@ -59,7 +59,8 @@ TFormOrderChoicePayment::TFormOrderChoicePayment(QWidget* aParent)
     CreateHeader();
 
     Caption(QStringLiteral("Způsob úhrady :"), 22, 118, 27);
-    ButtonPlatbaHotove = ChoiceKey(QStringLiteral("ButtonPlatbaHotove"), QStringLiteral("Hotově"), 164);
+    ButtonPlatbaHotove =
+        ChoiceKey(QStringLiteral("ButtonPlatbaHotove"), QStringLiteral("Hotově"), 164);
     ButtonPlatbaKartou =
         ChoiceKey(QStringLiteral("ButtonPlatbaKartou"), QStringLiteral("Platební kartou"), 231);
     ButtonPlatbaStravenkami =
@@ -67,8 +68,8 @@ TFormOrderChoicePayment::TFormOrderChoicePayment(QWidget* aParent)
     ButtonPlatbaUcetPodniku =
         ChoiceKey(QStringLiteral("ButtonPlatbaUcetPodniku"), QStringLiteral("Účet podniku"), 365);
     Caption(QStringLiteral("Způsob odběru :"), 22, 435, 27);
-    ButtonOdberNaProvozovne = ChoiceKey(QStringLiteral("ButtonOdberNaProvozovne"),
-                                        QStringLiteral("Na provozovně"), 481);
+    ButtonOdberNaProvozovne =
+        ChoiceKey(QStringLiteral("ButtonOdberNaProvozovne"), QStringLiteral("Na provozovně"), 481);
     ButtonOdberSsebou =
         ChoiceKey(QStringLiteral("ButtonOdberSsebou"), QStringLiteral("S sebou / rozvoz"), 548);
     Caption(QStringLiteral("Poznámka :"), 22, 609, 27);
@@ -108,8 +109,8 @@ TFormOrderChoicePayment::TFormOrderChoicePayment(QWidget* aParent)
     connect(ButtonPlatba, &QAbstractButton::clicked, this,
             &TFormOrderChoicePayment::ButtonPlatbaClick);
 
-    for (TRestActionButton* key : {ButtonPlatbaHotove, ButtonPlatbaKartou,
-                                   ButtonPlatbaStravenkami, ButtonPlatbaUcetPodniku})
+    for (TRestActionButton* key :
+         {ButtonPlatbaHotove, ButtonPlatbaKartou, ButtonPlatbaStravenkami, ButtonPlatbaUcetPodniku})
         connect(key, &QAbstractButton::clicked, this, [this, key] { VolbaPlatby(key); });
     for (TRestActionButton* key : {ButtonOdberNaProvozovne, ButtonOdberSsebou})
         connect(key, &QAbstractButton::clicked, this, [this, key] { VolbaOdberu(key); });
@@ -142,16 +143,16 @@ void TFormOrderChoicePayment::CreateHeader() {
     ButtonStorno->setGeometry(795 - 89 - 8, 8, 89, 90);
     connect(ButtonStorno, &QAbstractButton::clicked, this, &QDialog::reject);
     // The orange strips framing the other three sides.
-    for (const QRect& strip : {QRect(0, 105, 8, 637), QRect(787, 105, 8, 637),
-                               QRect(0, 734, 795, 8)}) {
+    for (const QRect& strip :
+         {QRect(0, 105, 8, 637), QRect(787, 105, 8, 637), QRect(0, 734, 795, 8)}) {
         auto* frame = new QFrame(this);
         frame->setGeometry(strip);
         frame->setStyleSheet(QStringLiteral("background:#E88B06"));
     }
 }
 
-TRestActionButton* TFormOrderChoicePayment::ChoiceKey(const QString& aName,
-                                                      const QString& aCaption, int aTop) {
+TRestActionButton* TFormOrderChoicePayment::ChoiceKey(const QString& aName, const QString& aCaption,
+                                                      int aTop) {
     auto* key = new TRestActionButton(this);
     key->setObjectName(aName);
     key->setText(aCaption);
@@ -204,7 +205,9 @@ QString TFormOrderChoicePayment::GetOrderType() const {
     return OrderTypeName(ButtonOdberSsebou->Checked());
 }
 
-bool TFormOrderChoicePayment::GetPrintNote() const { return ButtonPrintNote->Checked(); }
+bool TFormOrderChoicePayment::GetPrintNote() const {
+    return ButtonPrintNote->Checked();
+}
 
 const TDataOrder* TFormOrderChoicePayment::GetLastOrder() const {
     return SourceFrame ? &SourceFrame->LastOrder() : nullptr;
@@ -216,8 +219,8 @@ void TFormOrderChoicePayment::SetSumToPay(Extended aPrize) {
 }
 
 void TFormOrderChoicePayment::VolbaPlatby(TRestActionButton* aSender) {
-    for (TRestActionButton* key : {ButtonPlatbaHotove, ButtonPlatbaKartou,
-                                   ButtonPlatbaStravenkami, ButtonPlatbaUcetPodniku})
+    for (TRestActionButton* key :
+         {ButtonPlatbaHotove, ButtonPlatbaKartou, ButtonPlatbaStravenkami, ButtonPlatbaUcetPodniku})
         key->SetChecked(key == aSender);
 }
 
@@ -272,7 +275,8 @@ void TFormOrderChoicePayment::ButtonPlatbaClick() {
         Chyba(order->EETMessage);
     Log(QStringLiteral("Platba: tisknu poslední objednávku"));
     try {
-        Print(order ? *order : TDataOrder());
+        const TDataOrder empty;
+        Print(order ? *order : empty);
     } catch (const std::exception& e) {
         Log(QStringLiteral("Platba: CHYBA: ") + QString::fromUtf8(e.what()));
     }

@@ -4,7 +4,6 @@
 #include "orders/DataOrder.h"
 
 #include <QDialog>
-
 #include <functional>
 #include <memory>
 

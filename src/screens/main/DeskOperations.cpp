@@ -36,7 +36,9 @@ TDeskContent DeskContent(const TListOrderItems& aItems) {
     return content;
 }
 
-bool Setting(const char16_t* aKey) { return GetLocalSetingBool(QString::fromUtf16(aKey)); }
+bool Setting(const char16_t* aKey) {
+    return GetLocalSetingBool(QString::fromUtf16(aKey));
+}
 
 } // namespace
 
@@ -45,7 +47,9 @@ TDeskOperations::TDeskOperations(TFrameOrder& aFrame, TDeskHooks aHooks)
 
 TDeskOperations::~TDeskOperations() = default;
 
-QString TDeskOperations::DeskName() const { return fDesk ? fDesk->Name.str() : QString(); }
+QString TDeskOperations::DeskName() const {
+    return fDesk ? fDesk->Name.str() : QString();
+}
 
 void TDeskOperations::AddTimeline(const QString& aText) {
     if (fHooks.Timeline)
@@ -127,7 +131,8 @@ void TDeskOperations::RefreshSez(bool aClosedOnly) {
             items.ClearClosedOnly();
         else
             items.Clear();
-        ApplyContent(*request.Response.OrderItems, request.Response.Discounts ? &*request.Response.Discounts : nullptr,
+        ApplyContent(*request.Response.OrderItems,
+                     request.Response.Discounts ? &*request.Response.Discounts : nullptr,
                      request.Response.Note, aClosedOnly);
     } catch (const std::exception& e) {
         Log(QStringLiteral("Error (TFrameOrder.RefreshSez): ") + QString::fromUtf8(e.what()));
@@ -208,8 +213,8 @@ void TDeskOperations::SendBonPrint() {
         return;
     std::vector<TBonPrintItem> rows;
     for (const auto& item : tickets.GetPrintItems())
-        rows.push_back({int(item->ItemType), item->Id, item->Name, item->Count, item->IsAddon,
-                        item->IdGroup});
+        rows.push_back(
+            {int(item->ItemType), item->Id, item->Name, item->Count, item->IsAddon, item->IdGroup});
     try {
         TClientRequestBonPrint request(rows, GetVersion(), tickets.DeskName);
         if (request.Execute() && !request.Response.Status)
@@ -284,8 +289,7 @@ void TDeskOperations::SaveStorno(Extended aCount, Extended aPrice, bool aToWareH
     if (!checked)
         return;
     TClientRequestDeskItems request;
-    if (!request.ExecuteStorno(fDesk->ID, checked->ID, GetUser().ID, aCount, aPrice,
-                               aToWareHouse))
+    if (!request.ExecuteStorno(fDesk->ID, checked->ID, GetUser().ID, aCount, aPrice, aToWareHouse))
         return;
     if (!request.Response.Status) {
         Chyba(QStringLiteral("Položku se nepodařilo stornovat"));

@@ -5,7 +5,6 @@
 #include "orders/DataOrder.h"
 
 #include <QString>
-
 #include <functional>
 #include <memory>
 
