@@ -29,18 +29,6 @@ QFont Dosis(int aPixelSize, bool aMedium = false) {
     return font;
 }
 
-TBillView BillOf(TFrameOrder& aFrame) {
-    TBillView view;
-    const TListOrderItems& items = aFrame.GetItems();
-    for (const auto& line : items.Items())
-        view.Items.push_back(line.get());
-    for (const auto& discount : items.GetDiscounts())
-        view.Discounts.push_back(discount.get());
-    view.DeskName = items.DeskName();
-    view.Note = items.GetNote();
-    return view;
-}
-
 } // namespace
 
 TFormOrderChoicePayment& GetFormOrderChoicePayment() {
@@ -292,7 +280,7 @@ void TFormOrderChoicePayment::Print(const TDataOrder& aOrder) {
     TDataModuleOrderTicket& ticket = GetDataModuleOrderTicket();
     ticket.PrintNoteOnTicket = GetPrintNote();
     ticket.SetOrder(aOrder);
-    ticket.SetOrderItems(BillOf(*FrameOrder));
+    ticket.SetOrderItems(BillView(FrameOrder->GetItems()));
     ticket.Print();
 }
 

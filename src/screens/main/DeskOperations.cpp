@@ -13,8 +13,6 @@
 #include "records/DataUser.h"
 #include "screens/order/FrameOrder.h"
 
-namespace {
-
 TBillView BillView(const TListOrderItems& aItems) {
     TBillView view;
     for (const auto& line : aItems.Items())
@@ -25,6 +23,8 @@ TBillView BillView(const TListOrderItems& aItems) {
     view.Note = aItems.GetNote();
     return view;
 }
+
+namespace {
 
 TDeskContent DeskContent(const TListOrderItems& aItems) {
     TDeskContent content;

@@ -3,14 +3,19 @@
 #include "core/NumberText.h"
 #include "orders/DataDesk.h"
 #include "orders/DataOrder.h"
+#include "prints/BillView.h"
 
 #include <QString>
 #include <functional>
 #include <memory>
 
 class TClientRequestDeskItems;
+class TListOrderItems;
 class TFrameOrder;
 class TTimeline;
+
+// What the print modules read of a bill.
+TBillView BillView(const TListOrderItems& aItems);
 
 // What the table operations of a bill tell the window around it.
 struct TDeskHooks {

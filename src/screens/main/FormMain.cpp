@@ -4,7 +4,12 @@
 #include "records/DataUser.h"
 #include "records/RecordHooks.h"
 #include "screens/buttons/RestActionButton.h"
+#include "screens/calculator/FrameCalculator.h"
+#include "screens/main/DeskOperations.h"
 #include "screens/main/MainLifecycle.h"
+#include "screens/main/MainShortcutFilter.h"
+#include "screens/main/MainTableActions.h"
+#include "screens/order/FrameOrder.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -51,6 +56,7 @@ TFormMain::TFormMain(TMainServices aServices, QWidget* aParent) : QWidget(aParen
     RecordHooks::SetCategoriesRefresh([this] { RefreshCategories(); });
     RecordHooks::SetProductsRefresh([this] { RefreshProducts(); });
     fLifecycle = new TMainLifecycle(*this, std::move(aServices));
+    new TMainShortcutFilter(*this);
     connect(ButtonLogout, &QAbstractButton::clicked, fLifecycle, &TMainLifecycle::Logout);
     StartApplication();
 }
@@ -92,8 +98,21 @@ void TFormMain::CreateHeader() {
 void TFormMain::CreateSections() {
     FrameCategories = Named<QFrame>(this, QStringLiteral("FrameCategories"));
     FrameProducts = Named<QFrame>(this, QStringLiteral("FrameProducts"));
-    FrameCalculator = Named<QFrame>(this, QStringLiteral("FrameCalculator"));
-    FrameOrder = Named<QFrame>(this, QStringLiteral("FrameOrder"));
+    FrameCalculator = Named<TFrameCalculator>(this, QStringLiteral("FrameCalculator"));
+    FrameOrder = Named<TFrameOrder>(this, QStringLiteral("FrameOrder"));
+    TDeskHooks hooks;
+    hooks.Timeline = &fTimeline;
+    hooks.ShowDeskName = [this](const QString& aName) { LabelOpenedDeskTitle->setText(aName); };
+    hooks.DeskLeft = [this] {
+        fDeskOpened = false;
+        FormResize();
+    };
+    hooks.DeskShown = [this] { FrameCalculator->ClearProduct(); };
+    fDesk = std::make_unique<TDeskOperations>(*FrameOrder, std::move(hooks));
+    FrameCalculator->SetFrameOrder(FrameOrder);
+    FrameCalculator->SetActions(MainTableActions(*this));
+    connect(FrameOrder, &TFrameOrder::LineClicked, FrameCalculator,
+            &TFrameCalculator::OrderLineClicked);
     FrameOrderSummary = Named<QFrame>(this, QStringLiteral("FrameOrderSummary"));
     FrameOrderSummary->resize(0, 120);
     FrameNote = Named<QFrame>(this, QStringLiteral("FrameNote"));
@@ -189,10 +208,15 @@ void TFormMain::FormResize() {
     input.NoteHeight = FrameNote->height();
     input.NoteVisible = FrameNote->isVisible();
     input.Logout = ButtonLogout->geometry();
+    input.DisplayIconUser = width() >= 1100;
+    input.PayKey = FrameCalculator->ButtonPlatba->geometry();
     ApplyLayout(ComputeMainLayout(input));
 }
 
 void TFormMain::ApplyLayout(const TMainLayout& aLayout) {
+    const bool signedIn = GetUser().Exists;
+    const bool mapMode = MapMode();
+    Image3->setVisible(signedIn && aLayout.LabelLogedUserLeft > 10);
     LabelLogedUser->move(aLayout.LabelLogedUserLeft, LabelLogedUser->y());
     FrameCalculator->setGeometry(aLayout.Keypad);
     FrameOrder->setGeometry(aLayout.Bill);
@@ -207,6 +231,15 @@ void TFormMain::ApplyLayout(const TMainLayout& aLayout) {
     ButtonUzaverka->setGeometry(aLayout.Uzaverka);
     ButtonInventura->setGeometry(aLayout.Inventura);
     PanelMap->setGeometry(aLayout.Map);
+    PanelMap->setVisible(signedIn && mapMode);
+    for (QWidget* section :
+         {static_cast<QWidget*>(FrameCategories), static_cast<QWidget*>(FrameProducts),
+          static_cast<QWidget*>(FrameOrder), static_cast<QWidget*>(FrameOrderSummary),
+          static_cast<QWidget*>(ImageCategory), static_cast<QWidget*>(LabelCategory)})
+        section->setVisible(signedIn && !mapMode);
+    ButtonShowBar->setGeometry(aLayout.Bar);
+    ButtonShowBar->setVisible(signedIn && mapMode);
+    FrameCalculator->ApplyMapMode(mapMode);
     FrameStatus->setGeometry(0, height() - 22, width(), 22);
 }
 

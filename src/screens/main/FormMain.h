@@ -10,6 +10,9 @@
 class QLabel;
 class QFrame;
 class TRestActionButton;
+class TDeskOperations;
+class TFrameCalculator;
+class TFrameOrder;
 class TMainLifecycle;
 
 // The terminal's main window: header, catalogue panels, keypad, bill and status bar.
@@ -21,6 +24,10 @@ public:
     ~TFormMain() override;
 
     TMainLifecycle& Lifecycle() { return *fLifecycle; }
+    // The main bill's table operations.
+    TDeskOperations& Desk() { return *fDesk; }
+    TFrameCalculator& Keypad() { return *FrameCalculator; }
+    TFrameOrder& Bill() { return *FrameOrder; }
     TTimeline& GetTimeline() { return fTimeline; }
     QObject* GetDymoScale() const { return fDymoScale.get(); }
     void SetDymoScale(std::unique_ptr<QObject> aScale);
@@ -82,13 +89,14 @@ private:
     QLabel* LabelHowLongInactivity;
     QFrame* FrameCategories;
     QFrame* FrameProducts;
-    QFrame* FrameCalculator;
-    QFrame* FrameOrder;
+    TFrameCalculator* FrameCalculator;
+    TFrameOrder* FrameOrder;
     QFrame* FrameOrderSummary;
     QFrame* FrameNote;
     QFrame* PanelMap;
     QLabel* FrameStatus;
 
+    std::unique_ptr<TDeskOperations> fDesk;
     TMainLifecycle* fLifecycle;
 };
 
