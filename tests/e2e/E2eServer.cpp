@@ -13,6 +13,11 @@ E2eServer::E2eServer(const QString& aAddress) : fAddress(aAddress) {
     fPreviousHome = qgetenv("TAVERNICA_HOME");
     fPreviousStore = qgetenv("TAVERNICA_MACHINE_STORE");
     QDir(fDir.path()).mkpath(QStringLiteral("prints"));
+    const QDir reports(QString::fromUtf8(TAVERNICA_REPORTS_DIR));
+    for (const QString& name : reports.entryList({QStringLiteral("*.fr3")}, QDir::Files))
+        QFile::copy(reports.filePath(name), fDir.filePath(name));
+    fPreviousDir = QDir::currentPath();
+    QDir::setCurrent(fDir.path());
     qputenv("TAVERNICA_HOME", fDir.path().toUtf8());
     const QString store = fDir.filePath(QStringLiteral("machine.ini"));
     qputenv("TAVERNICA_MACHINE_STORE", store.toUtf8());
@@ -30,6 +35,7 @@ E2eServer::E2eServer(const QString& aAddress) : fAddress(aAddress) {
 
 E2eServer::~E2eServer() {
     stop();
+    QDir::setCurrent(fPreviousDir);
     qputenv("TAVERNICA_HOME", fPreviousHome);
     qputenv("TAVERNICA_MACHINE_STORE", fPreviousStore);
 }

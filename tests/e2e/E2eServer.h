@@ -6,7 +6,8 @@
 
 // A real tavernica-server with the demo restaurant and a fresh database on a loopback
 // address of its own, and this terminal set up against it: its settings file (prints into
-// a folder) and machine store live in a throw-away folder that is TAVERNICA_HOME.
+// a folder), machine store and report templates live in a throw-away folder that is
+// TAVERNICA_HOME and the working folder.
 class E2eServer {
 public:
     explicit E2eServer(const QString& aAddress);
@@ -27,4 +28,5 @@ private:
     QProcess fProcess;
     QByteArray fPreviousHome;
     QByteArray fPreviousStore;
+    QString fPreviousDir;
 };
