@@ -4,7 +4,6 @@
 #include "orders/DataDiscount.h"
 
 #include <QString>
-
 #include <vector>
 
 // What the print modules read of an open bill (the order frame's item list):

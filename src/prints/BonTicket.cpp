@@ -15,7 +15,6 @@
 
 #include <QDir>
 #include <QFile>
-
 #include <algorithm>
 #include <cmath>
 
@@ -37,10 +36,10 @@ namespace {
 const QString kKitchenError =
     QStringLiteral("Chyba při tisku kuchyňkského bonu. Bon nebude vytištěn. Omlouváme se.");
 const QString kOffline =
-    QStringLiteral("Tiskárna bonů pravděpodobně není připavena (je offline), zkuste ji restartovat.") +
+    QStringLiteral(
+        "Tiskárna bonů pravděpodobně není připavena (je offline), zkuste ji restartovat.") +
     QChar(13) + QStringLiteral("!! Tento bon se nevytiskl !!");
 constexpr int kRetryWait = 5;
-
 
 // The product of an item when it exists in the catalogue.
 std::optional<bool> AutoPrintOf(const TBaseDataOrderItem& aItem) {
@@ -58,8 +57,7 @@ QString ProductText(const TBaseDataOrderItem& aItem) {
     return text;
 }
 
-template <class T>
-void AppendDistinct(std::vector<T>& aValues, T aValue) {
+template <class T> void AppendDistinct(std::vector<T>& aValues, T aValue) {
     if (std::find(aValues.begin(), aValues.end(), aValue) == aValues.end())
         aValues.push_back(aValue);
 }
@@ -67,7 +65,9 @@ void AppendDistinct(std::vector<T>& aValues, T aValue) {
 } // namespace
 
 TDataModuleBonTicket::TDataModuleBonTicket() : StatusReader(ReadPrinterStatus) {
-    fDataSet.OnCheckEOF = [this] { return fDataSet.RecNo() >= static_cast<int>(fPrintItems.size()); };
+    fDataSet.OnCheckEOF = [this] {
+        return fDataSet.RecNo() >= static_cast<int>(fPrintItems.size());
+    };
     fDataSet.OnGetValue = [this](const QString& aField) { return DataSetValue(aField); };
     fReport.AddDataSet(fDataSet);
     fReport.OnGetValue = [this](const QString& aName) { return GetValue(aName); };
@@ -95,8 +95,8 @@ bool TDataModuleBonTicket::SetOrderItems(const TBillView& aBill) {
     }
 }
 
-void TDataModuleBonTicket::BuildCourse(const std::vector<const TBaseDataOrderItem*>& aItems, int aGroup,
-                                       int aCourse) {
+void TDataModuleBonTicket::BuildCourse(const std::vector<const TBaseDataOrderItem*>& aItems,
+                                       int aGroup, int aCourse) {
     const bool grouping = GetLocalSetingBool(QStringLiteral("GroupProductsInPrintBons"));
     std::vector<int> subGroups;
     for (const TBaseDataOrderItem* item : aItems)
@@ -259,7 +259,8 @@ bool TDataModuleBonTicket::PrintTicket(const TTicketKind& aKind) {
         return false;
     }
     fPrinting = true;
-    const std::unique_ptr<bool, void (*)(bool*)> printing(&fPrinting, [](bool* flag) { *flag = false; });
+    const std::unique_ptr<bool, void (*)(bool*)> printing(&fPrinting,
+                                                          [](bool* flag) { *flag = false; });
     fBonNumber.reset();
 
     Log(aKind.StartLog);
@@ -277,8 +278,8 @@ bool TDataModuleBonTicket::PrintTicket(const TTicketKind& aKind) {
             Log(QStringLiteral("Připravuji report"));
             result = fReport.PrepareReport();
         } catch (const std::exception& error) {
-            Log(QStringLiteral("Chyba při zpracování metody PrepareReport, bon nebyl vytisknut.") + QChar(13) +
-                ErrorMessage(error));
+            Log(QStringLiteral("Chyba při zpracování metody PrepareReport, bon nebyl vytisknut.") +
+                QChar(13) + ErrorMessage(error));
             Chyba(kKitchenError);
             result = false;
         }
@@ -288,7 +289,8 @@ bool TDataModuleBonTicket::PrintTicket(const TTicketKind& aKind) {
             try {
                 const int status = GetCurrentPrinterStatus(printer);
                 if (status & psError) {
-                    Log(QStringLiteral("Tiskárna není připravena, její stav je :") + QString::number(status));
+                    Log(QStringLiteral("Tiskárna není připravena, její stav je :") +
+                        QString::number(status));
                     Chyba(kOffline);
                     result = false;
                 }

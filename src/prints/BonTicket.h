@@ -19,7 +19,9 @@ public:
     // there is at least one row.
     bool SetOrderItems(const TBillView& aBill);
     bool SetOrderItemsOther(const TBillView& aBill);
-    const std::vector<std::unique_ptr<TDataPrintBonItem>>& GetPrintItems() const { return fPrintItems; }
+    const std::vector<std::unique_ptr<TDataPrintBonItem>>& GetPrintItems() const {
+        return fPrintItems;
+    }
 
     bool Print();
     bool PrintOther();

@@ -12,7 +12,6 @@
 #include "records/DataUser.h"
 
 #include <QDir>
-
 #include <cmath>
 
 using namespace OrderTicket;
@@ -70,7 +69,9 @@ TDataModuleOrderTicket::TDataModuleOrderTicket() : fOrder(std::make_unique<TData
     fOrderItemsDataSet.OnCheckEOF = [this] {
         return fOrderItemsDataSet.RecNo() >= static_cast<int>(fOrderItemsElements.size());
     };
-    fOrderItemsDataSet.OnGetValue = [this](const QString& aField) { return OrderItemsValue(aField); };
+    fOrderItemsDataSet.OnGetValue = [this](const QString& aField) {
+        return OrderItemsValue(aField);
+    };
     fDPHsDataSet.OnCheckEOF = [this] {
         return fDPHsDataSet.RecNo() >= static_cast<int>(fDPHsElements.size());
     };
@@ -104,7 +105,8 @@ void TDataModuleOrderTicket::SetOrderItems(const TBillView& aBill) {
             AddDiscountToDataset(*discount);
 }
 
-void TDataModuleOrderTicket::SetOrderItems(const TOrderItems& aItems, const TBaseDataOrder& aOrder) {
+void TDataModuleOrderTicket::SetOrderItems(const TOrderItems& aItems,
+                                           const TBaseDataOrder& aOrder) {
     const std::lock_guard lock(fLock);
     ClearRows();
     fDeskName = aOrder.Desk_Name.str();
@@ -240,12 +242,14 @@ QString TDataModuleOrderTicket::DPHsValue(const QString& aField) const {
 
 QString TDataModuleOrderTicket::RestaurantBlock() const {
     const TDataRestaurant& restaurant = GetRestaurant();
-    QStringList lines{restaurant.Name.str(), restaurant.Invoices.Name.str(), restaurant.Street.str(),
+    QStringList lines{restaurant.Name.str(),
+                      restaurant.Invoices.Name.str(),
+                      restaurant.Street.str(),
                       restaurant.Zip.str() + QStringLiteral("  ") + restaurant.City.str(),
                       restaurant.Phone == u"0" ? QString() : restaurant.Phone.str(),
                       restaurant.WWW.str(),
-                      QStringLiteral("IČ: ") + restaurant.Invoices.IC.str() + QStringLiteral(", DIČ: ") +
-                          restaurant.Invoices.DIC.str()};
+                      QStringLiteral("IČ: ") + restaurant.Invoices.IC.str() +
+                          QStringLiteral(", DIČ: ") + restaurant.Invoices.DIC.str()};
     if (restaurant.EET.Enabled)
         lines << QStringLiteral("Číslo provozovny: ") + QString::number(restaurant.EET.IDProvoz);
     return lines.join(u'\n');
@@ -271,7 +275,8 @@ QString TDataModuleOrderTicket::FooterBlock() const {
     }
     if (!order.Note.isEmpty())
         footer += order.Note + QStringLiteral("\n\n");
-    footer += QStringLiteral("Účtoval: ") + GetUser().Name.str() + QStringLiteral("\n\nDěkujeme za návštěvu\n") +
+    footer += QStringLiteral("Účtoval: ") + GetUser().Name.str() +
+              QStringLiteral("\n\nDěkujeme za návštěvu\n") +
               QStringLiteral("Zpracováno systémem ") + kProductWebName;
     return footer;
 }
@@ -288,7 +293,8 @@ std::optional<QString> TDataModuleOrderTicket::GetValue(const QString& aName) co
     if (aName == u"DeskName")
         return fDeskName;
     if (aName == u"Note")
-        return !fOrderNote.isEmpty() && PrintNoteOnTicket ? fOrderNote + QStringLiteral("\r\n") : QString();
+        return !fOrderNote.isEmpty() && PrintNoteOnTicket ? fOrderNote + QStringLiteral("\r\n")
+                                                          : QString();
     if (aName == u"OrderNumber")
         return QStringLiteral("Číslo účtenky: ") + QString::number(fOrder->Number);
     if (aName == u"OnlyOrderNumber")
@@ -296,7 +302,8 @@ std::optional<QString> TDataModuleOrderTicket::GetValue(const QString& aName) co
     if (aName == u"IDPokl")
         return QString::number(GetRestaurant().EET.IDPokl);
     if (aName == u"Vydej")
-        return GetLocalSetingBool(QStringLiteral("WindowMode")) ? QStringLiteral("0") : QStringLiteral("1");
+        return GetLocalSetingBool(QStringLiteral("WindowMode")) ? QStringLiteral("0")
+                                                                : QStringLiteral("1");
     if (aName == u"Footer")
         return FooterBlock();
     return std::nullopt;
@@ -316,11 +323,11 @@ bool TDataModuleOrderTicket::Print() {
     const std::lock_guard lock(fLock);
     try {
         const bool small = IsSmallPrint();
-        const QString fileName =
-            GetRestaurant().Invoices.IsPayer
-                ? (small ? QStringLiteral("OrderTicket_Small.fr3") : QStringLiteral("OrderTicket.fr3"))
-                : (small ? QStringLiteral("OrderTicketNoVatPayer_Small.fr3")
-                         : QStringLiteral("OrderTicketNoVatPayer.fr3"));
+        const QString fileName = GetRestaurant().Invoices.IsPayer
+                                     ? (small ? QStringLiteral("OrderTicket_Small.fr3")
+                                              : QStringLiteral("OrderTicket.fr3"))
+                                     : (small ? QStringLiteral("OrderTicketNoVatPayer_Small.fr3")
+                                              : QStringLiteral("OrderTicketNoVatPayer.fr3"));
         LoadTemplate(fileName);
         fReport.ReportName = QStringLiteral("Lístek");
         try {

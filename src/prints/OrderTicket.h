@@ -53,7 +53,8 @@ public:
     // The payment dialog's switch "Tisknout na lístek": the bill note prints on the receipt.
     bool PrintNoteOnTicket = false;
 
-    const std::vector<std::unique_ptr<OrderTicket::TDataOrderItemElement>>& OrderItemsElements() const {
+    const std::vector<std::unique_ptr<OrderTicket::TDataOrderItemElement>>&
+    OrderItemsElements() const {
         return fOrderItemsElements;
     }
     const std::vector<std::unique_ptr<OrderTicket::TDataDPHsElement>>& DPHsElements() const {

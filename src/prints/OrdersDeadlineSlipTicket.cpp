@@ -16,7 +16,8 @@ TDataModuleOrdersDeadlineSlipTicket::TDataModuleOrdersDeadlineSlipTicket() {
 }
 
 void TDataModuleOrdersDeadlineSlipTicket::SetValues(Extended aDeadlinePrice, Extended aPaidByCash,
-                                                    Extended aPaidByCard, Extended aPaidByFoodVoucher) {
+                                                    Extended aPaidByCard,
+                                                    Extended aPaidByFoodVoucher) {
     DeadlinePrice = aDeadlinePrice;
     PaidByCash = aPaidByCash;
     PaidByCard = aPaidByCard;

@@ -55,7 +55,8 @@ void TDataModuleOrdersDeadlineTicket::SetItems(const TOwningList<TDataStorno>& a
 void TDataModuleOrdersDeadlineTicket::SetValues(Extended aSumComplete, Extended aSumCash,
                                                 Extended aSumCreditCard, Extended aSumFoodVouchers,
                                                 Extended aSumNotPayed, Extended aSumGratis,
-                                                Extended aSumDeliveryNormal, Extended aSumDeliveryTakeAway,
+                                                Extended aSumDeliveryNormal,
+                                                Extended aSumDeliveryTakeAway,
                                                 Extended aSumStornoCount, Extended aSumStorno) {
     SumComplete = aSumComplete;
     SumCash = aSumCash;

@@ -32,8 +32,8 @@ public:
     void SetItems(const TOwningList<TDataStorno>& aItems);
     void SetValues(Extended aSumComplete, Extended aSumCash, Extended aSumCreditCard,
                    Extended aSumFoodVouchers, Extended aSumNotPayed, Extended aSumGratis,
-                   Extended aSumDeliveryNormal, Extended aSumDeliveryTakeAway, Extended aSumStornoCount,
-                   Extended aSumStorno);
+                   Extended aSumDeliveryNormal, Extended aSumDeliveryTakeAway,
+                   Extended aSumStornoCount, Extended aSumStorno);
     bool Print();
 
     // The pages of the last print.

@@ -9,7 +9,6 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHash>
-
 #include <cstdio>
 #include <list>
 #include <memory>
@@ -63,8 +62,8 @@ TArguments ParseArguments(const QStringList& args) {
     TArguments parsed;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& arg = args[i];
-        const bool option = arg == QLatin1StringView("--var") || arg == QLatin1StringView("--rows") ||
-                            arg == QLatin1StringView("--out");
+        const bool option = arg == QLatin1StringView("--var") ||
+                            arg == QLatin1StringView("--rows") || arg == QLatin1StringView("--out");
         if (option) {
             if (i + 1 >= args.size())
                 throw UsageError(arg + QStringLiteral(" bez hodnoty"));
@@ -126,7 +125,8 @@ int Render(const TArguments& arguments) {
         report.AddDataSet(rows.back().DataSet);
     }
     report.PrepareReport();
-    if (QFileInfo(arguments.Out).suffix().compare(QLatin1StringView("png"), Qt::CaseInsensitive) == 0)
+    if (QFileInfo(arguments.Out).suffix().compare(QLatin1StringView("png"), Qt::CaseInsensitive) ==
+        0)
         WritePreparedPng(report.PreparedPages(), arguments.Out);
     else
         WritePreparedPdf(report.PreparedPages(), arguments.Out, report.ReportName);
@@ -156,8 +156,9 @@ int RunRenderReport(const QStringList& args) {
         return Render(arguments);
     } catch (const UsageError& error) {
         PrintLine(stderr, QStringLiteral("render-report: ") + error.message());
-        PrintLine(stderr, QStringLiteral("použití: render-report SOUBOR.fr3 [--var NÁZEV=HODNOTA ...] "
-                                         "[--rows SADA=SOUBOR.json ...] --out VÝSTUP.pdf|VÝSTUP.png"));
+        PrintLine(stderr,
+                  QStringLiteral("použití: render-report SOUBOR.fr3 [--var NÁZEV=HODNOTA ...] "
+                                 "[--rows SADA=SOUBOR.json ...] --out VÝSTUP.pdf|VÝSTUP.png"));
         return kUsage;
     } catch (const std::exception& error) {
         PrintLine(stderr, QStringLiteral("render-report: ") + ErrorMessage(error).simplified());

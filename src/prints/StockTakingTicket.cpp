@@ -26,7 +26,9 @@ Extended TypedValue(const TDataStockProduct& aProduct, const QStringList& aValue
 } // namespace
 
 TDataModuleStockTakingTicket::TDataModuleStockTakingTicket() {
-    fDataSet.OnCheckEOF = [this] { return fDataSet.RecNo() >= static_cast<int>(fPrintItems.size()); };
+    fDataSet.OnCheckEOF = [this] {
+        return fDataSet.RecNo() >= static_cast<int>(fPrintItems.size());
+    };
     fDataSet.OnGetValue = [this](const QString& aField) { return DataSetValue(aField); };
     fReport.AddDataSet(fDataSet);
     fReport.OnGetValue = [this](const QString& aName) { return GetValue(aName); };
@@ -56,7 +58,8 @@ void TDataModuleStockTakingTicket::SetValues(const TOwningList<TDataStockCategor
             auto row = std::make_unique<TDataPrintItem>();
             row->IsProduct = true;
             QString name = product->Name.str();
-            const Extended expected = product->RealQuantity - product->RealQuantity / 100 * product->Tolerancy;
+            const Extended expected =
+                product->RealQuantity - product->RealQuantity / 100 * product->Tolerancy;
             if (!(value >= expected))
                 name += QStringLiteral(" (CHYBA)");
             row->Name = name;

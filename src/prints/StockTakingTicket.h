@@ -7,7 +7,6 @@
 #include "records/DataStockProduct.h"
 
 #include <QStringList>
-
 #include <memory>
 #include <optional>
 #include <vector>

@@ -1,5 +1,6 @@
-#include "PrintModuleTestSupport.h"
 #include "prints/BonTicket.h"
+
+#include "PrintModuleTestSupport.h"
 #include "prints/report/PrinterStatus.h"
 #include "prints/report/ReportError.h"
 
@@ -8,7 +9,8 @@
 
 namespace {
 
-const QString kKitchenError = u"Chyba při tisku kuchyňkského bonu. Bon nebude vytištěn. Omlouváme se."_qs;
+const QString kKitchenError =
+    u"Chyba při tisku kuchyňkského bonu. Bon nebude vytištěn. Omlouváme se."_qs;
 
 class BonTicketTest : public PrintModuleTest {
 protected:
@@ -37,14 +39,14 @@ protected:
 } // namespace
 
 TEST_F(BonTicketTest, KitchenTicketByCourseWithAddOns) {
-    Add(1, 1, 5);        // A: Polévka, course 5
-    Add(5, 1, 5, 7);     // B: Burger with its add-ons
-    Add(6, 1, 5, 7);     // C: Slanina, add-on of B
-    Add(2, 2, 5);        // D: Guláš
-    Add(7, 1, 5, 7);     // Sýr, add-on of B
-    Add(8, 1, 0);        // Hranolky, course 0
-    Add(3, 1, 0);        // Pivo: no kitchen product
-    Add(2, 0, 0);        // already sent
+    Add(1, 1, 5);    // A: Polévka, course 5
+    Add(5, 1, 5, 7); // B: Burger with its add-ons
+    Add(6, 1, 5, 7); // C: Slanina, add-on of B
+    Add(2, 2, 5);    // D: Guláš
+    Add(7, 1, 5, 7); // Sýr, add-on of B
+    Add(8, 1, 0);    // Hranolky, course 0
+    Add(3, 1, 0);    // Pivo: no kitchen product
+    Add(2, 0, 0);    // already sent
     fNote = QString();
     ASSERT_TRUE(fBon.SetOrderItems(Bill()));
     EXPECT_EQ(fBon.DeskName, u"Terasa 4"_qs);
@@ -77,8 +79,9 @@ TEST_F(BonTicketTest, GroupingOffPrintsPiecesAndKeepsFractions) {
     QStringList names;
     for (const auto& row : fBon.GetPrintItems())
         names << row->Name + u'|' + FloatToStr(row->Count);
-    EXPECT_EQ(names, (QStringList{u"------- CHOD 1 -------|0"_qs, u"Guláš|1"_qs, u"Guláš|1"_qs, u"Guláš|1"_qs,
-                                  u"Polévka|1,5"_qs, u"1/2 Burger(bez cibule)|1"_qs, u"|0"_qs}));
+    EXPECT_EQ(names, (QStringList{u"------- CHOD 1 -------|0"_qs, u"Guláš|1"_qs, u"Guláš|1"_qs,
+                                  u"Guláš|1"_qs, u"Polévka|1,5"_qs, u"1/2 Burger(bez cibule)|1"_qs,
+                                  u"|0"_qs}));
 
     SetLocalSeting(u"GroupProductsInPrintBons"_qs, true);
     ASSERT_TRUE(fBon.SetOrderItems(Bill()));
@@ -116,7 +119,8 @@ TEST_F(BonTicketTest, TicketNumbersRunFrom000To998) {
         if (stored == 998)
             SetLocalSeting(u"BonNumber"_qs, 998);
         ASSERT_TRUE(fBon.Print());
-        EXPECT_EQ(fBon.PreparedPages().FindText(u"BNumber"_qs)->Text(), QString::fromUtf16(printed));
+        EXPECT_EQ(fBon.PreparedPages().FindText(u"BNumber"_qs)->Text(),
+                  QString::fromUtf16(printed));
         EXPECT_EQ(fBon.PreparedPages().FindText(u"Note"_qs)->Text(), u"Rychle prosím"_qs);
     }
     EXPECT_EQ(GetLocalSetingInt(u"BonNumber"_qs), 1);
@@ -142,7 +146,8 @@ TEST_F(BonTicketTest, PrinterInErrorPrintsNothing) {
     fBon.StatusReader = [](const QString&) -> int { throw ReportError(u"CUPS neodpovídá"_qs); };
     EXPECT_FALSE(fBon.PrintOther());
     EXPECT_EQ(fMessages.messages.back().second, kKitchenError);
-    EXPECT_TRUE(LogHasLine(u"Chyba při kontrole aktualniho stavu tiskarny, bon nebyl vytisknut.\rCUPS neodpovídá"_qs));
+    EXPECT_TRUE(LogHasLine(
+        u"Chyba při kontrole aktualniho stavu tiskarny, bon nebyl vytisknut.\rCUPS neodpovídá"_qs));
     EXPECT_TRUE(PrintedFiles().isEmpty());
 }
 
@@ -157,7 +162,8 @@ TEST_F(BonTicketTest, BrokenTemplateIsRetriedFromTheCopyAfterAWait) {
     BreakTemplate(u"BonTicket.fr3"_qs);
     EXPECT_TRUE(fBon.Print());
     EXPECT_EQ(waits, std::vector<int>{5});
-    EXPECT_TRUE(LogHasLine(u"Nepovedlo se LoadFromFile, zkusim to zopakovat po 5s s novym souborem"_qs));
+    EXPECT_TRUE(
+        LogHasLine(u"Nepovedlo se LoadFromFile, zkusim to zopakovat po 5s s novym souborem"_qs));
     EXPECT_TRUE(LogHasLine(u"Nepovedlo se nakopirovat BonTicket.fr3"_qs));
     EXPECT_TRUE(fMessages.messages.empty());
 

@@ -1,8 +1,9 @@
+#include "prints/OrderTicket.h"
+
 #include "PrintModuleTestSupport.h"
 #include "ReportTestSupport.h"
 #include "core/DateText.h"
 #include "orders/DataOrder.h"
-#include "prints/OrderTicket.h"
 
 #include <QFile>
 
@@ -15,14 +16,14 @@ protected:
     // A bill with lines at 21, 12 and 0 % (added in a mixed order), a half
     // portion, a line discount and a discount on the whole bill.
     void FillBill() {
-        AddItem(4, 1, 20);                                       // Voda, 0 %
-        AddItem(2, 2, 45);                                       // Guláš, 21 %
-        AddItem(-1, 1, 40);                                      // 1/2 Polévka, 12 %
-        TDataOrderItem& beer = AddItem(3, 2, 45);                // Pivo, 21 %
+        AddItem(4, 1, 20);                        // Voda, 0 %
+        AddItem(2, 2, 45);                        // Guláš, 21 %
+        AddItem(-1, 1, 40);                       // 1/2 Polévka, 12 %
+        TDataOrderItem& beer = AddItem(3, 2, 45); // Pivo, 21 %
         beer.DiscountType = QStringLiteral("%");
         beer.Discount = 10;
         beer.RealDiscount = 9;
-        AddItem(1, 1, 72);                                       // Polévka, 12 %
+        AddItem(1, 1, 72); // Polévka, 12 %
         auto discount = std::make_unique<TDataDiscount>();
         discount->DiscountType = QStringLiteral("$");
         discount->Discount = 50;
@@ -30,7 +31,8 @@ protected:
         fDiscounts.push_back(std::move(discount));
     }
 
-    static std::unique_ptr<TDataOrder> Order(const QString& aPaymentMethod = QStringLiteral("CASH")) {
+    static std::unique_ptr<TDataOrder>
+    Order(const QString& aPaymentMethod = QStringLiteral("CASH")) {
         auto order = std::make_unique<TDataOrder>();
         order->Exists = true;
         order->Number = 42;
@@ -53,14 +55,14 @@ TEST_F(OrderTicketTest, BillLinesVatRowsAndTotal) {
     const TPreparedDocument& document = PrintBill();
     const QStringList rows = document.Rows();
     const QStringList expectedLines = {
-        u"Polévka\t72 Kč"_qs,        u"Pivo\t2 x 45 Kč"_qs, u"= 90 Kč"_qs,
-        u"- 10 %\t-9 Kč"_qs,         u"1/2 Polévka\t40 Kč"_qs, u"Guláš\t2 x 45 Kč"_qs,
-        u"= 90 Kč"_qs,               u"Voda\t20 Kč"_qs,
-        u"Sleva na celý účet: -50 Kč\t-50 Kč"_qs,
+        u"Polévka\t72 Kč"_qs, u"Pivo\t2 x 45 Kč"_qs,    u"= 90 Kč"_qs,
+        u"- 10 %\t-9 Kč"_qs,  u"1/2 Polévka\t40 Kč"_qs, u"Guláš\t2 x 45 Kč"_qs,
+        u"= 90 Kč"_qs,        u"Voda\t20 Kč"_qs,        u"Sleva na celý účet: -50 Kč\t-50 Kč"_qs,
     };
     const qsizetype first = rows.indexOf(expectedLines.first());
     ASSERT_GE(first, 0) << rows.join(u'|').toStdString();
-    EXPECT_EQ(rows.mid(first, expectedLines.size()), expectedLines) << rows.join(u'|').toStdString();
+    EXPECT_EQ(rows.mid(first, expectedLines.size()), expectedLines)
+        << rows.join(u'|').toStdString();
 
     // 72 + 90 - 9 + 40 + 90 + 20 - 50 = 253; the bill discount stays out of the VAT rows.
     EXPECT_EQ(fTicket.GetFullPrice(), 253);
@@ -69,8 +71,8 @@ TEST_F(OrderTicketTest, BillLinesVatRowsAndTotal) {
     const qsizetype caption = rows.indexOf(u"Sazba\tZáklad\tDPH\tCelkem"_qs);
     ASSERT_GE(caption, 0);
     EXPECT_EQ(rows.mid(caption + 1, 3),
-              (QStringList{u"21 %\t141,32 Kč\t29,68 Kč\t171 Kč"_qs, u"12 %\t100 Kč\t12 Kč\t112 Kč"_qs,
-                           u"0 %\t20 Kč\t0 Kč\t20 Kč"_qs}));
+              (QStringList{u"21 %\t141,32 Kč\t29,68 Kč\t171 Kč"_qs,
+                           u"12 %\t100 Kč\t12 Kč\t112 Kč"_qs, u"0 %\t20 Kč\t0 Kč\t20 Kč"_qs}));
     EXPECT_TRUE(rows.last().endsWith(u"Zpracováno systémem www.tavernicabar.cz"_qs));
 }
 
@@ -87,7 +89,8 @@ TEST_F(OrderTicketTest, VatTaxRoundsToCentsHalvesToEvenAndTotalToCrowns) {
         AddItem(2, 1, price);
         fTicket.SetOrderItems(Bill());
         ASSERT_TRUE(fTicket.Print());
-        EXPECT_EQ(fTicket.PreparedPages().FindText(u"TotalPrice"_qs)->Text(), QString::fromUtf16(text));
+        EXPECT_EQ(fTicket.PreparedPages().FindText(u"TotalPrice"_qs)->Text(),
+                  QString::fromUtf16(text));
     }
 }
 
@@ -109,9 +112,11 @@ TEST_F(OrderTicketTest, HeaderAndFooterBlocks) {
     EXPECT_EQ(document.FindText(u"Restaurant"_qs)->Text(),
               u"Restaurace U Lípy\nLípa s.r.o.\nNáměstí 12\n602 00  Brno\n\nulipy.example\n"
               "IČ: 12345678, DIČ: CZ12345678\nČíslo provozovny: 11"_qs);
-    EXPECT_EQ(document.FindText(u"Footer"_qs)->Text(),
-              u"Placeno: Stravenkami\n\nBKP: BKP-1\nPKP: PKP-1\nRežim tržby: Běžný režim\n\nBez cibule\n\n"
-              "Účtoval: Jana Nováková\n\nDěkujeme za návštěvu\nZpracováno systémem www.tavernicabar.cz"_qs);
+    EXPECT_EQ(
+        document.FindText(u"Footer"_qs)->Text(),
+        u"Placeno: Stravenkami\n\nBKP: BKP-1\nPKP: PKP-1\nRežim tržby: Běžný režim\n\nBez "
+        u"cibule\n\n"
+        "Účtoval: Jana Nováková\n\nDěkujeme za návštěvu\nZpracováno systémem www.tavernicabar.cz"_qs);
     EXPECT_EQ(document.FindText(u"DeskName"_qs)->Text(), u"Stůl: Terasa 4"_qs);
     EXPECT_EQ(document.FindText(u"OrderNumber"_qs)->Text(), u"Číslo účtenky: 42"_qs);
     EXPECT_EQ(document.FindText(u"CreatedBy"_qs)->Text(), RegionalDateTimeText(Clock::Now()));
@@ -156,11 +161,14 @@ TEST_F(OrderTicketTest, NoVatPayerAndNarrowVariants) {
     EXPECT_DOUBLE_EQ(narrow.Pages[0].WidthMm, 58);
     rows = narrow.Rows();
     const qsizetype name = rows.indexOf(u"Guláš"_qs);
-    ASSERT_GE(name, 0) << "the name has its own line on narrow paper: " << rows.join(u'|').toStdString();
+    ASSERT_GE(name, 0) << "the name has its own line on narrow paper: "
+                       << rows.join(u'|').toStdString();
     EXPECT_EQ(rows[name + 1], u"2 x 45 Kč"_qs);
-    EXPECT_TRUE(rows.contains(u"21 %\t74,38 Kč\t15,62 Kč\t90 Kč"_qs)) << rows.join(u'|').toStdString();
+    EXPECT_TRUE(rows.contains(u"21 %\t74,38 Kč\t15,62 Kč\t90 Kč"_qs))
+        << rows.join(u'|').toStdString();
     for (const TPreparedText* text : narrow.Texts())
-        EXPECT_LE(text->Rect.right(), (58 - 3) * kReportUnitsPerMm + 0.01) << text->Name.toStdString();
+        EXPECT_LE(text->Rect.right(), (58 - 3) * kReportUnitsPerMm + 0.01)
+            << text->Name.toStdString();
 }
 
 TEST_F(OrderTicketTest, ClosedOrderReprintTakesTheOrdersDiscount) {
@@ -191,7 +199,8 @@ TEST_F(OrderTicketTest, MissingOrBrokenTemplateFailsCleanly) {
 
     QFile broken(fDir.file(u"OrderTicket.fr3"_qs));
     ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
-    broken.write("<?xml version=\"1.0\"?>\n<TfrxReport><TfrxReportPage Name=\"P\"><TfrxMemoView Text=\"x</TfrxReport>");
+    broken.write("<?xml version=\"1.0\"?>\n<TfrxReport><TfrxReportPage Name=\"P\"><TfrxMemoView "
+                 "Text=\"x</TfrxReport>");
     broken.close();
     EXPECT_FALSE(fTicket.Print());
     EXPECT_TRUE(PrintedFiles().isEmpty());
@@ -208,10 +217,12 @@ TEST_F(OrderTicketTest, PrintedReceiptReadsBackFromThePdf) {
     const QStringList files = PrintedFiles();
     ASSERT_EQ(files, QStringList{u"Lístek_20260314-183005-000.pdf"_qs});
     const QString text = PdfText(fDir.file(u"out/"_qs + files.first()));
-    for (const QString& expected : {u"Restaurace U Lípy"_qs, u"Stůl: Terasa 4"_qs, u"1/2 Polévka"_qs,
-                                    u"2 x 45 Kč"_qs, u"Sleva na celý účet: -50 Kč"_qs, u"253 Kč"_qs,
-                                    u"29,68 Kč"_qs, u"Děkujeme za návštěvu"_qs})
-        EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
+    for (const QString& expected :
+         {u"Restaurace U Lípy"_qs, u"Stůl: Terasa 4"_qs, u"1/2 Polévka"_qs, u"2 x 45 Kč"_qs,
+          u"Sleva na celý účet: -50 Kč"_qs, u"253 Kč"_qs, u"29,68 Kč"_qs,
+          u"Děkujeme za návštěvu"_qs})
+        EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n"
+                                             << text.toStdString();
 }
 
 TEST_F(OrderTicketTest, PreviewPrintsTheOpenBillAsAProForma) {

@@ -53,7 +53,8 @@ std::vector<std::unique_ptr<TDataProduct>>& PrintModuleTest::Catalogue() {
     return products;
 }
 
-void PrintModuleTest::AddProduct(int aId, const QString& aName, const QString& aVatType, bool aAutoPrint) {
+void PrintModuleTest::AddProduct(int aId, const QString& aName, const QString& aVatType,
+                                 bool aAutoPrint) {
     auto product = std::make_unique<TDataProduct>();
     product->Exists = true;
     product->ID = aId;
@@ -65,7 +66,8 @@ void PrintModuleTest::AddProduct(int aId, const QString& aName, const QString& a
     GetProductsCache().Save(Catalogue());
 }
 
-TDataOrderItem& PrintModuleTest::AddItem(int aProductId, Extended aCount, Extended aPrice, Extended aClosedCount) {
+TDataOrderItem& PrintModuleTest::AddItem(int aProductId, Extended aCount, Extended aPrice,
+                                         Extended aClosedCount) {
     auto item = std::make_unique<TDataOrderItem>();
     item->Exists = true;
     item->IDProduct = aProductId;
@@ -98,7 +100,8 @@ void PrintModuleTest::CopyTemplate(const QString& aName) const {
 }
 
 QStringList PrintModuleTest::PrintedFiles() const {
-    return QDir(fDir.file(QStringLiteral("out"))).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name);
+    return QDir(fDir.file(QStringLiteral("out")))
+        .entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name);
 }
 
 bool PrintModuleTest::LogHasLine(const QString& aText) const {

@@ -13,9 +13,7 @@
 #include "records/ProductsCache.h"
 
 #include <QDir>
-
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <vector>
 
@@ -30,7 +28,8 @@ protected:
     // A catalogue product: VAT type for eating in, and whether it goes to the kitchen.
     static void AddProduct(int aId, const QString& aName, const QString& aVatType, bool aAutoPrint);
     // A bill line; a negative product id is a half portion.
-    TDataOrderItem& AddItem(int aProductId, Extended aCount, Extended aPrice, Extended aClosedCount = 0);
+    TDataOrderItem& AddItem(int aProductId, Extended aCount, Extended aPrice,
+                            Extended aClosedCount = 0);
     TBillView Bill(const QString& aDeskName = QStringLiteral("Terasa 4")) const;
     void CopyTemplate(const QString& aName) const;
     QStringList PrintedFiles() const; // the PDFs in the "file:" printer's folder

@@ -4,7 +4,6 @@
 
 #include <QFile>
 #include <QImage>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -43,14 +42,17 @@ CommandResult RenderReport(const QStringList& args) {
 TEST(RenderReport, WritesPdfAndPngFromVariablesAndRows) {
     ScopedWorkDir dir;
     WriteFile(u"Bon.fr3"_qs, ReceiptPageDesign(kDesign));
-    WriteFile(u"items.json"_qs, R"([{"Name": "Guláš", "Count": 2}, {"Name": "Pivo", "Count": 1.5, "Extra": null}])");
+    WriteFile(u"items.json"_qs,
+              R"([{"Name": "Guláš", "Count": 2}, {"Name": "Pivo", "Count": 1.5, "Extra": null}])");
 
-    const CommandResult pdf = RenderReport({u"Bon.fr3"_qs, u"--var"_qs, u"DeskName=Terasa 4"_qs, u"--rows"_qs,
-                                  u"frxItems=items.json"_qs, u"--out"_qs, u"bon.pdf"_qs});
+    const CommandResult pdf =
+        RenderReport({u"Bon.fr3"_qs, u"--var"_qs, u"DeskName=Terasa 4"_qs, u"--rows"_qs,
+                      u"frxItems=items.json"_qs, u"--out"_qs, u"bon.pdf"_qs});
     ASSERT_EQ(pdf.code, 0) << pdf.error.toStdString();
     const QString text = PdfText(dir.file(u"bon.pdf"_qs));
     EXPECT_TRUE(text.contains(u"Stůl: Terasa 4"_qs)) << text.toStdString();
-    EXPECT_TRUE(text.contains(u"Guláš"_qs) && text.contains(u"2 Ks"_qs) && text.contains(u"1.5 Ks"_qs))
+    EXPECT_TRUE(text.contains(u"Guláš"_qs) && text.contains(u"2 Ks"_qs) &&
+                text.contains(u"1.5 Ks"_qs))
         << text.toStdString();
     EXPECT_FALSE(text.contains(u"jiné"_qs)) << "a dataset without rows is empty";
 
@@ -73,13 +75,21 @@ TEST(RenderReport, FailuresGiveAOneLineReason) {
     const Case cases[] = {
         {{u"Chybi.fr3"_qs, u"--out"_qs, u"x.pdf"_qs}, 1, "neexistuje"},
         {{u"Broken.fr3"_qs, u"--out"_qs, u"x.pdf"_qs}, 1, "Broken.fr3"},
-        {{u"Good.fr3"_qs, u"--rows"_qs, u"frxItems=object.json"_qs, u"--out"_qs, u"x.pdf"_qs}, 1, "pole"},
-        {{u"Good.fr3"_qs, u"--rows"_qs, u"frxItems=broken.json"_qs, u"--out"_qs, u"x.pdf"_qs}, 1, "broken.json"},
-        {{u"Good.fr3"_qs, u"--rows"_qs, u"frxItems=missing.json"_qs, u"--out"_qs, u"x.pdf"_qs}, 1, "missing.json"},
+        {{u"Good.fr3"_qs, u"--rows"_qs, u"frxItems=object.json"_qs, u"--out"_qs, u"x.pdf"_qs},
+         1,
+         "pole"},
+        {{u"Good.fr3"_qs, u"--rows"_qs, u"frxItems=broken.json"_qs, u"--out"_qs, u"x.pdf"_qs},
+         1,
+         "broken.json"},
+        {{u"Good.fr3"_qs, u"--rows"_qs, u"frxItems=missing.json"_qs, u"--out"_qs, u"x.pdf"_qs},
+         1,
+         "missing.json"},
         {{u"Good.fr3"_qs, u"--out"_qs, u"missing-folder/x.pdf"_qs}, 1, "x.pdf"},
         {{u"Good.fr3"_qs}, 2, "--out"},
         {{u"Good.fr3"_qs, u"--out"_qs, u"x.txt"_qs}, 2, ".png"},
-        {{u"Good.fr3"_qs, u"--var"_qs, u"novalue"_qs, u"--out"_qs, u"x.pdf"_qs}, 2, "NÁZEV=HODNOTA"},
+        {{u"Good.fr3"_qs, u"--var"_qs, u"novalue"_qs, u"--out"_qs, u"x.pdf"_qs},
+         2,
+         "NÁZEV=HODNOTA"},
         {{u"Good.fr3"_qs, u"--var"_qs}, 2, "bez hodnoty"},
         {{}, 2, "chybí"},
     };
@@ -87,7 +97,8 @@ TEST(RenderReport, FailuresGiveAOneLineReason) {
         const CommandResult run = RenderReport(c.args);
         EXPECT_EQ(run.code, c.code) << c.args.join(u' ').toStdString();
         const QString firstLine = run.error.section(u'\n', 0, 0);
-        EXPECT_TRUE(firstLine.startsWith(u"render-report: "_qs) && firstLine.contains(QString::fromUtf8(c.reason)))
+        EXPECT_TRUE(firstLine.startsWith(u"render-report: "_qs) &&
+                    firstLine.contains(QString::fromUtf8(c.reason)))
             << c.args.join(u' ').toStdString() << " -> " << run.error.toStdString();
     }
     EXPECT_FALSE(QFile::exists(dir.file(u"x.pdf"_qs)));

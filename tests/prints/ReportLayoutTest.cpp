@@ -6,7 +6,6 @@
 
 #include <QFontInfo>
 #include <QFontMetricsF>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -38,12 +37,14 @@ TestRows Items(QList<QHash<QString, QString>> rows) {
 TEST(ReportLayout, FillsBandsFromVariablesAndRowsInOrder) {
     TestRows items = Items({{{u"Name"_qs, u"Polévka"_qs}, {u"Value"_qs, u"45 Kč"_qs}},
                             {{u"Name"_qs, u"Knedlík"_qs}, {u"Value"_qs, u"2 x 5 Kč"_qs}}});
-    const TPreparedDocument document = Prepare(
-        ReceiptPageDesign(kBill), {{u"Title"_qs, u"U Lípy"_qs}, {u"Total"_qs, u"55 Kč"_qs}}, {&items.DataSet});
+    const TPreparedDocument document =
+        Prepare(ReceiptPageDesign(kBill), {{u"Title"_qs, u"U Lípy"_qs}, {u"Total"_qs, u"55 Kč"_qs}},
+                {&items.DataSet});
 
     ASSERT_EQ(document.Pages.size(), 1u);
-    EXPECT_EQ(document.Rows(), (QStringList{u"U Lípy"_qs, u"Položky"_qs, u"Polévka\t45 Kč"_qs,
-                                            u"Knedlík\t2 x 5 Kč"_qs, u"Celkem 55 Kč"_qs, u"Děkujeme"_qs}));
+    EXPECT_EQ(document.Rows(),
+              (QStringList{u"U Lípy"_qs, u"Položky"_qs, u"Polévka\t45 Kč"_qs,
+                           u"Knedlík\t2 x 5 Kč"_qs, u"Celkem 55 Kč"_qs, u"Děkujeme"_qs}));
 
     // A right-aligned memo anchored to the right edge ends at the printable width.
     const qreal printableRight = (80 - 3) * kReportUnitsPerMm;
@@ -53,14 +54,16 @@ TEST(ReportLayout, FillsBandsFromVariablesAndRowsInOrder) {
     EXPECT_NEAR(value->Lines[0].Origin.x() + value->Lines[0].Width, printableRight - 2, 0.01);
     // The endless page is as long as its content and the margins.
     const TPreparedText* thanks = document.FindText(u"Thanks"_qs);
-    EXPECT_NEAR(document.Pages[0].HeightMm * kReportUnitsPerMm, thanks->Rect.bottom() + 3 * kReportUnitsPerMm, 0.01);
+    EXPECT_NEAR(document.Pages[0].HeightMm * kReportUnitsPerMm,
+                thanks->Rect.bottom() + 3 * kReportUnitsPerMm, 0.01);
     EXPECT_NEAR(thanks->Rect.top(), 3 * kReportUnitsPerMm + 30 + 20 + 2 * 20 + 30, 0.01);
 }
 
 TEST(ReportLayout, EmptyOrUnknownDataLeavesBandsAndPlaceholdersOut) {
     TestRows none = Items({});
     const QByteArray design = ReceiptPageDesign(kBill);
-    for (const TPreparedDocument& document : {Prepare(design, {}, {&none.DataSet}), Prepare(design)}) {
+    for (const TPreparedDocument& document :
+         {Prepare(design, {}, {&none.DataSet}), Prepare(design)}) {
         EXPECT_EQ(document.Rows(), QStringList{u"Děkujeme"_qs})
             << "no rows: no caption, no footer, and [Title] is empty";
     }
@@ -75,7 +78,8 @@ TEST(ReportLayout, EmptyOrUnknownDataLeavesBandsAndPlaceholdersOut) {
   </TfrxReportPage>
 </TfrxReport>)fr3";
     const TPreparedDocument document = Prepare(declared, {{u"Shop"_qs, u"Na Rohu"_qs}});
-    EXPECT_EQ(document.FindText(u"M"_qs)->Text(), u"Na Rohu||||[a"_qs) << "the callback answers first";
+    EXPECT_EQ(document.FindText(u"M"_qs)->Text(), u"Na Rohu||||[a"_qs)
+        << "the callback answers first";
     EXPECT_EQ(Prepare(declared).FindText(u"M"_qs)->Text(), u"U 'Lípy'||||[a"_qs);
 }
 
@@ -116,7 +120,8 @@ TEST(ReportLayout, FixedPagesBreakAndRepeatHeaderAndFooter) {
     QByteArray design = ReceiptPageDesign(kBill);
     design.replace("EndlessHeight=\"True\"", "EndlessHeight=\"False\"");
     design.replace("PaperHeight=\"200\"", "PaperHeight=\"60\"");
-    const TPreparedDocument document = Prepare(design, {{u"Title"_qs, u"Hlava"_qs}}, {&items.DataSet});
+    const TPreparedDocument document =
+        Prepare(design, {{u"Title"_qs, u"Hlava"_qs}}, {&items.DataSet});
 
     ASSERT_GT(document.Pages.size(), 2u);
     int printedRows = 0;
@@ -127,7 +132,8 @@ TEST(ReportLayout, FixedPagesBreakAndRepeatHeaderAndFooter) {
         EXPECT_EQ(pageRows.first(), u"Hlava"_qs);
         EXPECT_EQ(pageRows.last(), u"Děkujeme"_qs);
         const TPreparedText* footer = single.FindText(u"Thanks"_qs);
-        EXPECT_NEAR(footer->Rect.bottom(), (60 - 3) * kReportUnitsPerMm, 0.01) << "footer at the bottom";
+        EXPECT_NEAR(footer->Rect.bottom(), (60 - 3) * kReportUnitsPerMm, 0.01)
+            << "footer at the bottom";
         for (const TPreparedText* text : single.FindTexts(u"Name"_qs)) {
             EXPECT_LE(text->Rect.bottom(), footer->Rect.top() + 0.01);
             ++printedRows;
@@ -188,7 +194,8 @@ TEST(ReportFont, DesignFontsResolveToInstalledFaces) {
 }
 
 TEST(ReportFont, DesignerPointSizesRoundLikeTheDesigner) {
-    const std::pair<int, int> heightsToPoints[] = {{-9, 7}, {-11, 8}, {-13, 10}, {-40, 30}, {-15, 11}};
+    const std::pair<int, int> heightsToPoints[] = {
+        {-9, 7}, {-11, 8}, {-13, 10}, {-40, 30}, {-15, 11}};
     for (const auto& [height, points] : heightsToPoints) {
         TReportFont font;
         font.Height = height;

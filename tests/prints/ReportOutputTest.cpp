@@ -8,7 +8,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -36,8 +35,10 @@ TEST(ReportOutput, FilePrinterWritesOnePdfPerJobNamedAfterJobAndTime) {
     ASSERT_TRUE(report.Print());
     Clock::Reset();
 
-    const QStringList files = QDir(dir.file(u"tisk/bony"_qs)).entryList({u"*.pdf"_qs}, QDir::Files, QDir::Name);
-    EXPECT_EQ(files, (QStringList{u"Lístek_20260314-123005-000-2.pdf"_qs, u"Lístek_20260314-123005-000.pdf"_qs}));
+    const QStringList files =
+        QDir(dir.file(u"tisk/bony"_qs)).entryList({u"*.pdf"_qs}, QDir::Files, QDir::Name);
+    EXPECT_EQ(files, (QStringList{u"Lístek_20260314-123005-000-2.pdf"_qs,
+                                  u"Lístek_20260314-123005-000.pdf"_qs}));
     const QString text = PdfText(report.LastPrintFile());
     EXPECT_TRUE(text.contains(u"042"_qs)) << text.toStdString();
     EXPECT_TRUE(text.contains(u"Účtenka – děkujeme"_qs)) << text.toStdString();
@@ -73,7 +74,8 @@ TEST(ReportOutput, UnwritableTargetsFailWithAReason) {
     EXPECT_THROW(report.Print(), ReportError);
     report.PrinterName = u"file:"_qs;
     EXPECT_THROW(report.Print(), ReportError);
-    EXPECT_THROW(WritePreparedPdf(TPreparedDocument(), dir.file(u"x.pdf"_qs), u"x"_qs), ReportError);
+    EXPECT_THROW(WritePreparedPdf(TPreparedDocument(), dir.file(u"x.pdf"_qs), u"x"_qs),
+                 ReportError);
 }
 
 TEST(PrinterStatus, CupsStateAndReasonsGiveTheStatusWord) {

@@ -1,10 +1,10 @@
+#include "prints/report/ReportReader.h"
+
 #include "ReportTestSupport.h"
 #include "TestSupport.h"
 #include "prints/report/ReportError.h"
-#include "prints/report/ReportReader.h"
 
 #include <QFile>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -95,11 +95,16 @@ TEST(ReportReader, RefusesWhatIsNoDesignWithAReason) {
         {"truncated", kDesign.left(kDesign.size() / 2), "Řádek"},
         {"foreign root", "<?xml version=\"1.0\"?><html><body/></html>", "TfrxReport"},
         {"no page", "<TfrxReport><Variables/></TfrxReport>", "žádnou stránku"},
-        {"bad number", ReceiptPageDesign(uR"(<TfrxPageHeader Name="H" Height="abc"/>)"_qs), "Height=\"abc\""},
-        {"bad enum", ReceiptPageDesign(uR"(<TfrxPageHeader Name="H"><TfrxMemoView Name="M" HAlign="haMiddle"/></TfrxPageHeader>)"_qs),
+        {"bad number", ReceiptPageDesign(uR"(<TfrxPageHeader Name="H" Height="abc"/>)"_qs),
+         "Height=\"abc\""},
+        {"bad enum",
+         ReceiptPageDesign(
+             uR"(<TfrxPageHeader Name="H"><TfrxMemoView Name="M" HAlign="haMiddle"/></TfrxPageHeader>)"_qs),
          "HAlign"},
-        {"infinite", ReceiptPageDesign(uR"(<TfrxPageHeader Name="H" Height="1e999"/>)"_qs), "Height"},
-        {"tags not closed", "<TfrxReport><TfrxReportPage Name=\"P\"><TfrxPageHeader></TfrxReport>", "Řádek"},
+        {"infinite", ReceiptPageDesign(uR"(<TfrxPageHeader Name="H" Height="1e999"/>)"_qs),
+         "Height"},
+        {"tags not closed", "<TfrxReport><TfrxReportPage Name=\"P\"><TfrxPageHeader></TfrxReport>",
+         "Řádek"},
     };
     for (const Case& c : cases) {
         try {

@@ -5,7 +5,9 @@
 TestRows::TestRows(const QString& name, QList<QHash<QString, QString>> rows)
     : DataSet(name), fRows(std::move(rows)) {
     DataSet.OnCheckEOF = [this] { return DataSet.RecNo() >= fRows.size(); };
-    DataSet.OnGetValue = [this](const QString& field) { return fRows.value(DataSet.RecNo()).value(field); };
+    DataSet.OnGetValue = [this](const QString& field) {
+        return fRows.value(DataSet.RecNo()).value(field);
+    };
 }
 
 QByteArray ReceiptPageDesign(const QString& bands, const QString& pageAttributes) {
@@ -34,8 +36,10 @@ TPreparedDocument Prepare(const QByteArray& design, const std::map<QString, QStr
 
 QString PdfText(const QString& fileName) {
     QProcess process;
-    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), fileName, QStringLiteral("-")});
+    process.start(QStringLiteral("pdftotext"),
+                  {QStringLiteral("-layout"), fileName, QStringLiteral("-")});
     if (!process.waitForFinished(30000) || process.exitCode() != 0)
-        return QStringLiteral("<pdftotext failed: %1>").arg(QString::fromLocal8Bit(process.readAllStandardError()));
+        return QStringLiteral("<pdftotext failed: %1>")
+            .arg(QString::fromLocal8Bit(process.readAllStandardError()));
     return QString::fromUtf8(process.readAllStandardOutput());
 }

@@ -5,7 +5,6 @@
 #include <QHash>
 #include <QList>
 #include <QString>
-
 #include <map>
 
 // Rows of a test dataset: one field map per row.
@@ -23,7 +22,8 @@ private:
 QByteArray ReceiptPageDesign(const QString& bands, const QString& pageAttributes = QString());
 
 // Prepares the design with these variables and datasets.
-TPreparedDocument Prepare(const QByteArray& design, const std::map<QString, QString>& variables = {},
+TPreparedDocument Prepare(const QByteArray& design,
+                          const std::map<QString, QString>& variables = {},
                           std::initializer_list<TUserDataSet*> dataSets = {});
 
 // The text of a PDF file as pdftotext reads it.

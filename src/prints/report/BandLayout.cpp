@@ -3,7 +3,6 @@
 #include "prints/report/ReportFont.h"
 
 #include <QFontMetricsF>
-
 #include <algorithm>
 #include <optional>
 
@@ -168,7 +167,8 @@ void ShiftBelowResized(std::vector<TPlacedObject>& placed) {
             const bool overlaps = item.Design.left() < above.Design.right() &&
                                   above.Design.left() < item.Design.right();
             if (below && overlaps)
-                shift = std::max(shift.value_or(-1e9), above.Final.bottom() - above.Design.bottom());
+                shift =
+                    std::max(shift.value_or(-1e9), above.Final.bottom() - above.Design.bottom());
         }
         item.Final.translate(0, shift.value_or(0));
     }

@@ -1,7 +1,6 @@
 #include "prints/report/Fr3Values.h"
 
 #include <QString>
-
 #include <cmath>
 #include <utility>
 
@@ -74,11 +73,11 @@ std::optional<bool> Boolean(QStringView text) {
 
 std::optional<QColor> Color(QStringView text) {
     static constexpr std::pair<const char16_t*, QRgb> names[] = {
-        {u"clBlack", 0x000000},  {u"clMaroon", 0x800000}, {u"clGreen", 0x008000},
-        {u"clOlive", 0x808000},  {u"clNavy", 0x000080},   {u"clPurple", 0x800080},
-        {u"clTeal", 0x008080},   {u"clGray", 0x808080},   {u"clSilver", 0xC0C0C0},
-        {u"clRed", 0xFF0000},    {u"clLime", 0x00FF00},   {u"clYellow", 0xFFFF00},
-        {u"clBlue", 0x0000FF},   {u"clFuchsia", 0xFF00FF}, {u"clAqua", 0x00FFFF},
+        {u"clBlack", 0x000000}, {u"clMaroon", 0x800000},  {u"clGreen", 0x008000},
+        {u"clOlive", 0x808000}, {u"clNavy", 0x000080},    {u"clPurple", 0x800080},
+        {u"clTeal", 0x008080},  {u"clGray", 0x808080},    {u"clSilver", 0xC0C0C0},
+        {u"clRed", 0xFF0000},   {u"clLime", 0x00FF00},    {u"clYellow", 0xFFFF00},
+        {u"clBlue", 0x0000FF},  {u"clFuchsia", 0xFF00FF}, {u"clAqua", 0x00FFFF},
         {u"clWhite", 0xFFFFFF}};
     const QStringView trimmed = text.trimmed();
     if (trimmed.compare(u"clNone", Qt::CaseInsensitive) == 0 ||
@@ -122,9 +121,9 @@ std::optional<TReportVAlign> VAlign(QStringView text) {
 
 std::optional<TReportAlign> Align(QStringView text) {
     static constexpr std::pair<const char16_t*, TReportAlign> table[] = {
-        {u"baNone", TReportAlign::None},     {u"baLeft", TReportAlign::Left},
-        {u"baRight", TReportAlign::Right},   {u"baCenter", TReportAlign::Center},
-        {u"baWidth", TReportAlign::Width},   {u"baBottom", TReportAlign::Bottom},
+        {u"baNone", TReportAlign::None},    {u"baLeft", TReportAlign::Left},
+        {u"baRight", TReportAlign::Right},  {u"baCenter", TReportAlign::Center},
+        {u"baWidth", TReportAlign::Width},  {u"baBottom", TReportAlign::Bottom},
         {u"baClient", TReportAlign::Client}};
     return Lookup(text.trimmed(), table);
 }

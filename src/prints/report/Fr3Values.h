@@ -4,7 +4,6 @@
 
 #include <QColor>
 #include <QStringView>
-
 #include <optional>
 
 // Attribute values of the .fr3 format. Each gives nullopt for a value it does

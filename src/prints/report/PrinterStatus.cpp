@@ -4,7 +4,6 @@
 #include "prints/report/ReportPrinter.h"
 
 #include <cups/cups.h>
-
 #include <memory>
 
 namespace {
@@ -34,8 +33,8 @@ constexpr TReasonBits kReasons[] = {
 
 int ReasonBits(QString reason) {
     bool warning = false;
-    for (const QLatin1StringView suffix : {QLatin1StringView("-error"), QLatin1StringView("-warning"),
-                                           QLatin1StringView("-report")})
+    for (const QLatin1StringView suffix :
+         {QLatin1StringView("-error"), QLatin1StringView("-warning"), QLatin1StringView("-report")})
         if (reason.endsWith(suffix)) {
             warning = suffix == QLatin1StringView("-warning");
             reason.chop(suffix.size());
@@ -102,8 +101,8 @@ int ReadPrinterStatus(const QString& printerName) {
         throw ReportError(QStringLiteral("Tiskový server %1 není na tomto počítači").arg(server));
 
     std::unique_ptr<http_t, HttpClose> http(httpConnect2(cupsServer(), ippPort(), nullptr,
-                                                         AF_UNSPEC, HTTP_ENCRYPTION_IF_REQUESTED,
-                                                         1, 5000, nullptr));
+                                                         AF_UNSPEC, HTTP_ENCRYPTION_IF_REQUESTED, 1,
+                                                         5000, nullptr));
     if (!http)
         throw ReportError(QStringLiteral("Tiskový server CUPS neodpovídá"));
 
@@ -114,8 +113,8 @@ int ReadPrinterStatus(const QString& printerName) {
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
     static const char* const wanted[] = {"printer-state", "printer-state-reasons",
                                          "printer-is-accepting-jobs"};
-    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 3,
-                  nullptr, wanted);
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 3, nullptr,
+                  wanted);
     // cupsDoRequest frees the request.
     std::unique_ptr<ipp_t, IppDelete> response(cupsDoRequest(http.get(), request, "/"));
     const ipp_status_t result = cupsLastError();

@@ -5,7 +5,6 @@
 
 #include <QFile>
 #include <QXmlStreamReader>
-
 #include <optional>
 
 namespace {
@@ -17,8 +16,7 @@ constexpr qint64 kLargestDesignFile = 32 * 1024 * 1024;
 class Attributes {
 public:
     explicit Attributes(const QXmlStreamReader& xml)
-        : fAttributes(xml.attributes()), fElement(xml.name().toString()),
-          fLine(xml.lineNumber()) {
+        : fAttributes(xml.attributes()), fElement(xml.name().toString()), fLine(xml.lineNumber()) {
         fName = text(QLatin1StringView("Name")).value_or(QString());
     }
 
@@ -92,7 +90,8 @@ void ReadFrame(const Attributes& a, TReportFrame& frame) {
 }
 
 // A memo takes its parent's font, then its style, then its own attributes.
-TReportMemo ReadMemo(const Attributes& a, const TReportFont& parentFont, const TReportDesign& design) {
+TReportMemo ReadMemo(const Attributes& a, const TReportFont& parentFont,
+                     const TReportDesign& design) {
     TReportMemo memo;
     ReadView(a, memo);
     memo.Font = parentFont;
@@ -132,7 +131,8 @@ public:
     TReportDesign Read() {
         if (!NextChild() || fXml.name() != QLatin1StringView("TfrxReport"))
             Fail(QStringLiteral("kořenový prvek není TfrxReport"));
-        fDesign.Name = Attributes(fXml).text(QLatin1StringView("ReportOptions.Name")).value_or(QString());
+        fDesign.Name =
+            Attributes(fXml).text(QLatin1StringView("ReportOptions.Name")).value_or(QString());
         while (NextChild())
             ReadReportChild();
         Finish();
@@ -193,8 +193,7 @@ private:
             Skip();
     }
 
-    template <typename Visit>
-    void ReadItems(Visit visit) {
+    template <typename Visit> void ReadItems(Visit visit) {
         while (NextChild()) {
             if (fXml.name() == QLatin1StringView("item"))
                 visit(Attributes(fXml));

@@ -8,7 +8,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-
 #include <cmath>
 
 namespace {
@@ -20,8 +19,7 @@ constexpr qreal kLargestImageSide = 30000;
 
 QPageSize PageSizeOf(const TPreparedPage& page) {
     return QPageSize(QSizeF(std::max<qreal>(page.WidthMm, 1), std::max<qreal>(page.HeightMm, 1)),
-                     QPageSize::Millimeter, QString(),
-                     QPageSize::ExactMatch);
+                     QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
 }
 
 void PaintText(QPainter& painter, const TPreparedText& text) {
@@ -66,8 +64,8 @@ QImage RenderPreparedDocument(const TPreparedDocument& document, int dotsPerInch
     }
     if (width > kLargestImageSide || height > kLargestImageSide)
         throw ReportError(QStringLiteral("Sestava je na obrázek příliš velká"));
-    QImage image(static_cast<int>(std::ceil(width)), std::max(1, static_cast<int>(std::ceil(height))),
-                 QImage::Format_RGB32);
+    QImage image(static_cast<int>(std::ceil(width)),
+                 std::max(1, static_cast<int>(std::ceil(height))), QImage::Format_RGB32);
     const int dotsPerMeter = static_cast<int>(std::lround(dotsPerInch / kMmPerInch * 1000));
     image.setDotsPerMeterX(dotsPerMeter);
     image.setDotsPerMeterY(dotsPerMeter);
@@ -87,7 +85,8 @@ void WritePreparedPdf(const TPreparedDocument& document, const QString& fileName
         throw ReportError(QStringLiteral("Sestava nemá žádnou stránku k tisku"));
     QFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
-        throw ReportError(QStringLiteral("Soubor %1 nelze zapsat: %2").arg(fileName, file.errorString()));
+        throw ReportError(
+            QStringLiteral("Soubor %1 nelze zapsat: %2").arg(fileName, file.errorString()));
     QPdfWriter writer(&file);
     writer.setTitle(title);
     writer.setCreator(QStringLiteral("Tavernica Bar"));
@@ -111,8 +110,7 @@ void WritePreparedPdf(const TPreparedDocument& document, const QString& fileName
         throw ReportError(QStringLiteral("Soubor %1 nelze zapsat").arg(fileName));
 }
 
-void WritePreparedPng(const TPreparedDocument& document, const QString& fileName,
-                      int dotsPerInch) {
+void WritePreparedPng(const TPreparedDocument& document, const QString& fileName, int dotsPerInch) {
     if (document.IsEmpty())
         throw ReportError(QStringLiteral("Sestava nemá žádnou stránku k tisku"));
     if (!RenderPreparedDocument(document, dotsPerInch).save(fileName, "PNG"))

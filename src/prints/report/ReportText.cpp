@@ -59,8 +59,9 @@ QString ExpandReportText(QStringView text, const TReportValueResolver& resolve) 
 }
 
 QString StripSimpleTags(const QString& text) {
-    static const QRegularExpression tag(QStringLiteral(R"(</?(b|i|u|s|sub|sup|nowrap|font)(\s[^<>]*)?>)"),
-                                        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression tag(
+        QStringLiteral(R"(</?(b|i|u|s|sub|sup|nowrap|font)(\s[^<>]*)?>)"),
+        QRegularExpression::CaseInsensitiveOption);
     QString result = text;
     result.remove(tag);
     return result;

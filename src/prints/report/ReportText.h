@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <QStringView>
-
 #include <functional>
 
 // Answers one placeholder: a dataset field (dataSet not empty) or a variable.

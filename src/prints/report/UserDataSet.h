@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-
 #include <functional>
 
 // A row set the engine walks through callbacks of the module that owns the
