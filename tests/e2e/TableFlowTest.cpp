@@ -41,7 +41,7 @@ ServerDesk OnServer(int aDeskID) {
 } // namespace
 
 TEST(TableFlow, ClosingATableSendsItPrintsTheTicketsAndReloadsTheLinesAsSent) {
-    E2eTerminal terminal(QStringLiteral("127.0.0.41"));
+    E2eTerminal terminal(QStringLiteral("127.0.0.141"));
     terminal.start();
     terminal.openTable(QStringLiteral("12"));
     TDeskOperations& desk = terminal.form().Desk();
@@ -79,7 +79,7 @@ TEST(TableFlow, ClosingATableSendsItPrintsTheTicketsAndReloadsTheLinesAsSent) {
 }
 
 TEST(TableFlow, RefusedCloseShowsTheServersMessageAndKeepsTheBillChanged) {
-    E2eTerminal terminal(QStringLiteral("127.0.0.42"));
+    E2eTerminal terminal(QStringLiteral("127.0.0.142"));
     terminal.start();
     terminal.openTable(QStringLiteral("9"));
     TDeskOperations& desk = terminal.form().Desk();
@@ -101,7 +101,7 @@ TEST(TableFlow, RefusedCloseShowsTheServersMessageAndKeepsTheBillChanged) {
 }
 
 TEST(TableFlow, PaymentDialogCreatesTheOrderPrintsTheReceiptAndReturnsToTheStartupTable) {
-    E2eTerminal terminal(QStringLiteral("127.0.0.43"));
+    E2eTerminal terminal(QStringLiteral("127.0.0.143"));
     terminal.start();
     terminal.openTable(QStringLiteral("4"));
     TDeskOperations& desk = terminal.form().Desk();
@@ -133,7 +133,7 @@ TEST(TableFlow, PaymentDialogCreatesTheOrderPrintsTheReceiptAndReturnsToTheStart
 }
 
 TEST(TableFlow, QuickPaymentPaysInCashWithoutShowingTheDialog) {
-    E2eTerminal terminal(QStringLiteral("127.0.0.44"));
+    E2eTerminal terminal(QStringLiteral("127.0.0.144"));
     SetLocalSeting(QStringLiteral("EnableSpeedPayment"), true);
     terminal.start();
     terminal.openTable(QStringLiteral("6"));
