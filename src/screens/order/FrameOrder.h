@@ -58,6 +58,10 @@ public:
     int GetNextSubGroup() { return ++fSubGroup; }
     void SetNewGroup() { ++fGroup; }
     int GetGroup() const { return fGroup; }
+    // The counters a reload of the table derives from its lines.
+    void SetGroup(int aValue) { fGroup = aValue; }
+    int GetSubGroup() const { return fSubGroup; }
+    void SetSubGroup(int aValue) { fSubGroup = aValue; }
 
     void SetMode(TFrameOrderMode aValue) { fFrameMode = aValue; }
     TFrameOrderMode GetMode() const { return fFrameMode; }
