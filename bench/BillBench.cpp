@@ -1,6 +1,7 @@
-// A tap on a product of a bill that already holds 300 lines (merge lookup, refresh of the
-// line's button, layout of the whole bill) against laying the same 300 buttons out once.
-
+// A product tap on a bill that already holds 300 lines (merge lookup, refresh of the
+// line's button, layout of the whole bill) against laying the same 300 buttons out once
+// with a changed width, so that every button really moves. BM_Ratio gives the ratio and
+// the tap's time as counters; a tap should stay far below one frame (16 ms).
 #include "core/Clock.h"
 #include "records/DataProduct.h"
 #include "records/DataUser.h"
@@ -8,17 +9,19 @@
 #include "screens/order/FrameOrder.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <benchmark/benchmark.h>
-#include <cstdio>
-#include <map>
+#include <ctime>
+#include <vector>
 
 namespace {
 
-constexpr int Lines = 300;
+constexpr int kLines = 300;
+constexpr int kBatch = 20; // calls per timed round, to rise above the clock's resolution
 
 void SaveProducts() {
     TOwningList<TDataProduct> products;
-    for (int id = 1; id <= Lines; ++id) {
+    for (int id = 1; id <= kLines; ++id) {
         auto product = std::make_unique<TDataProduct>();
         product->ID = id;
         product->Exists = true;
@@ -31,52 +34,85 @@ void SaveProducts() {
 }
 
 // A shown bill of 300 lines, one per product.
-struct FullBill {
-    FullBill() {
-        frame.resize(425, 529);
-        frame.SetSelectOne(true);
-        frame.show();
-        for (int id = 1; id <= Lines; ++id)
-            frame.Add(id, 1, 0, false, false);
-    }
-    TFrameOrder frame;
-};
-
-// Every iteration changes the width, so that every button is really resized.
-void LayoutOnce(benchmark::State& aState) {
-    FullBill bill;
-    int width = 425;
-    for (auto _ : aState) {
-        width = width == 425 ? 424 : 425;
-        bill.frame.resize(width, 529);
-    }
-}
-
-void TapProduct(benchmark::State& aState) {
-    FullBill bill;
-    int id = 0;
-    for (auto _ : aState) {
-        id = id % Lines + 1;
-        bill.frame.Add(id, 1, 0, false, false);
-    }
-    if (bill.frame.GetItems().Count() != Lines)
-        aState.SkipWithError("a tap made a new line instead of merging");
-}
-
-BENCHMARK(LayoutOnce)->Unit(benchmark::kMicrosecond);
-BENCHMARK(TapProduct)->Unit(benchmark::kMicrosecond);
-
-// Keeps each benchmark's time per iteration for the ratio printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
+class FullBill {
 public:
-    RatioReporter() : ConsoleReporter(OO_None) {}
-    void ReportRuns(const std::vector<Run>& aRuns) override {
-        ConsoleReporter::ReportRuns(aRuns);
-        for (const Run& run : aRuns)
-            microseconds[run.benchmark_name()] = run.GetAdjustedRealTime();
+    FullBill() {
+        fFrame.resize(425, 529);
+        fFrame.SetSelectOne(true);
+        fFrame.show();
+        for (int id = 1; id <= kLines; ++id)
+            fFrame.Add(id, 1, 0, false, false);
     }
-    std::map<std::string, double> microseconds;
+
+    void Layout() {
+        fWidth = fWidth == 425 ? 424 : 425;
+        fFrame.resize(fWidth, 529);
+    }
+    // Every product has its line already: the tap merges.
+    bool Tap() {
+        fProduct = fProduct % kLines + 1;
+        return fFrame.Add(fProduct, 1, 0, false, false) && fFrame.GetItems().Count() == kLines;
+    }
+
+private:
+    TFrameOrder fFrame;
+    int fWidth = 425;
+    int fProduct = 0;
 };
+
+FullBill* gBill = nullptr; // made in main, under the application object
+
+FullBill& Bill() {
+    return *gBill;
+}
+
+void BM_Layout(benchmark::State& state) {
+    for (auto _ : state)
+        Bill().Layout();
+}
+
+void BM_Tap(benchmark::State& state) {
+    for (auto _ : state)
+        if (!Bill().Tap())
+            state.SkipWithError("a tap did not merge into its line");
+}
+
+double ThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+template <class Run> double SecondsOf(Run&& aRun) {
+    const double start = ThreadSeconds();
+    for (int i = 0; i < kBatch; ++i)
+        aRun();
+    return (ThreadSeconds() - start) / kBatch;
+}
+
+double Median(std::vector<double> values) {
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return values[values.size() / 2];
+}
+
+// Layouts and taps take turns, so that other work on the machine weighs on both alike;
+// the medians of the rounds are the figures.
+void BM_Ratio(benchmark::State& state) {
+    std::vector<double> ratios;
+    std::vector<double> taps;
+    for (auto _ : state) {
+        const double layout = SecondsOf([] { Bill().Layout(); });
+        const double tap = SecondsOf([] { Bill().Tap(); });
+        ratios.push_back(tap / layout);
+        taps.push_back(tap * 1e6);
+    }
+    state.counters["tap/layout"] = Median(ratios);
+    state.counters["tap_us"] = Median(taps);
+}
+
+BENCHMARK(BM_Layout)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Tap)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Ratio)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 } // namespace
 
@@ -87,16 +123,10 @@ int main(int argc, char** argv) {
     Clock::SetFixed(46000);
     GetUser().ID = 1;
     SaveProducts();
-
+    FullBill bill;
+    gBill = &bill;
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double layout = reporter.microseconds["LayoutOnce"];
-    const double tap = reporter.microseconds["TapProduct"];
-    if (layout > 0 && tap > 0)
-        std::printf("tap on a bill of %d lines: %.0f us = %.2f x one layout of its buttons "
-                    "(%.0f us); one frame is 16000 us\n",
-                    Lines, tap, tap / layout, layout);
+    benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
 }
