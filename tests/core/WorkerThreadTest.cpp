@@ -58,6 +58,7 @@ TEST(WorkerThread, StartsInTheRunningStateWithIdlePriority) {
 }
 
 TEST(WorkerThread, SynchronisedCallsRunOnTheUserInterfaceThreadAndAreAwaited) {
+    ScopedWorkDir dir; // the shown message is logged
     MessageRecorder messages;
     std::vector<TAppCursor> cursors;
     std::vector<bool> onMainThread;
