@@ -7,7 +7,9 @@
 #include "screens/buttons/RestCategoryButton.h"
 
 #include <QApplication>
+#include <QScrollBar>
 #include <QStyle>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 namespace {
@@ -109,4 +111,23 @@ TEST_F(ButtonGridTest, LayoutZoomIsClampedAndStoredBack) {
     SetButtonsCount(frame, 2);
     EXPECT_EQ(frame.ColsInRow(), 3);
     EXPECT_EQ(GetLocalSeting(u"DisplayLayoutZoom"_qs, 50), 100);
+}
+
+TEST_F(ButtonGridTest, WheelScrollsByTenPixels) {
+    GridFrame frame;
+    frame.resize(240, 300);
+    frame.AddButtons(12);
+    frame.RefreshFrame();
+    frame.show();
+    const auto turn = [&](int aDelta) {
+        const QPointF inside(100, 100);
+        QWheelEvent event(inside, frame.mapToGlobal(inside), QPoint(), QPoint(0, aDelta),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(frame.viewport(), &event);
+    };
+    turn(-120); // towards the user
+    EXPECT_EQ(frame.verticalScrollBar()->value(), 10);
+    turn(-120);
+    turn(120);
+    EXPECT_EQ(frame.verticalScrollBar()->value(), 10);
 }
