@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+// The sizes every screen lays itself out with, computed from the width being laid out and
+// the zoom setting. Written and read on the user-interface thread only.
+struct TViewSettings {
+    bool DisplayLarge = false;
+    bool DisplayIconUser = false;
+    int SpaceBetweenButtons = 0;
+    int SpaceBetweenSections = 0;
+    int ButtonHeight = 0;
+    QString FontName;
+    int FontSize = 0;
+    int FontSizeLarge = 0;
+    int FontSizeLargest = 0;
+    int FontSizeCalculator = 0;
+};
+
+// The values of the last InitView.
+const TViewSettings& View();
+
+// A layout at least 1100 pixels wide is a large display.
+void InitView(int aWidth);
