@@ -1,0 +1,6 @@
+#pragma once
+
+// Makes the faces the screens name resolve: "Dosis" and "Dosis-Medium" from the fonts
+// built into the program, "Tahoma" from Debian's fonts-wine, "Arial" as its
+// metric-compatible Liberation Sans. Needs the application object; runs once.
+void LoadApplicationFonts();

@@ -1,0 +1,68 @@
+#include "WidgetTestSupport.h"
+
+#include "PaintRecorder.h"
+
+#include <QDialog>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+void FailOnUnexpectedBoxes() {
+    MessageBox::SetAnswerer([](const MessageBox::Request& aRequest) {
+        ADD_FAILURE() << "unexpected message box: " << aRequest.text.toStdString();
+        return QMessageBox::Cancel;
+    });
+    MessageBox::SetModalRunner([](QDialog& aDialog) {
+        ADD_FAILURE() << "unexpected modal dialog: " << aDialog.windowTitle().toStdString();
+        return int(QDialog::Rejected);
+    });
+}
+
+BoxRecorder::BoxRecorder(QMessageBox::StandardButton aAnswer) {
+    MessageBox::SetAnswerer([this, aAnswer](const MessageBox::Request& aRequest) {
+        boxes.push_back(aRequest);
+        return aAnswer;
+    });
+}
+
+BoxRecorder::~BoxRecorder() {
+    FailOnUnexpectedBoxes();
+}
+
+ModalAnswer::ModalAnswer(MessageBox::ModalRunner aRunner) {
+    MessageBox::SetModalRunner(std::move(aRunner));
+}
+
+ModalAnswer::~ModalAnswer() {
+    FailOnUnexpectedBoxes();
+}
+
+QImage Render(QWidget& aWidget) {
+    QImage image(aWidget.size(), QImage::Format_RGB32);
+    image.fill(Qt::magenta);
+    aWidget.render(&image);
+    return image;
+}
+
+int CountColor(const QImage& aImage, const QRect& aRegion, const QColor& aColor) {
+    int count = 0;
+    const QRect region = aRegion & aImage.rect();
+    for (int y = region.top(); y <= region.bottom(); ++y)
+        for (int x = region.left(); x <= region.right(); ++x)
+            if (aImage.pixelColor(x, y).rgb() == aColor.rgb())
+                ++count;
+    return count;
+}
+
+QRect ColorBounds(const QImage& aImage, const QRect& aRegion, const QColor& aColor) {
+    QRect bounds;
+    const QRect region = aRegion & aImage.rect();
+    for (int y = region.top(); y <= region.bottom(); ++y)
+        for (int x = region.left(); x <= region.right(); ++x)
+            if (aImage.pixelColor(x, y).rgb() == aColor.rgb())
+                bounds |= QRect(x, y, 1, 1);
+    return bounds;
+}
+
+void RecordPaint(QWidget& aWidget, PaintRecorder& aRecorder) {
+    aWidget.render(&aRecorder, QPoint(), QRegion(), QWidget::RenderFlags());
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "screens/MessageBox.h"
+
+#include <QColor>
+#include <QImage>
+#include <QRect>
+#include <functional>
+#include <vector>
+
+class QWidget;
+
+// Any message box or modal dialog a test did not ask for fails the test instead of
+// waiting for a person.
+void FailOnUnexpectedBoxes();
+
+// Answers the message boxes shown in its scope and keeps what they said.
+class BoxRecorder {
+public:
+    explicit BoxRecorder(QMessageBox::StandardButton aAnswer = QMessageBox::Ok);
+    ~BoxRecorder();
+    std::vector<MessageBox::Request> boxes;
+};
+
+// Runs the modal dialogs shown in its scope through the given function.
+class ModalAnswer {
+public:
+    explicit ModalAnswer(MessageBox::ModalRunner aRunner);
+    ~ModalAnswer();
+};
+
+// The widget painted at its own size.
+QImage Render(QWidget& aWidget);
+
+// How many pixels of the region have that colour.
+int CountColor(const QImage& aImage, const QRect& aRegion, const QColor& aColor);
+// The bounding box of the pixels of that colour in the region (null when none).
+QRect ColorBounds(const QImage& aImage, const QRect& aRegion, const QColor& aColor);
+
+class PaintRecorder;
+// Records one paint of the widget (without the window background).
+void RecordPaint(QWidget& aWidget, PaintRecorder& aRecorder);
