@@ -25,13 +25,16 @@ int Zoomed(int aZoom, int aTenths) {
 
 } // namespace
 
-const TViewSettings& View() {
+const TViewSettings& ViewSettings() {
     return Settings();
 }
 
 void InitView(int aWidth) {
-    const int zoom = ReadClampedZoom(QStringLiteral("DisplayZoom"));
-    TViewSettings& view = Settings();
+    Settings() = ComputeView(aWidth, ReadClampedZoom(QStringLiteral("DisplayZoom")));
+}
+
+TViewSettings ComputeView(int aWidth, int aZoom) {
+    TViewSettings view;
     view.DisplayLarge = aWidth >= kLargeDisplayWidth;
     view.DisplayIconUser = view.DisplayLarge;
     view.SpaceBetweenSections = 5;
@@ -39,17 +42,18 @@ void InitView(int aWidth) {
         view.SpaceBetweenButtons = 4;
         view.ButtonHeight = 76;
         view.FontName = QStringLiteral("Dosis-Medium");
-        view.FontSize = Zoomed(zoom, 60);
-        view.FontSizeLarge = Zoomed(zoom, 80);
-        view.FontSizeLargest = Zoomed(zoom, 110);
-        view.FontSizeCalculator = Zoomed(zoom, 90);
+        view.FontSize = Zoomed(aZoom, 60);
+        view.FontSizeLarge = Zoomed(aZoom, 80);
+        view.FontSizeLargest = Zoomed(aZoom, 110);
+        view.FontSizeCalculator = Zoomed(aZoom, 90);
     } else {
         view.SpaceBetweenButtons = 2;
-        view.ButtonHeight = Zoomed(zoom, 325);
+        view.ButtonHeight = Zoomed(aZoom, 325);
         view.FontName = QStringLiteral("Tahoma");
-        view.FontSize = Zoomed(zoom, 45);
-        view.FontSizeLarge = Zoomed(zoom, 55);
-        view.FontSizeLargest = Zoomed(zoom, 65);
-        view.FontSizeCalculator = Zoomed(zoom, 55);
+        view.FontSize = Zoomed(aZoom, 45);
+        view.FontSizeLarge = Zoomed(aZoom, 55);
+        view.FontSizeLargest = Zoomed(aZoom, 65);
+        view.FontSizeCalculator = Zoomed(aZoom, 55);
     }
+    return view;
 }

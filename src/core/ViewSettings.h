@@ -17,8 +17,13 @@ struct TViewSettings {
     int FontSizeCalculator = 0;
 };
 
-// The values of the last InitView.
-const TViewSettings& View();
+// The view settings for a layout width and a display zoom of 1 to 100; a layout at least
+// 1100 pixels wide is a large display.
+TViewSettings ComputeView(int aWidth, int aZoom);
 
-// A layout at least 1100 pixels wide is a large display.
+// Recomputes the program-wide view settings for a layout width with the setting
+// "DisplayZoom" (clamped to 1..100 and stored back when outside).
 void InitView(int aWidth);
+
+// The values of the last InitView.
+const TViewSettings& ViewSettings();

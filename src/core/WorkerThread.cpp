@@ -9,8 +9,8 @@
 
 namespace {
 
-std::function<void(bool)>& CursorHandler() {
-    static std::function<void(bool)> instance;
+std::function<void(TAppCursor)>& CursorHandler() {
+    static std::function<void(TAppCursor)> instance;
     return instance;
 }
 
@@ -60,6 +60,10 @@ private:
 TWorkerThread::TWorkerThread() = default;
 
 TWorkerThread::~TWorkerThread() {
+    StopAndWait();
+}
+
+void TWorkerThread::StopAndWait() {
     TerminateRunning();
     wait();
 }
@@ -88,7 +92,7 @@ void TWorkerThread::SetMessage(const QString& aMessage) {
     fMessage = aMessage;
 }
 
-void TWorkerThread::SetBackgroundCursorHandler(std::function<void(bool)> aHandler) {
+void TWorkerThread::SetCursorHandler(std::function<void(TAppCursor)> aHandler) {
     CursorHandler() = std::move(aHandler);
 }
 
@@ -122,14 +126,14 @@ void TWorkerThread::aShowMessage() {
 void TWorkerThread::aCursorAppStart() {
     Synchronize([] {
         if (CursorHandler())
-            CursorHandler()(true);
+            CursorHandler()(TAppCursor::AppStart);
     });
 }
 
 void TWorkerThread::aCursorDefault() {
     Synchronize([] {
         if (CursorHandler())
-            CursorHandler()(false);
+            CursorHandler()(TAppCursor::Default);
     });
 }
 

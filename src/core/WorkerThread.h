@@ -6,10 +6,12 @@
 #include <functional>
 #include <mutex>
 
+// The screen cursors a worker thread asks for.
+enum class TAppCursor { Default, AppStart };
+
 // Base of the program's background threads. A thread does its work in Execute and reaches
 // the user interface only through Synchronize (and the message and cursor helpers built on
-// it), which runs the work on the user-interface thread and waits for it. A derived class
-// stops and waits for the thread in its own destructor, before its members go.
+// it), which runs the work on the user-interface thread and waits for it.
 class TWorkerThread : public QThread {
 public:
     TWorkerThread();
@@ -17,6 +19,9 @@ public:
 
     // Starts Execute on the new thread with idle priority.
     void Start();
+    // Asks the thread to stop and waits for it. A derived class whose Execute uses its own
+    // members calls it in its destructor.
+    void StopAndWait();
 
     bool Error() const;
     QString ErrorMessage() const;
@@ -31,9 +36,9 @@ public:
     // Text shown to the user by aShowMessage.
     void SetMessage(const QString& aMessage);
 
-    // How the user-interface layer shows that work goes on in the background (true) or
-    // that it has ended (false); the model cannot reach the screen's cursor itself.
-    static void SetBackgroundCursorHandler(std::function<void(bool aBusy)> aHandler);
+    // How the screen changes its cursor; the UI layer installs it (the model cannot reach
+    // the screen's cursor itself).
+    static void SetCursorHandler(std::function<void(TAppCursor)> aHandler);
 
 protected:
     // An error escaping it is recorded with aSetError.

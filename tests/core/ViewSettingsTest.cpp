@@ -29,7 +29,7 @@ TEST(ViewSettings, SizesFollowTheWidthAndTheZoom) {
     for (const ViewCase& c : cases) {
         SetLocalSeting(u"DisplayZoom"_qs, c.zoom);
         InitView(c.width);
-        const TViewSettings& view = View();
+        const TViewSettings& view = ViewSettings();
         SCOPED_TRACE(testing::Message() << "zoom " << c.zoom << ", width " << c.width);
         EXPECT_EQ(view.DisplayLarge, c.large);
         EXPECT_EQ(view.DisplayIconUser, c.large);
@@ -49,7 +49,7 @@ TEST(ViewSettings, AZoomOutOfRangeIsStoredBackClamped) {
     ScopedEnv home("TAVERNICA_HOME", dir.path());
     SetLocalSeting(u"DisplayZoom"_qs, 250);
     InitView(1200);
-    EXPECT_EQ(View().FontSize, 24);
+    EXPECT_EQ(ViewSettings().FontSize, 24);
     EXPECT_EQ(GetLocalSeting(u"DisplayZoom"_qs, 0), 100);
 }
 

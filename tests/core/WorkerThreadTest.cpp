@@ -18,10 +18,7 @@ void ProcessEventsUntil(const std::function<bool()>& aDone) {
 
 class RecordingThread : public TWorkerThread {
 public:
-    ~RecordingThread() override {
-        TerminateRunning();
-        wait();
-    }
+    ~RecordingThread() override { StopAndWait(); }
     std::function<void(RecordingThread&)> body;
     using TWorkerThread::aCursorAppStart;
     using TWorkerThread::aCursorDefault;
@@ -71,8 +68,8 @@ TEST(WorkerThread, AStopRequestDropsWorkNotYetBegun) {
 
 TEST(WorkerThread, MessagesCursorAndErrors) {
     MessageRecorder messages;
-    std::vector<bool> cursor;
-    TWorkerThread::SetBackgroundCursorHandler([&](bool aBusy) { cursor.push_back(aBusy); });
+    std::vector<TAppCursor> cursor;
+    TWorkerThread::SetCursorHandler([&](TAppCursor aCursor) { cursor.push_back(aCursor); });
     RecordingThread thread;
     thread.body = [](RecordingThread& self) {
         self.aCursorAppStart();
@@ -84,9 +81,9 @@ TEST(WorkerThread, MessagesCursorAndErrors) {
     };
     thread.Start();
     ProcessEventsUntil([&] { return thread.isFinished(); });
-    TWorkerThread::SetBackgroundCursorHandler({});
+    TWorkerThread::SetCursorHandler({});
 
-    EXPECT_EQ(cursor, (std::vector<bool>{true, false}));
+    EXPECT_EQ(cursor, (std::vector<TAppCursor>{TAppCursor::AppStart, TAppCursor::Default}));
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_EQ(messages.messages[0].first, MessageKind::Information);
     EXPECT_EQ(messages.messages[0].second, u"Hotovo"_qs);
