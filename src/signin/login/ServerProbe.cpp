@@ -1,7 +1,6 @@
 #include "signin/login/ServerProbe.h"
 
 #include <QElapsedTimer>
-
 #include <cerrno>
 #include <fcntl.h>
 #include <netdb.h>
