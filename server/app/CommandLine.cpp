@@ -1,0 +1,67 @@
+#include "app/CommandLine.h"
+
+#include <QCommandLineParser>
+
+using namespace Qt::Literals::StringLiterals;
+
+std::optional<ServerOptions> ParseCommandLine(const QStringList& arguments, QString* message,
+                                              bool* helpAsked) {
+    *helpAsked = false;
+    QCommandLineParser parser;
+    parser.setApplicationDescription(u"Serverová aplikace pro terminály Tavernica Bar."_s);
+    parser.addHelpOption();
+    const QCommandLineOption listen(u"listen"_s, u"Adresa, na které server naslouchá."_s,
+                                    u"ADDR"_s);
+    const QCommandLineOption port(u"port"_s, u"Port pro požadavky (oznámení jdou na 3332)."_s,
+                                  u"N"_s);
+    const QCommandLineOption database(u"db"_s, u"Soubor databáze SQLite."_s, u"FILE"_s);
+    const QCommandLineOption seed(u"seed"_s, u"Soubor JSON s výchozími daty prázdné databáze."_s,
+                                  u"FILE"_s);
+    const QCommandLineOption apiLogin(u"api-login"_s, u"Přijímaný API login terminálu."_s, u"L"_s);
+    const QCommandLineOption apiKey(u"api-key"_s, u"Klíč k API loginu."_s, u"K"_s);
+    const QCommandLineOption timeout(
+        u"request-timeout"_s, u"Milisekundy na doručení požadavku (výchozí 10000)."_s, u"MS"_s);
+    parser.addOptions({listen, port, database, seed, apiLogin, apiKey, timeout});
+
+    if (!parser.parse(arguments)) {
+        *message = parser.errorText();
+        return std::nullopt;
+    }
+    if (parser.isSet(u"help"_s)) {
+        *helpAsked = true;
+        *message = parser.helpText();
+        return std::nullopt;
+    }
+    ServerOptions options;
+    if (!options.listen.setAddress(parser.value(listen))) {
+        *message = u"--listen: zadejte adresu IP"_s;
+        return std::nullopt;
+    }
+    bool ok = false;
+    const uint portNumber = parser.value(port).toUInt(&ok);
+    if (!ok || portNumber == 0 || portNumber > 65535) {
+        *message = u"--port: zadejte číslo portu 1–65535"_s;
+        return std::nullopt;
+    }
+    options.port = static_cast<quint16>(portNumber);
+    options.database = parser.value(database);
+    if (options.database.isEmpty()) {
+        *message = u"--db: zadejte soubor databáze"_s;
+        return std::nullopt;
+    }
+    options.seed = parser.value(seed);
+    options.apiLogin = parser.value(apiLogin);
+    options.apiKey = parser.value(apiKey);
+    if (options.apiLogin.isEmpty() != options.apiKey.isEmpty()) {
+        *message = u"--api-login a --api-key se zadávají spolu"_s;
+        return std::nullopt;
+    }
+    if (parser.isSet(timeout)) {
+        options.requestTimeoutMs = parser.value(timeout).toInt(&ok);
+        if (!ok || options.requestTimeoutMs <= 0) {
+            *message = u"--request-timeout: zadejte kladný počet milisekund"_s;
+            return std::nullopt;
+        }
+    }
+    return options;
+}

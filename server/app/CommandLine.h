@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QHostAddress>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+struct ServerOptions {
+    QHostAddress listen;
+    quint16 port = 0;
+    QString database;
+    QString seed;
+    QString apiLogin;
+    QString apiKey;
+    int requestTimeoutMs = 10000;
+};
+
+// tavernica-server --listen ADDR --port N --db FILE [--seed FILE]
+//                  [--api-login L --api-key K] [--request-timeout MS]
+// Nothing on a wrong command line or when help was asked for; *message then says why or
+// holds the help text, and *helpAsked tells which.
+std::optional<ServerOptions> ParseCommandLine(const QStringList& arguments, QString* message,
+                                              bool* helpAsked);

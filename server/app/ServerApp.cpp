@@ -1,0 +1,77 @@
+#include "app/ServerApp.h"
+
+#include "ServerLog.h"
+#include "core/Clock.h"
+#include "net/NotificationHub.h"
+#include "net/RequestListener.h"
+#include "protocol/Dispatcher.h"
+#include "storage/AccessStore.h"
+#include "storage/Database.h"
+#include "storage/Seeder.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+ServerApp::ServerApp(ServerOptions aOptions, QObject* aParent)
+    : QObject(aParent), fOptions(std::move(aOptions)) {}
+
+ServerApp::~ServerApp() {
+    stop();
+}
+
+bool ServerApp::start(QString* error) {
+    try {
+        fDatabase = std::make_unique<Database>(fOptions.database);
+        if (!IsSeeded(*fDatabase)) {
+            if (fOptions.seed.isEmpty()) {
+                *error = u"Databáze je prázdná: zadejte --seed"_s;
+                return false;
+            }
+            SeedDatabase(*fDatabase, fOptions.seed, Clock::Now());
+            ServerLog(u"Databáze naplněna ze souboru "_s + fOptions.seed);
+        }
+        if (!fOptions.apiLogin.isEmpty()) {
+            Transaction transaction(*fDatabase);
+            AccessStore(*fDatabase).saveClient(fOptions.apiLogin, fOptions.apiKey);
+            transaction.commit();
+        }
+    } catch (const std::exception& e) {
+        *error = QString::fromUtf8(e.what());
+        return false;
+    }
+
+    fHub = std::make_unique<NotificationHub>();
+    NotificationHub* hub = fHub.get();
+    fDispatcher =
+        std::make_unique<Dispatcher>(*fDatabase, [hub](int deskId, const QByteArray& message) {
+            hub->publish(deskId, message);
+        });
+    fListener = std::make_unique<RequestListener>(
+        *fDispatcher, ConnectionLimits{4 * 1024 * 1024, fOptions.requestTimeoutMs});
+
+    QString reason;
+    if (!fListener->listen(fOptions.listen, fOptions.port, &reason)) {
+        *error = u"Nelze naslouchat na "_s + fOptions.listen.toString() + u':' +
+                 QString::number(fOptions.port) + u": "_s + reason;
+        return false;
+    }
+    if (!fHub->listen(fOptions.listen, kNotificationPort, &reason)) {
+        *error = u"Nelze naslouchat na "_s + fOptions.listen.toString() + u':' +
+                 QString::number(kNotificationPort) + u": "_s + reason;
+        return false;
+    }
+    ServerLog(u"Server naslouchá na "_s + fOptions.listen.toString() + u':' +
+              QString::number(fOptions.port) + u", oznámení na portu "_s +
+              QString::number(kNotificationPort));
+    return true;
+}
+
+void ServerApp::stop() {
+    if (fListener)
+        fListener->close();
+    if (fHub)
+        fHub->close();
+    fListener.reset();
+    fDispatcher.reset();
+    fHub.reset();
+    fDatabase.reset();
+}

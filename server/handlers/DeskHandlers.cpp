@@ -1,0 +1,143 @@
+#include "handlers/DeskHandlers.h"
+
+#include "handlers/ContentReader.h"
+#include "handlers/DeskContent.h"
+#include "handlers/RecordJson.h"
+#include "platform/Cp1250.h"
+#include "protocol/Answer.h"
+#include "protocol/RequestError.h"
+#include "storage/AccessStore.h"
+#include "storage/DeskStore.h"
+
+#include <set>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QString kStartupDeskName = u"Bar"_s;
+
+JsonValue deskAnswer(const DeskStore& store, const DeskRow& desk) {
+    JsonValue result = answer::Ok();
+    result.add(u"desk"_s, recordjson::Desk(desk, DeskSum(store, desk.id)));
+    return result;
+}
+
+// A desk named like a member of staff is that person's own tab.
+QString deskTypeFor(const RequestContext& context, const QString& name) {
+    for (const UserRow& user : AccessStore(context.database()).users())
+        if (user.name == name)
+            return u"employe"_s;
+    return u"table"_s;
+}
+
+DeskRow newDesk(const QString& name, const QString& type, bool startup, int createdBy,
+                TDateTime now) {
+    DeskRow desk;
+    desk.name = name;
+    desk.type = type;
+    desk.startup = startup;
+    desk.createdBy = createdBy;
+    desk.createdAt = now;
+    desk.updatedAt = now;
+    return desk;
+}
+
+// Replaces the rows kept under the sent ids and inserts the others; rows not sent go.
+template <typename Row, typename Insert, typename Update, typename Remove>
+void replaceRows(std::vector<Row> sent, const std::vector<Row>& kept, Insert insert, Update update,
+                 Remove remove) {
+    std::set<int> keptIds;
+    for (const Row& row : kept)
+        keptIds.insert(row.id);
+    std::set<int> usedIds;
+    for (Row& row : sent) {
+        if (row.id != 0 && keptIds.count(row.id) && usedIds.insert(row.id).second)
+            update(row);
+        else
+            insert(row);
+    }
+    for (const Row& row : kept)
+        if (!usedIds.count(row.id))
+            remove(row.id);
+}
+
+} // namespace
+
+JsonValue HandleCreateDesk(RequestContext& context) {
+    const JsonFields& f = context.fields();
+    const QString name = cp1250::limit(f.text(u"name").trimmed()).left(255);
+    if (name.isEmpty())
+        f.refuse(u"name", u"je prázdná"_s);
+    const int createdBy = f.integer(u"created_by", 0);
+    DeskStore store(context.database());
+    if (const std::optional<DeskRow> open = store.openDeskByName(name))
+        return deskAnswer(store, *open);
+    DeskRow desk = newDesk(name, deskTypeFor(context, name), false, createdBy, context.now());
+    desk.id = store.insertDesk(desk);
+    context.deskChanged(desk.id);
+    return deskAnswer(store, desk);
+}
+
+JsonValue HandleDeskByID(RequestContext& context) {
+    DeskStore store(context.database());
+    return deskAnswer(store, RequireDesk(store, context.fields().integer(u"id"), true));
+}
+
+JsonValue HandleDesks(RequestContext& context) {
+    DeskStore store(context.database());
+    JsonValue desks = JsonValue::array();
+    for (const DeskRow& desk : store.openDesks())
+        desks.append(recordjson::Desk(desk, DeskSum(store, desk.id)));
+    JsonValue result = answer::Ok();
+    result.add(u"desks"_s, std::move(desks));
+    return result;
+}
+
+JsonValue HandleDeskStartup(RequestContext& context) {
+    DeskStore store(context.database());
+    if (const std::optional<DeskRow> startup = store.startupDesk())
+        return deskAnswer(store, *startup);
+    DeskRow desk = newDesk(kStartupDeskName, u"bar"_s, true, 0, context.now());
+    desk.id = store.insertDesk(desk);
+    context.deskChanged(desk.id);
+    return deskAnswer(store, desk);
+}
+
+// The terminal sends the desk's whole content; it replaces what the desk held. Everything
+// sent is now with the kitchen, so each line's closed count becomes its count.
+JsonValue HandleCloseDesk(RequestContext& context) {
+    const JsonFields& f = context.fields();
+    DeskStore store(context.database());
+    DeskRow desk = RequireDesk(store, f.integer(u"id"), true);
+    std::vector<ItemRow> items = ReadItems(f.array(u"items"));
+    std::vector<DiscountRow> discounts = ReadDiscounts(f.array(u"discounts"));
+
+    for (ItemRow& item : items) {
+        item.deskId = desk.id;
+        item.orderId = 0;
+        item.closedCount = item.count;
+        item.updatedAt = context.now();
+    }
+    replaceRows(
+        items, store.deskItems(desk.id), [&](const ItemRow& row) { store.insertItem(row); },
+        [&](const ItemRow& row) { store.updateItem(row); }, [&](int id) { store.deleteItem(id); });
+
+    for (DiscountRow& discount : discounts) {
+        discount.deskId = desk.id;
+        discount.orderId = 0;
+        discount.updatedAt = context.now();
+    }
+    replaceRows(
+        discounts, store.deskDiscounts(desk.id),
+        [&](const DiscountRow& row) { store.insertDiscount(row); },
+        [&](const DiscountRow& row) { store.updateDiscount(row); },
+        [&](int id) { store.deleteDiscount(id); });
+    RefreshDeskDiscounts(store, desk.id);
+
+    desk.note = f.text(u"note", desk.note);
+    desk.updatedAt = context.now();
+    store.updateDesk(desk);
+    context.deskChanged(desk.id);
+    return deskAnswer(store, desk);
+}

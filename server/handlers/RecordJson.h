@@ -1,0 +1,17 @@
+#pragma once
+
+#include "data/JsonValue.h"
+#include "model/Records.h"
+
+#include <vector>
+
+// The JSON objects of the order model as the terminal reads them.
+namespace recordjson {
+
+JsonValue Desk(const DeskRow& desk, Extended sumPrice);
+JsonValue Item(const ItemRow& item);
+JsonValue Discount(const DiscountRow& discount);
+JsonValue Order(const OrderRow& order, const std::vector<ItemRow>& items);
+JsonValue Storno(const StornoRow& storno);
+
+} // namespace recordjson

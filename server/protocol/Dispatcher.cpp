@@ -1,0 +1,146 @@
+#include "protocol/Dispatcher.h"
+
+#include "ServerLog.h"
+#include "core/Clock.h"
+#include "handlers/AccessHandlers.h"
+#include "handlers/CatalogueHandlers.h"
+#include "handlers/DeskContent.h"
+#include "handlers/DeskHandlers.h"
+#include "handlers/ItemHandlers.h"
+#include "handlers/KitchenHandlers.h"
+#include "handlers/OrderHandlers.h"
+#include "net/RequestText.h"
+#include "protocol/Answer.h"
+#include "protocol/RequestError.h"
+#include "storage/AccessStore.h"
+#include "storage/Database.h"
+#include "storage/DeskStore.h"
+
+#include <set>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QString kRegisterClient = u"RegisterClient"_s;
+
+struct Route {
+    QStringView method;
+    Handler handler;
+};
+
+const Route kRoutes[] = {
+    {u"RegisterClient", HandleRegisterClient},
+    {u"LoginUser", HandleLoginUser},
+    {u"UsersList", HandleUsersList},
+    {u"CategoriesList", HandleCategoriesList},
+    {u"ProductsList", HandleProductsList},
+    {u"CreateDesk", HandleCreateDesk},
+    {u"DeskByID", HandleDeskByID},
+    {u"Desks", HandleDesks},
+    {u"DeskStartup", HandleDeskStartup},
+    {u"CloseDesk", HandleCloseDesk},
+    {u"ListProductsInDesk", HandleListProductsInDesk},
+    {u"StornoProductInDesk", HandleStornoProductInDesk},
+    {u"CreateOrderByDesk", HandleCreateOrderByDesk},
+    {u"StornoOrder", HandleStornoOrder},
+    {u"SumOrdersToByClose", HandleSumOrdersToByClose},
+    {u"CloseNewOrders", HandleCloseNewOrders},
+    {u"ListNotClosedOrders", HandleListNotClosedOrders},
+    {u"BonPrint", HandleBonPrint},
+    {u"Timeline", HandleTimeline},
+    {u"StockTakingList", HandleStockTakingList},
+    {u"StockTakingValues", HandleStockTakingValues},
+};
+
+Handler findHandler(const QString& method) {
+    for (const Route& route : kRoutes)
+        if (route.method == method)
+            return route.handler;
+    return nullptr;
+}
+
+} // namespace
+
+Dispatcher::Dispatcher(Database& aDatabase, DeskNotifier aNotifier)
+    : fDatabase(aDatabase), fNotifier(std::move(aNotifier)) {}
+
+QByteArray Dispatcher::refusal(ErrorCode code, const QString& message) {
+    return answer::Encode(answer::Refusal(code, message));
+}
+
+QByteArray Dispatcher::handle(const QByteArray& requestBytes) {
+    QString parseError;
+    const std::optional<JsonValue> request =
+        JsonValue::parse(StrictRequestText(QString::fromUtf8(requestBytes)), &parseError);
+    if (!request) {
+        ServerLog(u"Odmítnut požadavek, který není JSON: "_s + parseError);
+        return refusal(ErrorCode::MalformedRequest, u"Neplatný požadavek: text není JSON"_s);
+    }
+    QString method;
+    try {
+        return run(*request, method);
+    } catch (const RequestError& error) {
+        ServerLog(u"Odmítnuto "_s + method + u": "_s + error.message());
+        return refusal(error.code(), error.message());
+    } catch (const std::exception& error) {
+        ServerLog(u"Chyba při "_s + method + u": "_s + QString::fromUtf8(error.what()));
+        return refusal(ErrorCode::InternalError, u"Chyba serveru, požadavek nebyl proveden"_s);
+    }
+}
+
+QByteArray Dispatcher::run(const JsonValue& request, QString& method) {
+    const JsonFields envelope(request);
+    method = envelope.text(u"method", QString());
+    if (method.isEmpty())
+        throw RequestError(ErrorCode::MalformedRequest, u"Neplatný požadavek: chybí metoda"_s);
+    const Handler handler = findHandler(method);
+    if (!handler)
+        throw RequestError(ErrorCode::UnknownMethod, u"Neznámá metoda "_s + method);
+
+    Transaction transaction(fDatabase);
+    authorize(request, method);
+    RequestContext context(request, fDatabase, envelope.text(u"device_id"), Clock::Now());
+    const QByteArray answer = answer::Encode(handler(context));
+    transaction.commit();
+    ServerLog(method + u" ze zařízení "_s + context.deviceId() + u": OK"_s);
+    notify(context.changedDesks());
+    return answer;
+}
+
+// Every request carries the API login and key of its terminal; apart from the registration
+// itself, the device must have been registered under that login.
+void Dispatcher::authorize(const JsonValue& request, const QString& method) const {
+    const JsonFields envelope(request);
+    const QString login = envelope.text(u"api_login", QString());
+    const QString key = envelope.text(u"api_app_key", QString());
+    const QString deviceId = envelope.text(u"device_id", QString());
+    AccessStore access(fDatabase);
+    if (login.isEmpty() || !access.verifyClient(login, key))
+        throw RequestError(ErrorCode::AccessDenied,
+                           u"Přístup zamítnut: neplatný API login nebo klíč"_s);
+    if (deviceId.isEmpty())
+        throw RequestError(ErrorCode::DeviceNotRegistered,
+                           u"Přístup zamítnut: chybí identifikátor zařízení"_s);
+    if (method != kRegisterClient && !access.isDeviceRegistered(deviceId, login))
+        throw RequestError(ErrorCode::DeviceNotRegistered,
+                           u"Zařízení není registrováno, zaregistrujte jej znovu"_s);
+}
+
+// A notice that fails to build is dropped: the request itself is already done.
+void Dispatcher::notify(const std::vector<int>& deskIds) {
+    if (!fNotifier)
+        return;
+    const std::set<int> unique(deskIds.begin(), deskIds.end());
+    for (const int deskId : unique) {
+        try {
+            const DeskStore store(fDatabase);
+            const std::optional<DeskRow> desk = store.desk(deskId);
+            if (desk)
+                fNotifier(deskId, answer::Encode(DeskContentAnswer(store, *desk, true)));
+        } catch (const std::exception& error) {
+            ServerLog(u"Oznámení o stolu se nepodařilo sestavit: "_s +
+                      QString::fromUtf8(error.what()));
+        }
+    }
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "protocol/ErrorCodes.h"
+
+#include <QByteArray>
+#include <QString>
+#include <functional>
+
+class Database;
+class JsonValue;
+
+// Answers one request: parses it, checks the caller, runs the method's handler in one
+// transaction and encodes the answer. Never throws; every failure is a refusal.
+class Dispatcher {
+public:
+    // Receives the new content of every desk a committed request changed.
+    using DeskNotifier = std::function<void(int deskId, const QByteArray& message)>;
+
+    Dispatcher(Database& aDatabase, DeskNotifier aNotifier);
+
+    QByteArray handle(const QByteArray& requestBytes);
+
+    static QByteArray refusal(ErrorCode code, const QString& message);
+
+private:
+    QByteArray run(const JsonValue& request, QString& method);
+    void authorize(const JsonValue& request, const QString& method) const;
+    void notify(const std::vector<int>& deskIds);
+
+    Database& fDatabase;
+    DeskNotifier fNotifier;
+};

@@ -1,0 +1,22 @@
+#pragma once
+
+// The "error_code" values of refused requests.
+enum class ErrorCode : int {
+    MalformedRequest = 1001, // not a JSON object, or no method
+    RequestTooLarge = 1002,
+    RequestTimeout = 1003, // the request did not arrive in time
+    UnknownMethod = 1004,
+    InvalidValue = 1005, // a key missing or of the wrong kind
+    DeskNotFound = 1007,
+    AccessDenied = 1010, // API login or key not accepted
+    DeviceNotRegistered = 1011,
+    LoginFailed = 1020,
+    UnknownUser = 1021,
+    DeskClosed = 1030,
+    DeskEmpty = 1031,
+    ItemNotFound = 1032,
+    OrderNotFound = 1040,
+    OrderNotCancellable = 1041,
+    StockItemNotFound = 1050,
+    InternalError = 1099,
+};

@@ -1,0 +1,119 @@
+#include "protocol/JsonFields.h"
+
+#include "core/DateText.h"
+#include "core/Errors.h"
+#include "core/Regional.h"
+#include "protocol/RequestError.h"
+
+#include <cmath>
+
+using namespace Qt::Literals::StringLiterals;
+
+JsonFields::JsonFields(const JsonValue& aObject, QString aWhere)
+    : fObject(RequireObject(aObject, aWhere)), fWhere(std::move(aWhere)) {}
+
+void JsonFields::refuse(QStringView key, const QString& problem) const {
+    QString message = u"Neplatný požadavek: hodnota \""_s + key + u"\" "_s + problem;
+    if (!fWhere.isEmpty())
+        message += u" ("_s + fWhere + u')';
+    throw RequestError(ErrorCode::InvalidValue, message);
+}
+
+const JsonValue& JsonFields::required(QStringView key) const {
+    const JsonValue* value = fObject.find(key);
+    if (!value)
+        refuse(key, u"chybí"_s);
+    return *value;
+}
+
+const JsonValue& JsonFields::scalar(QStringView key, const JsonValue& value) const {
+    if (value.isArray() || value.isObject() || value.isNull())
+        refuse(key, u"není jednoduchá hodnota"_s);
+    return value;
+}
+
+int JsonFields::toInteger(QStringView key, const JsonValue& value) const {
+    int result = 0;
+    if (!(value.isNumber() || value.isString()) || !TryStrToInt(value.text(), result))
+        refuse(key, u"není celé číslo"_s);
+    return result;
+}
+
+Extended JsonFields::toDecimal(QStringView key, const JsonValue& value) const {
+    QString text = value.text();
+    // A JSON number is written with a point whatever the regional separator.
+    if (value.isNumber())
+        text.replace(u'.', Regional().decimalSeparator);
+    Extended result = 0;
+    if (!(value.isNumber() || value.isString()) || !TryStrToFloat(text, result) ||
+        !std::isfinite(result))
+        refuse(key, u"není číslo"_s);
+    return result;
+}
+
+QString JsonFields::text(QStringView key) const {
+    return scalar(key, required(key)).text();
+}
+
+QString JsonFields::text(QStringView key, const QString& fallback) const {
+    const JsonValue* value = fObject.find(key);
+    if (!value || value->isNull())
+        return fallback;
+    return scalar(key, *value).text();
+}
+
+int JsonFields::integer(QStringView key) const {
+    return toInteger(key, required(key));
+}
+
+int JsonFields::integer(QStringView key, int fallback) const {
+    const JsonValue* value = fObject.find(key);
+    return value ? toInteger(key, *value) : fallback;
+}
+
+Extended JsonFields::decimal(QStringView key) const {
+    return toDecimal(key, required(key));
+}
+
+Extended JsonFields::decimal(QStringView key, Extended fallback) const {
+    const JsonValue* value = fObject.find(key);
+    return value ? toDecimal(key, *value) : fallback;
+}
+
+bool JsonFields::flag(QStringView key, bool fallback) const {
+    const JsonValue* value = fObject.find(key);
+    if (!value)
+        return fallback;
+    if (value->isTrue() || value->text() == u"1")
+        return true;
+    if (value->kind() == JsonValue::Kind::False || value->text() == u"0")
+        return false;
+    refuse(key, u"není 1 ani 0"_s);
+}
+
+TDateTime JsonFields::dateTime(QStringView key, TDateTime fallback) const {
+    const JsonValue* value = fObject.find(key);
+    if (!value)
+        return fallback;
+    try {
+        return ISOStrToDateTime(scalar(key, *value).text());
+    } catch (const ConvertError&) {
+        refuse(key, u"není datum a čas"_s);
+    }
+}
+
+const JsonValue& JsonFields::array(QStringView key) const {
+    const JsonValue& value = required(key);
+    if (!value.isArray())
+        refuse(key, u"není pole"_s);
+    return value;
+}
+
+const JsonValue& RequireObject(const JsonValue& value, const QString& where) {
+    if (!value.isObject())
+        throw RequestError(ErrorCode::MalformedRequest,
+                           where.isEmpty()
+                               ? u"Neplatný požadavek: očekáván objekt JSON"_s
+                               : u"Neplatný požadavek: "_s + where + u" není objekt JSON"_s);
+    return value;
+}

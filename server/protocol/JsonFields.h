@@ -1,0 +1,44 @@
+#pragma once
+
+#include "core/DateTime.h"
+#include "core/NumberText.h"
+#include "data/JsonValue.h"
+
+#include <QString>
+
+// Reads the values of one object of a request. Every reader refuses the request
+// (RequestError, InvalidValue) naming the key when a value is missing or does not convert.
+// Integers come as numbers or digit strings, decimals in the client's decimal text form
+// (a JSON number with a point is accepted too), flags as "1"/"0" or true/false.
+class JsonFields {
+public:
+    // aWhere names the object in messages, e.g. "položka 2"; empty for the request itself.
+    explicit JsonFields(const JsonValue& aObject, QString aWhere = {});
+
+    bool has(QStringView key) const { return fObject.contains(key); }
+    const JsonValue* find(QStringView key) const { return fObject.find(key); }
+
+    QString text(QStringView key) const;
+    QString text(QStringView key, const QString& fallback) const;
+    int integer(QStringView key) const;
+    int integer(QStringView key, int fallback) const;
+    Extended decimal(QStringView key) const;
+    Extended decimal(QStringView key, Extended fallback) const;
+    bool flag(QStringView key, bool fallback = false) const;
+    TDateTime dateTime(QStringView key, TDateTime fallback) const;
+    const JsonValue& array(QStringView key) const;
+
+    [[noreturn]] void refuse(QStringView key, const QString& problem) const;
+
+private:
+    const JsonValue& required(QStringView key) const;
+    const JsonValue& scalar(QStringView key, const JsonValue& value) const;
+    int toInteger(QStringView key, const JsonValue& value) const;
+    Extended toDecimal(QStringView key, const JsonValue& value) const;
+
+    const JsonValue& fObject;
+    QString fWhere;
+};
+
+// The object, or a refusal saying what was expected.
+const JsonValue& RequireObject(const JsonValue& value, const QString& where);

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+#include <stdexcept>
+
+// A database failure; the request that met it is refused and rolled back.
+class StorageError : public std::runtime_error {
+public:
+    explicit StorageError(const QString& message) : std::runtime_error(message.toStdString()) {}
+};
+
+// The server's SQLite file: WAL journal, foreign keys, full sync, the schema in place.
+class Database {
+public:
+    explicit Database(const QString& aPath); // throws StorageError
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    QSqlDatabase connection() const;
+
+    void begin();
+    void commit();
+    void rollback();
+
+private:
+    void execute(const QString& sql);
+
+    QString fConnectionName;
+};
+
+// One request's transaction: rolled back unless committed.
+class Transaction {
+public:
+    explicit Transaction(Database& aDatabase);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void commit();
+
+private:
+    Database& fDatabase;
+    bool fOpen = true;
+};
+
+// A prepared statement with positional parameters; every failure throws StorageError.
+class SqlQuery {
+public:
+    SqlQuery(const Database& aDatabase, const QString& sql);
+
+    SqlQuery& bind(const QVariant& value);
+    SqlQuery& bind(long double value) { return bind(QVariant(static_cast<double>(value))); }
+    SqlQuery& bind(double value) { return bind(QVariant(value)); }
+    SqlQuery& bind(int value) { return bind(QVariant(value)); }
+    SqlQuery& bind(bool value) { return bind(QVariant(value ? 1 : 0)); }
+    // Texts are never NULL in this schema: a null QString is stored as empty text.
+    SqlQuery& bind(const QString& value);
+
+    SqlQuery& exec();
+    bool next() { return fQuery.next(); }
+
+    int integer(int column) const { return fQuery.value(column).toInt(); }
+    long double decimal(int column) const { return fQuery.value(column).toDouble(); }
+    double real(int column) const { return fQuery.value(column).toDouble(); }
+    bool flag(int column) const { return fQuery.value(column).toInt() != 0; }
+    QString text(int column) const { return fQuery.value(column).toString(); }
+    bool isNull(int column) const { return fQuery.value(column).isNull(); }
+
+    int lastInsertId() const { return fQuery.lastInsertId().toInt(); }
+    int rowsAffected() const { return fQuery.numRowsAffected(); }
+
+private:
+    QSqlQuery fQuery;
+};

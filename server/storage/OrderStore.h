@@ -1,0 +1,30 @@
+#pragma once
+
+#include "model/Records.h"
+
+#include <optional>
+#include <vector>
+
+class Database;
+
+// Paid orders, the cancellation records of desk items and the day closings.
+// "Open" here means not yet in a day closing.
+class OrderStore {
+public:
+    explicit OrderStore(Database& aDatabase) : fDatabase(aDatabase) {}
+
+    int nextOrderNumber() const;
+    int insertOrder(const OrderRow& row);
+    void markCancelled(int orderId, const QString& stornoType, int stornoId, TDateTime now);
+    std::optional<OrderRow> order(int id) const;
+    std::vector<OrderRow> openOrders() const;
+
+    int insertStorno(const StornoRow& row);
+    std::vector<StornoRow> openStornos() const;
+
+    // Puts every open order and cancellation into a new closing; its id.
+    int closeDay(int userId, TDateTime now);
+
+private:
+    Database& fDatabase;
+};

@@ -1,0 +1,6 @@
+#pragma once
+
+class Database;
+
+// Creates the tables that do not exist yet.
+void CreateSchema(Database& aDatabase);

@@ -1,0 +1,291 @@
+#include "storage/Seeder.h"
+
+#include "data/JsonValue.h"
+#include "storage/AccessStore.h"
+#include "storage/CatalogueStore.h"
+#include "storage/Database.h"
+#include "storage/DeskStore.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <cmath>
+#include <set>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QStringList kVatTypes = {u"FULL"_s, u"REDUCED"_s, u"REDUCED2"_s, u"REDUCED3"_s, u"NONE"_s};
+
+// Reads one object of the seed file; every problem names its place.
+class SeedObject {
+public:
+    SeedObject(const JsonValue& value, QString where) : fValue(value), fWhere(std::move(where)) {
+        if (!value.isObject())
+            fail(u"není objekt"_s);
+    }
+
+    [[noreturn]] void fail(const QString& problem) const {
+        throw SeedError(u"Seed: "_s + fWhere + u": "_s + problem);
+    }
+    bool has(QStringView key) const { return fValue.contains(key); }
+
+    const JsonValue& value(QStringView key) const {
+        const JsonValue* found = fValue.find(key);
+        if (!found)
+            fail(u"chybí \""_s + key + u'"');
+        return *found;
+    }
+    QString text(QStringView key) const {
+        const JsonValue& v = value(key);
+        if (!v.isString())
+            fail(u"\""_s + key + u"\" není text"_s);
+        return v.text();
+    }
+    QString text(QStringView key, const QString& fallback) const {
+        return has(key) ? text(key) : fallback;
+    }
+    double number(QStringView key) const {
+        const JsonValue& v = value(key);
+        bool ok = false;
+        const double result = v.text().toDouble(&ok);
+        if (!v.isNumber() || !ok || !std::isfinite(result))
+            fail(u"\""_s + key + u"\" není číslo"_s);
+        return result;
+    }
+    double number(QStringView key, double fallback) const {
+        return has(key) ? number(key) : fallback;
+    }
+    int integer(QStringView key) const {
+        const double result = number(key);
+        if (result != std::floor(result) || std::fabs(result) > 2e9)
+            fail(u"\""_s + key + u"\" není celé číslo"_s);
+        return static_cast<int>(result);
+    }
+    int integer(QStringView key, int fallback) const { return has(key) ? integer(key) : fallback; }
+    bool flag(QStringView key, bool fallback) const {
+        if (!has(key))
+            return fallback;
+        const JsonValue& v = value(key);
+        if (v.kind() != JsonValue::Kind::True && v.kind() != JsonValue::Kind::False)
+            fail(u"\""_s + key + u"\" není true ani false"_s);
+        return v.isTrue();
+    }
+    const JsonValue& array(QStringView key) const {
+        const JsonValue& v = value(key);
+        if (!v.isArray())
+            fail(u"\""_s + key + u"\" není pole"_s);
+        return v;
+    }
+    SeedObject object(QStringView key) const { return SeedObject(value(key), fWhere + u'.' + key); }
+    const QString& where() const { return fWhere; }
+
+private:
+    const JsonValue& fValue;
+    QString fWhere;
+};
+
+template <typename Read> void forEach(const SeedObject& parent, QStringView key, Read read) {
+    const JsonValue& list = parent.array(key);
+    for (size_t i = 0; i < list.elements().size(); ++i)
+        read(SeedObject(list.elements()[i], key + u'[' + QString::number(i) + u']'));
+}
+
+// The terminal rebuilds the room map by replacing apostrophes and dropping backslashes, so
+// names in the map must do without them and without double quotes.
+QString mapName(const SeedObject& o) {
+    const QString name = o.text(u"name");
+    if (name.isEmpty() || name.contains(u'\'') || name.contains(u'"') || name.contains(u'\\'))
+        o.fail(u"název v plánku nesmí být prázdný ani obsahovat ' \" \\"_s);
+    return name;
+}
+
+QString roomsJson(const SeedObject& restaurant) {
+    JsonValue rooms = JsonValue::array();
+    forEach(restaurant, u"rooms", [&](const SeedObject& room) {
+        JsonValue r = JsonValue::object();
+        r.add(u"name"_s, mapName(room));
+        JsonValue desks = JsonValue::array();
+        forEach(room, u"desks", [&](const SeedObject& desk) {
+            JsonValue d = JsonValue::object();
+            d.add(u"name"_s, mapName(desk));
+            for (const QString& key : {u"top"_s, u"left"_s, u"width"_s, u"height"_s})
+                d.add(key, JsonValue::number(QString::number(desk.integer(key))));
+            desks.append(std::move(d));
+        });
+        r.add(u"desks"_s, std::move(desks));
+        rooms.append(std::move(r));
+    });
+    return rooms.toJson();
+}
+
+RestaurantRow readRestaurant(const SeedObject& o) {
+    RestaurantRow r;
+    r.hash = o.text(u"restaurant_hash");
+    r.name = o.text(u"name");
+    r.city = o.text(u"city");
+    r.street = o.text(u"street");
+    r.phone = o.text(u"phone");
+    r.www = o.text(u"www");
+    r.zip = o.text(u"zip");
+    r.defaultCurrencyId = o.integer(u"default_currency_id");
+    const SeedObject vat = o.object(u"vat");
+    r.vatFull = vat.number(u"FULL");
+    r.vatReduced = vat.number(u"REDUCED");
+    r.vatReduced2 = vat.number(u"REDUCED2");
+    r.vatReduced3 = vat.number(u"REDUCED3");
+    r.vatNone = vat.number(u"NONE");
+    const SeedObject invoices = o.object(u"invoices");
+    r.invoicesName = invoices.text(u"name");
+    r.invoicesIco = invoices.text(u"ico");
+    r.invoicesDic = invoices.text(u"dic");
+    r.invoicesIsPayer = invoices.flag(u"is_vat_payer", false);
+    const SeedObject versions = o.object(u"software_versions");
+    r.versionBar = versions.text(u"bar");
+    r.versionServer = versions.text(u"server");
+    r.rooms = roomsJson(o);
+    return r;
+}
+
+QString color(const SeedObject& o) {
+    QString text = o.text(u"color");
+    if (text.startsWith(u'#'))
+        text.remove(0, 1);
+    static const QRegularExpression hex(u"^[0-9A-Fa-f]{6}$"_s);
+    if (!hex.match(text).hasMatch())
+        o.fail(u"barva není ve tvaru RRGGBB"_s);
+    return text.toUpper();
+}
+
+QString vatType(const SeedObject& o, QStringView key, const QString& fallback) {
+    const QString type = o.text(key, fallback);
+    if (!kVatTypes.contains(type))
+        o.fail(u"neznámý druh DPH "_s + type);
+    return type;
+}
+
+int wholePrice(const SeedObject& o, QStringView key, int fallback) {
+    if (!o.has(key))
+        return fallback;
+    const int price = o.integer(key);
+    if (price < 0)
+        o.fail(u"záporná cena"_s);
+    return price;
+}
+
+ProductRow readProduct(const SeedObject& o) {
+    ProductRow p;
+    p.id = o.integer(u"id");
+    p.categoryId = o.integer(u"category_id");
+    p.name = o.text(u"name");
+    p.position = o.integer(u"position", p.id);
+    p.priceNormal = wholePrice(o, u"price", 0);
+    if (!o.has(u"price"))
+        o.fail(u"chybí \"price\""_s);
+    p.priceReduced = wholePrice(o, u"price_reduced", p.priceNormal);
+    p.vatNormal = vatType(o, u"vat", u"FULL"_s);
+    p.vatTakeAway = vatType(o, u"vat_takeaway", p.vatNormal);
+    if (o.has(u"half")) {
+        const SeedObject half = o.object(u"half");
+        p.halfEnabled = true;
+        p.halfPriceNormal = half.number(u"price");
+        p.halfPriceReduced = half.number(u"price_reduced", half.number(u"price"));
+    }
+    p.onTableClose = o.flag(u"kitchen", false);
+    p.ean = o.text(u"ean", QString());
+    p.plu = o.text(u"plu", QString());
+    return p;
+}
+
+StockItemRow readStockItem(const SeedObject& o) {
+    StockItemRow s;
+    s.id = o.integer(u"id");
+    s.categoryId = o.integer(u"category_id");
+    s.name = o.text(u"name");
+    s.unit = o.text(u"unit");
+    s.realQuantity = o.number(u"real_quantity", 0);
+    s.tolerancy = o.integer(u"tolerancy", 0);
+    if (o.has(u"weighing")) {
+        const SeedObject weighing = o.object(u"weighing");
+        s.takingRecalc = true;
+        s.packVolume = weighing.integer(u"pack_volume");
+        s.emptyPack = weighing.integer(u"empty_pack");
+        s.fullPack = weighing.integer(u"full_pack");
+        if (s.fullPack <= s.emptyPack)
+            weighing.fail(u"plné balení musí vážit víc než prázdné"_s);
+    }
+    return s;
+}
+
+void readUser(AccessStore& access, const SeedObject& o, std::set<int>& ids) {
+    const int id = o.integer(u"id");
+    if (id <= 0 || !ids.insert(id).second)
+        o.fail(u"id uživatele musí být kladné a jedinečné"_s);
+    const QString code = o.text(u"code");
+    static const QRegularExpression digits(u"^[0-9]{1,9}$"_s);
+    if (!digits.match(code).hasMatch())
+        o.fail(u"kód musí být číslo"_s);
+    access.addUser(id, o.text(u"name"), o.flag(u"is_manager", false), code,
+                   o.text(u"chip", QString()));
+}
+
+void seed(Database& db, const JsonValue& root, TDateTime now) {
+    const SeedObject top(root, u"seed"_s);
+    AccessStore access(db);
+    CatalogueStore catalogue(db);
+
+    forEach(top, u"api_clients", [&](const SeedObject& o) {
+        const QString login = o.text(u"login"), key = o.text(u"key");
+        if (login.isEmpty() || key.isEmpty())
+            o.fail(u"login i klíč musí být vyplněny"_s);
+        access.saveClient(login, key);
+    });
+    catalogue.saveRestaurant(readRestaurant(top.object(u"restaurant")));
+    std::set<int> userIds;
+    forEach(top, u"users", [&](const SeedObject& o) { readUser(access, o, userIds); });
+    forEach(top, u"categories", [&](const SeedObject& o) {
+        catalogue.addCategory({o.integer(u"id"), o.text(u"name"), color(o), o.integer(u"position"),
+                               o.text(u"description", QString()), now, now});
+    });
+    forEach(top, u"products", [&](const SeedObject& o) { catalogue.addProduct(readProduct(o)); });
+    const SeedObject stock = top.object(u"stock");
+    forEach(stock, u"categories", [&](const SeedObject& o) {
+        catalogue.addStockCategory({o.integer(u"id"), o.text(u"name")});
+    });
+    forEach(stock, u"items",
+            [&](const SeedObject& o) { catalogue.addStockItem(readStockItem(o)); });
+
+    // The start-up desk comes first, so it has id 1, the id of the map's "Bar" key.
+    DeskRow startup;
+    startup.name = top.text(u"startup_desk", u"Bar"_s);
+    startup.type = u"bar"_s;
+    startup.startup = true;
+    startup.createdAt = now;
+    startup.updatedAt = now;
+    DeskStore(db).insertDesk(startup);
+}
+
+} // namespace
+
+bool IsSeeded(Database& aDatabase) {
+    return CatalogueStore(aDatabase).restaurant().has_value();
+}
+
+void SeedDatabase(Database& aDatabase, const QString& seedPath, TDateTime now) {
+    QFile file(seedPath);
+    if (!file.open(QIODevice::ReadOnly))
+        throw SeedError(u"Seed "_s + seedPath + u" nelze číst: "_s + file.errorString());
+    QString error;
+    const std::optional<JsonValue> root =
+        JsonValue::parse(QString::fromUtf8(file.readAll()), &error);
+    if (!root)
+        throw SeedError(u"Seed "_s + seedPath + u" není JSON: "_s + error);
+    Transaction transaction(aDatabase);
+    try {
+        seed(aDatabase, *root, now);
+    } catch (const StorageError& e) {
+        // Duplicate ids and unknown categories end up here, through the table constraints.
+        throw SeedError(u"Seed "_s + seedPath + u": "_s + QString::fromUtf8(e.what()));
+    }
+    transaction.commit();
+}

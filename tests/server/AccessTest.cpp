@@ -1,0 +1,110 @@
+#include "TestServer.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+TEST(ServerAccess, RegistrationChecksTheApiLoginAndKey) {
+    TestServer server;
+    const JsonValue refused = server.call(u"RegisterClient"_s, {}, u"wrong-key"_s);
+    EXPECT_EQ(At(refused, u"status"_s), u"false"_s);
+    EXPECT_EQ(At(refused, u"error_code"_s), u"1010"_s);
+    EXPECT_FALSE(At(refused, u"error_message"_s).isEmpty());
+    EXPECT_FALSE(refused.contains(u"restaurant"));
+
+    const JsonValue unknownLogin = server.send(
+        uR"({"api_login":"nobody","api_app_key":"demo-key","device_id":"X","method":"RegisterClient"})"_s);
+    EXPECT_EQ(At(unknownLogin, u"error_code"_s), u"1010"_s);
+
+    const JsonValue accepted = server.call(u"RegisterClient"_s);
+    EXPECT_EQ(At(accepted, u"status"_s), u"true"_s);
+    EXPECT_EQ(At(accepted, u"restaurant.name"_s), u"Hostinec U Zlatého Čápa"_s);
+    EXPECT_EQ(At(accepted, u"restaurant.vat.FULL"_s), u"21"_s);
+    EXPECT_EQ(At(accepted, u"restaurant.invoices.is_vat_payer"_s), u"true"_s);
+    EXPECT_EQ(MembersAt(accepted, u"restaurant.rest_map"_s).size(), 3u);
+    EXPECT_EQ(At(accepted, u"restaurant.rest_map.1.desks.0.name"_s), u"Stůl 1"_s);
+}
+
+TEST(ServerAccess, EveryOtherRequestNeedsARegisteredDevice) {
+    TestServer server;
+    for (const QString& method : {u"UsersList"_s, u"Desks"_s, u"CategoriesList"_s}) {
+        const JsonValue answer = server.call(method);
+        EXPECT_EQ(At(answer, u"status"_s), u"false"_s) << method.toStdString();
+        EXPECT_EQ(At(answer, u"error_code"_s), u"1011"_s) << method.toStdString();
+        EXPECT_EQ(At(answer, u"error_message"_s),
+                  u"Zařízení není registrováno, zaregistrujte jej znovu"_s);
+    }
+    server.registerDevice();
+    EXPECT_EQ(At(server.call(u"UsersList"_s), u"status"_s), u"true"_s);
+    // Registered, but a request with a wrong key is still refused.
+    EXPECT_EQ(At(server.call(u"UsersList"_s, {}, u"other"_s), u"error_code"_s), u"1010"_s);
+}
+
+TEST(ServerAccess, LoginByIdAndCodeOrByCodeOrChipAlone) {
+    TestServer server;
+    server.registerDevice();
+    struct Case {
+        const char16_t* userId;
+        const char16_t* password;
+        const char16_t* name; // empty: refused
+    };
+    const Case cases[] = {
+        {u"2", u"2222", u"Petr Svoboda"},
+        {u"0", u"3333", u"Eva Dvořáková"},
+        {u"0", u"0001234567", u"Jana Nováková"},
+        {u"1", u"0001234567", u"Jana Nováková"},
+        {u"2", u"3333", u""},    // another user's code
+        {u"0", u"1234567", u""}, // the chip without its leading zeros
+        {u"0", u"", u""},
+        {u"9", u"1111", u""},
+    };
+    for (const Case& c : cases) {
+        const JsonValue answer = server.call(
+            u"LoginUser"_s, u"\"bar_user_id\":\""_s + QString::fromUtf16(c.userId) +
+                                u"\",\"password\":\""_s + QString::fromUtf16(c.password) + u'"');
+        const QString name = QString::fromUtf16(c.name);
+        SCOPED_TRACE(QString::fromUtf16(c.password).toStdString());
+        if (name.isEmpty()) {
+            EXPECT_EQ(At(answer, u"status"_s), u"false"_s);
+            EXPECT_EQ(At(answer, u"error_code"_s), u"1020"_s);
+        } else {
+            EXPECT_EQ(At(answer, u"status"_s), u"true"_s);
+            EXPECT_EQ(At(answer, u"name"_s), name);
+            EXPECT_NE(At(answer, u"bar_user_id"_s), u"0"_s);
+        }
+    }
+    const JsonValue manager =
+        server.call(u"LoginUser"_s, uR"("bar_user_id":"1","password":"1111")"_s);
+    EXPECT_EQ(At(manager, u"is_manager"_s), u"true"_s);
+}
+
+TEST(ServerAccess, UsersAreListedWithoutCodesOrChipsAndNoSecretIsStoredInTheClear) {
+    TestServer server({u"--api-login"_s, u"kasa2"_s, u"--api-key"_s, u"tajny-klic-42"_s});
+    server.registerDevice();
+    const JsonValue answer = server.call(u"UsersList"_s);
+    ASSERT_EQ(CountAt(answer, u"users"_s), 3u);
+    for (const JsonValue& user : ElementsAt(answer, u"users"_s)) {
+        EXPECT_FALSE(user.contains(u"pin"));
+        EXPECT_FALSE(user.contains(u"chip"));
+        EXPECT_FALSE(user.contains(u"code"));
+    }
+    EXPECT_EQ(At(answer, u"users.2.name"_s), u"Eva Dvořáková"_s);
+
+    // The client from the command line is accepted as well.
+    const JsonValue other = server.send(
+        uR"({"api_login":"kasa2","api_app_key":"tajny-klic-42","device_id":"K2","method":"RegisterClient"})"_s);
+    EXPECT_EQ(At(other, u"status"_s), u"true"_s);
+
+    ASSERT_TRUE(server.terminate());
+    QByteArray stored;
+    for (const QString& suffix : {u""_s, u"-wal"_s}) {
+        QFile file(server.databasePath() + suffix);
+        if (file.open(QIODevice::ReadOnly))
+            stored += file.readAll();
+    }
+    ASSERT_FALSE(stored.isEmpty());
+    for (const char* secret : {"demo-key", "tajny-klic-42", "0001234567", "2222"})
+        EXPECT_FALSE(stored.contains(secret)) << secret;
+    EXPECT_TRUE(stored.contains("TEST-DEVICE"));
+}

@@ -1,0 +1,174 @@
+#include "TerminalJson.h"
+#include "TestServer.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// A desk of that name with those items and desk discounts; its id.
+QString fillDesk(const TestServer& server, const QString& name, const QString& items,
+                 const QString& discounts = {}) {
+    const QString desk =
+        At(server.call(u"CreateDesk"_s, u"\"name\":\""_s + name + u"\",\"created_by\":\"2\""_s),
+           u"desk.id"_s);
+    const JsonValue closed =
+        server.call(u"CloseDesk"_s, CloseDeskPairs(desk, items, discounts, u"stůl u okna"_s));
+    EXPECT_EQ(At(closed, u"status"_s), u"true"_s);
+    return desk;
+}
+
+JsonValue pay(const TestServer& server, const QString& desk, const QString& payment,
+              const QString& type = u"NORMAL"_s) {
+    return server.call(u"CreateOrderByDesk"_s,
+                       uR"("datetime_local":"2024-05-01 18:30:00","desk_id":")"_s + desk +
+                           uR"(","order_type":")"_s + type + uR"(","payment_method":")"_s +
+                           payment + uR"(","note":"stůl u okna","created_by":"2")"_s);
+}
+
+} // namespace
+
+TEST(ServerOrders, CreateOrderByDeskTotalsAfterDiscountsAndEmptiesTheDesk) {
+    TestServer server;
+    server.registerDevice();
+    const QString desk =
+        fillDesk(server, u"Stůl 2"_s,
+                 ItemJson(0, 1, u"Ležák"_s, u"59"_s, u"2"_s) + u',' +
+                     ItemJson(0, 36, u"Svíčková"_s, u"229"_s, u"1"_s, u"%"_s, u"10"_s),
+                 DiscountJson(0, u"%"_s, u"10"_s));
+    const JsonValue paid = pay(server, desk, u"CASH"_s);
+    ASSERT_EQ(At(paid, u"status"_s), u"true"_s) << At(paid, u"error_message"_s).toStdString();
+    // Lines 118 + 229 − 22,9 = 324,1 → 324; the desk's 10 % of the gross 347 is 34,7 → 35.
+    EXPECT_EQ(At(paid, u"order.total"_s), u"289"_s);
+    EXPECT_EQ(At(paid, u"order.number"_s), u"1"_s);
+    EXPECT_EQ(At(paid, u"order.desk_id"_s), desk);
+    EXPECT_EQ(At(paid, u"order.desk_name"_s), u"Stůl 2"_s);
+    EXPECT_EQ(At(paid, u"order.user_name"_s), u"Petr Svoboda"_s);
+    EXPECT_EQ(At(paid, u"order.payment_method"_s), u"CASH"_s);
+    EXPECT_EQ(At(paid, u"order.datetime_local"_s), u"2024-05-01 18:30:00"_s);
+    EXPECT_EQ(At(paid, u"order.discount_type"_s), u"%"_s);
+    EXPECT_EQ(At(paid, u"order.real_discount"_s), u"34,7"_s);
+    EXPECT_EQ(At(paid, u"order.id_closure"_s), u"0"_s);
+    EXPECT_EQ(At(paid, u"order.storno_type"_s), u"NONE"_s);
+    ASSERT_EQ(CountAt(paid, u"order.items"_s), 2u);
+    EXPECT_EQ(At(paid, u"order.items.1.order_id"_s), At(paid, u"order.id"_s));
+    EXPECT_EQ(At(paid, u"order.items.1.real_discount"_s), u"22,9"_s);
+
+    // The paid desk is closed: it is no longer listed, and its name opens a new desk.
+    EXPECT_EQ(
+        At(server.call(u"DeskByID"_s, u"\"id\":\""_s + desk +
+                                          u"\",\"items\":[],\"discounts\":[],\"user_id\":\"1\""_s),
+           u"error_code"_s),
+        u"1030"_s);
+    EXPECT_EQ(CountAt(server.call(u"ListProductsInDesk"_s, u"\"desk_id\":\""_s + desk + u'"'),
+                      u"items"_s),
+              0u);
+    const JsonValue desks = server.call(u"Desks"_s);
+    EXPECT_EQ(CountAt(desks, u"desks"_s), 1u);
+    EXPECT_NE(
+        At(server.call(u"CreateDesk"_s, uR"("name":"Stůl 2","created_by":"2")"_s), u"desk.id"_s),
+        desk);
+    EXPECT_EQ(At(pay(server, desk, u"CASH"_s), u"error_code"_s), u"1030"_s);
+}
+
+TEST(ServerOrders, TheStartupDeskStaysOpenAfterPayment) {
+    TestServer server;
+    server.registerDevice();
+    server.call(
+        u"CloseDesk"_s,
+        CloseDeskPairs(u"1"_s, ItemJson(0, 26, u"Espresso"_s, u"49"_s, u"1"_s), {}, u"bar"_s));
+    EXPECT_EQ(At(pay(server, u"1"_s, u"CREDIT_CARD"_s), u"order.total"_s), u"49"_s);
+    const JsonValue startup = server.call(u"DeskStartup"_s, uR"("startup":"1")"_s);
+    EXPECT_EQ(At(startup, u"desk.id"_s), u"1"_s);
+    EXPECT_EQ(At(startup, u"desk.sum_price"_s), u"0"_s);
+    EXPECT_FALSE(Find(startup, u"desk.closed"_s));
+
+    struct Case {
+        QString pairs;
+        const char16_t* code;
+    };
+    const Case refusals[] = {
+        {uR"("desk_id":"1","order_type":"NORMAL","payment_method":"CASH","note":"","created_by":"2")"_s,
+         u"1031"}, // nothing on the desk
+        {uR"("desk_id":"1","order_type":"NORMAL","payment_method":"BITCOIN","note":"","created_by":"2")"_s,
+         u"1005"},
+        {uR"("desk_id":"1","order_type":"NORMAL","payment_method":"CASH","note":"","created_by":"77")"_s,
+         u"1021"},
+    };
+    for (const Case& c : refusals)
+        EXPECT_EQ(At(server.call(u"CreateOrderByDesk"_s, c.pairs), u"error_code"_s),
+                  QString::fromUtf16(c.code));
+}
+
+TEST(ServerOrders, DayClosingSumsCancellationsAndClosing) {
+    TestServer server;
+    server.registerDevice();
+    pay(server, fillDesk(server, u"A"_s, ItemJson(0, 1, u"Ležák"_s, u"59"_s, u"5"_s)), u"CASH"_s);
+    const JsonValue card =
+        pay(server, fillDesk(server, u"B"_s, ItemJson(0, 37, u"Vepřo"_s, u"199"_s, u"1"_s)),
+            u"CREDIT_CARD"_s, u"TAKEAWAY"_s);
+    pay(server, fillDesk(server, u"C"_s, ItemJson(0, 38, u"Guláš"_s, u"189"_s, u"1"_s)),
+        u"TICKET"_s);
+    pay(server, fillDesk(server, u"D"_s, ItemJson(0, 27, u"Cappuccino"_s, u"59"_s, u"2"_s)),
+        u"ENTERPRISE_ACCOUNT"_s);
+    const QString open =
+        fillDesk(server, u"E"_s, ItemJson(0, 20, u"Becherovka"_s, u"69"_s, u"3"_s));
+    const QString spirit = At(
+        server.call(u"ListProductsInDesk"_s, u"\"desk_id\":\""_s + open + u'"'), u"items.0.id"_s);
+    server.call(u"StornoProductInDesk"_s,
+                u"\"desk_id\":\""_s + open + u"\",\"order_item_id\":\""_s + spirit +
+                    uR"(","user_id":"1","count":"1","price":"69","to_warehouse":"0")"_s);
+
+    const JsonValue sums = server.call(u"SumOrdersToByClose"_s);
+    const std::pair<const char16_t*, const char16_t*> expected[] = {
+        {u"sum_cash", u"295"},
+        {u"sum_credit_card", u"199"},
+        {u"sum_food_vouchers", u"189"},
+        {u"sum_complete", u"801"},
+        {u"sum_not_payed", u"138"},
+        {u"sum_gratis", u"118"},
+        {u"sum_delivery_normal", u"602"},
+        {u"sum_delivery_takeaway", u"199"},
+        {u"sum_storno_count", u"1"},
+        {u"sum_storno", u"69"},
+    };
+    for (const auto& [key, value] : expected)
+        EXPECT_EQ(At(sums, QString::fromUtf16(key)), QString::fromUtf16(value))
+            << QString::fromUtf16(key).toStdString();
+    // The keys stand in the order the terminal reads them.
+    ASSERT_GE(sums.members().size(), 2u);
+    EXPECT_EQ(Find(sums, u"sum_cash"_s), &sums.members()[1].value);
+    EXPECT_EQ(CountAt(sums, u"storno_items"_s), 1u);
+
+    // Cancelling the card order nets it out with a counter-order.
+    const QString cardId = At(card, u"order.id"_s);
+    EXPECT_EQ(At(server.call(u"StornoOrder"_s, u"\"order_id\":\""_s + cardId + u'"'), u"status"_s),
+              u"true"_s);
+    EXPECT_EQ(
+        At(server.call(u"StornoOrder"_s, u"\"order_id\":\""_s + cardId + u'"'), u"error_code"_s),
+        u"1041"_s);
+    const JsonValue afterStorno = server.call(u"SumOrdersToByClose"_s);
+    EXPECT_EQ(At(afterStorno, u"sum_credit_card"_s), u"0"_s);
+    EXPECT_EQ(At(afterStorno, u"sum_complete"_s), u"602"_s);
+    const JsonValue orders = server.call(u"ListNotClosedOrders"_s);
+    ASSERT_EQ(CountAt(orders, u"orders"_s), 5u);
+    EXPECT_EQ(At(orders, u"orders.1.storno_type"_s), u"CANCELED"_s);
+    EXPECT_EQ(At(orders, u"orders.4.storno_type"_s), u"STORNO"_s);
+    EXPECT_EQ(At(orders, u"orders.4.storno_id"_s), cardId);
+    EXPECT_EQ(At(orders, u"orders.4.total"_s), u"-199"_s);
+    EXPECT_EQ(At(orders, u"orders.4.items.0.count"_s), u"-1"_s);
+
+    EXPECT_EQ(At(server.call(u"CloseNewOrders"_s, uR"("user_id":"99")"_s), u"error_code"_s),
+              u"1021"_s);
+    EXPECT_EQ(At(server.call(u"CloseNewOrders"_s, uR"("user_id":"1")"_s), u"status"_s), u"true"_s);
+    EXPECT_EQ(CountAt(server.call(u"ListNotClosedOrders"_s), u"orders"_s), 0u);
+    const JsonValue closed = server.call(u"SumOrdersToByClose"_s);
+    EXPECT_EQ(At(closed, u"sum_complete"_s), u"0"_s);
+    EXPECT_EQ(At(closed, u"sum_storno_count"_s), u"0"_s);
+    EXPECT_EQ(CountAt(closed, u"storno_items"_s), 0u);
+    EXPECT_EQ(At(closed, u"sum_not_payed"_s), u"138"_s); // the open desk is still open
+    EXPECT_EQ(
+        At(server.call(u"StornoOrder"_s, u"\"order_id\":\""_s + cardId + u'"'), u"error_code"_s),
+        u"1041"_s);
+}

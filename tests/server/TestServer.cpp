@@ -1,0 +1,148 @@
+#include "TestServer.h"
+
+#include "platform/Cp1250.h"
+
+#include <QDeadlineTimer>
+#include <QTcpSocket>
+#include <QThread>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <stdexcept>
+#include <sys/prctl.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// 127.0.23.x: a block of loopback addresses for these tests alone.
+QString nextAddress() {
+    static int last = 0;
+    return u"127.0.23."_s + QString::number(++last);
+}
+
+} // namespace
+
+TestServer::TestServer(const QStringList& extraArguments) : fAddress(nextAddress()) {
+    start(extraArguments);
+}
+
+TestServer::~TestServer() {
+    if (fProcess.state() != QProcess::NotRunning) {
+        fProcess.kill();
+        fProcess.waitForFinished(5000);
+    }
+}
+
+void TestServer::start(const QStringList& extraArguments) {
+    fOutput.clear();
+    fProcess.setProcessChannelMode(QProcess::SeparateChannels);
+    // The server dies with the test program, even when that one crashes.
+    fProcess.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+    fProcess.start(QString::fromUtf8(TAVERNICA_SERVER_PATH),
+                   QStringList{u"--listen"_s, fAddress, u"--port"_s, QString::number(port()),
+                               u"--db"_s, databasePath(), u"--seed"_s,
+                               QString::fromUtf8(TAVERNICA_DEMO_SEED)} +
+                       extraArguments);
+    // A server that does not come up ends the test at once.
+    auto fail = [this](const char* why) {
+        throw std::runtime_error(std::string(why) + ": " + fOutput.toStdString());
+    };
+    if (!fProcess.waitForStarted(5000))
+        fail("the server did not start");
+    const QDeadlineTimer deadline(15000);
+    while (!fOutput.contains(u"Server naslouchá"_s)) {
+        if (deadline.hasExpired())
+            fail("the server is not listening");
+        if (fProcess.state() == QProcess::NotRunning)
+            fail("the server ended");
+        fProcess.waitForReadyRead(100);
+        fOutput += QString::fromLocal8Bit(fProcess.readAllStandardError());
+    }
+}
+
+bool TestServer::terminate() {
+    fProcess.terminate();
+    if (!fProcess.waitForFinished(10000))
+        return false;
+    fOutput += QString::fromLocal8Bit(fProcess.readAllStandardError());
+    return fProcess.exitStatus() == QProcess::NormalExit && fProcess.exitCode() == 0;
+}
+
+QByteArray TestServer::exchange(const QByteArray& request, int pieces) const {
+    QTcpSocket socket;
+    socket.connectToHost(fAddress, port());
+    if (!socket.waitForConnected(5000))
+        return {};
+    const qsizetype step = (request.size() + pieces - 1) / pieces;
+    for (qsizetype at = 0; at < request.size(); at += step) {
+        socket.write(request.mid(at, step));
+        socket.waitForBytesWritten(5000);
+        if (at + step < request.size())
+            QThread::msleep(60);
+    }
+    QByteArray answer;
+    while (socket.state() == QAbstractSocket::ConnectedState && socket.waitForReadyRead(15000))
+        answer += socket.readAll();
+    answer += socket.readAll();
+    return answer;
+}
+
+JsonValue TestServer::send(const QString& requestText) const {
+    const QByteArray answer = exchange(requestText.toUtf8());
+    QString error;
+    const std::optional<JsonValue> parsed = JsonValue::parse(cp1250::decode(answer), &error);
+    EXPECT_TRUE(parsed) << error.toStdString() << ": " << answer.toStdString();
+    return parsed.value_or(JsonValue());
+}
+
+JsonValue TestServer::call(const QString& method, const QString& pairs,
+                           const QString& apiKey) const {
+    QString text = u"{\"api_login\":\"demo\",\"api_app_key\":\""_s + apiKey +
+                   u"\",\"device_id\":\"TEST-DEVICE\",\"method\":\""_s + method +
+                   u"\",\"hash\":\"\",\"application_type\":\"bar\",\"app_ver\":\"1.0.0.1\""_s;
+    if (!pairs.isEmpty())
+        text += u',' + pairs;
+    return send(text + u'}');
+}
+
+void TestServer::registerDevice() const {
+    ASSERT_EQ(At(call(u"RegisterClient"_s), u"status"_s), u"true"_s);
+}
+
+const JsonValue* Find(const JsonValue& value, const QString& path) {
+    const JsonValue* at = &value;
+    for (const QString& step : path.split(u'.')) {
+        bool isIndex = false;
+        const int index = step.toInt(&isIndex);
+        if (at->isArray() && isIndex)
+            at = index >= 0 && static_cast<size_t>(index) < at->elements().size()
+                     ? &at->elements()[static_cast<size_t>(index)]
+                     : nullptr;
+        else
+            at = at->find(step);
+        if (!at)
+            return nullptr;
+    }
+    return at;
+}
+
+QString At(const JsonValue& value, const QString& path) {
+    const JsonValue* found = Find(value, path);
+    return found ? found->text() : QString();
+}
+
+size_t CountAt(const JsonValue& value, const QString& path) {
+    return ElementsAt(value, path).size();
+}
+
+const std::vector<JsonValue>& ElementsAt(const JsonValue& value, const QString& path) {
+    static const std::vector<JsonValue> none;
+    const JsonValue* found = Find(value, path);
+    return found ? found->elements() : none;
+}
+
+const std::vector<JsonMember>& MembersAt(const JsonValue& value, const QString& path) {
+    static const std::vector<JsonMember> none;
+    const JsonValue* found = Find(value, path);
+    return found ? found->members() : none;
+}
