@@ -67,6 +67,7 @@ TEST(WorkerThread, AStopRequestDropsWorkNotYetBegun) {
 }
 
 TEST(WorkerThread, MessagesCursorAndErrors) {
+    ScopedWorkDir workDir; // the message is logged too
     MessageRecorder messages;
     std::vector<TAppCursor> cursor;
     TWorkerThread::SetCursorHandler([&](TAppCursor aCursor) { cursor.push_back(aCursor); });
