@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <functional>
+
+class TClientRequestDeskItems;
+
+// What a server notification needs from the screens; the UI layer installs it. While a
+// hook is not set, its part of the handling does nothing.
+struct TBroadcastHooks {
+    // The order frame has a desk open, and its name.
+    std::function<bool()> IsDeskOpen;
+    std::function<QString()> OpenDeskName;
+    // Replaces the open desk's server lines with the pushed content, without asking the
+    // server (the lines added here and not yet saved stay).
+    std::function<void(const TClientRequestDeskItems& aPushed, const QString& aDeskName)>
+        RefreshSezOffline;
+    // The map's room panel is visible; and marking the map for repainting.
+    std::function<bool()> IsMapVisible;
+    std::function<void()> RequestMapRefresh;
+};
+
+void SetBroadcastHooks(TBroadcastHooks aHooks);
+
+// Handles one whole notification: a desk's content in the shape of a "ListProductsInDesk"
+// answer plus "desk_name", in the system code page.
+void HandleBroadcastNotification(const QByteArray& aMessage);
+
+// A desk name as the notification compares it: letters without their accents, other
+// characters outside ASCII as "?".
+QString PlainDeskName(const QString& aName);

@@ -1,0 +1,4 @@
+#pragma once
+
+// Lets the catalogue caches download themselves through the catalogue requests.
+void InstallCatalogueFetchers();

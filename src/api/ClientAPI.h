@@ -1,0 +1,56 @@
+#pragma once
+
+#include "core/DateTime.h"
+
+#include <QByteArray>
+#include <QString>
+
+class QTcpSocket;
+
+// One exchange with the Server application per call: connect, write one JSON request,
+// read the answer, close. Blocks the calling thread for the exchange.
+class TClientAPI {
+public:
+    static constexpr int kFirstDataTimeoutMs = 5000;
+    static constexpr int kNextDataTimeoutMs = 250;
+    static constexpr int kWriteTimeoutMs = 30000;
+    static constexpr qsizetype kBufferSize = 0x80000;
+
+    TClientAPI();
+
+    int GetPort() const { return fPort; }
+    void SetPort(int aPort) { fPort = aPort; }
+    QString GetServerIP() const { return fServerIP; }
+    void SetServerIP(const QString& aServerIP) { fServerIP = aServerIP; }
+    TDateTime GetLastActivity() const { return fLastActivity; }
+
+    bool Open();
+    void Close();
+    bool Active() const;
+
+    // aRequestString is the request's JSON text in the system code page; aResponseData
+    // receives the answer's bytes unchanged. True when an answer was received.
+    bool Call(const QByteArray& aRequestString, QByteArray& aResponseData);
+
+    bool IsToLongInactivity() const;
+    TDateTime HowLongInactivity() const;
+    void ClearInactivity();
+
+    // The notification connection, to port 3332 of the request socket's address.
+    bool OpenBroadcastSession();
+    bool BcastSocketActive() const;
+
+    bool RegisterDevice(bool aDisplayError);
+    bool LoginUser(int aUserID, const QString& aPassword, bool aDisplayError);
+
+private:
+    bool Exchange(QTcpSocket& aSocket, const QByteArray& aRequestString, QByteArray& aResponseData);
+    bool ReadAnswer(QTcpSocket& aSocket, QByteArray& aResponseData);
+
+    TDateTime fLastActivity = 0;
+    int fPort;
+    QString fServerIP;
+};
+
+TClientAPI& ClientAPI();
+TClientAPI& BroadcastClientAPI();

@@ -1,0 +1,123 @@
+#include "api/ClientRequestOrders.h"
+
+#include "core/Clock.h"
+#include "data/JsonRead.h"
+
+namespace {
+const QString kCreate = QStringLiteral("CreateOrderByDesk");
+const QString kStorno = QStringLiteral("StornoOrder");
+const QString kSums = QStringLiteral("SumOrdersToByClose");
+const QString kClose = QStringLiteral("CloseNewOrders");
+const QString kList = QStringLiteral("ListNotClosedOrders");
+} // namespace
+
+bool TClientRequestOrders::ExecuteCreateByDesk(int aIDDesk, const QString& aOrderType,
+                                               const QString& aPaymentMethod, const QString& aNote,
+                                               int aCreatedBy) {
+    IDDesk = aIDDesk;
+    OrderType = aOrderType;
+    PaymentMethod = aPaymentMethod;
+    Note = aNote;
+    CreatedBy = aCreatedBy;
+    return Execute(kCreate);
+}
+
+bool TClientRequestOrders::ExecuteStornoOrder(int aIDOrder) {
+    IDOrder = aIDOrder;
+    return Execute(kStorno);
+}
+
+bool TClientRequestOrders::ExecuteSumOrdersToByClose() {
+    return Execute(kSums);
+}
+
+bool TClientRequestOrders::ExecuteCloseNewOrders(int aIDUser) {
+    IDUser = aIDUser;
+    return Execute(kClose);
+}
+
+bool TClientRequestOrders::ExecuteListNotClosed() {
+    Response.Done = false;
+    const bool result = Execute(kList);
+    Response.Done = true;
+    return result;
+}
+
+bool TClientRequestOrders::Execute(const QString& aMethod) {
+    Method = aMethod;
+    Response.Order.reset();
+    Response.OrderItems.reset();
+    Response.Orders.reset();
+    Response.StornoItems.reset();
+    Call call;
+    call.Build = [this] { return RequestData(); };
+    call.Read = [this](const QString& answer) { ParseResponseData(answer); };
+    return Run(Response, call);
+}
+
+QByteArray TClientRequestOrders::RequestData() const {
+    JsonValue request = Envelope(Method);
+    if (Method == kCreate) {
+        request.add(QStringLiteral("datetime_local"), DateTimeValue(Clock::Now()));
+        request.add(QStringLiteral("desk_id"), IntValue(IDDesk));
+        request.add(QStringLiteral("order_type"), OrderType);
+        request.add(QStringLiteral("payment_method"), PaymentMethod);
+        request.add(QStringLiteral("note"), Note);
+        request.add(QStringLiteral("created_by"), IntValue(CreatedBy));
+    } else if (Method == kStorno) {
+        request.add(QStringLiteral("order_id"), IntValue(IDOrder));
+    } else if (Method == kClose) {
+        request.add(QStringLiteral("user_id"), IntValue(IDUser));
+    }
+    return RequestText(request);
+}
+
+void TClientRequestOrders::ParseResponseData(const QString& aResponseData) {
+    const JsonValue answer = ReadAnswer(aResponseData, Response, StatusReader::Literal, {});
+    if (!Response.Status)
+        return;
+    if (Method == kCreate)
+        ReadOrder(answer);
+    else if (Method == kSums)
+        ReadSums(answer);
+    else if (Method == kList)
+        ReadOrders(answer);
+}
+
+void TClientRequestOrders::ReadOrder(const JsonValue& aAnswer) {
+    const JsonValue* order = aAnswer.find(u"order");
+    if (!order)
+        return;
+    Response.Order = std::make_unique<TDataOrder>();
+    Response.Order->Assign(*order);
+    if (const JsonValue* items = order->isObject() ? order->find(u"items") : nullptr)
+        Response.OrderItems = ReadList<TDataOrderItem>(*items);
+}
+
+// Once "sum_cash" is there, every other sum must be too: a half-read day closing would
+// print wrong figures.
+void TClientRequestOrders::ReadSums(const JsonValue& aAnswer) {
+    Response.StornoItems.emplace();
+    const JsonValue* cash = aAnswer.find(u"sum_cash");
+    if (cash && GetStrIsFloat(cash->text())) {
+        const auto sum = [&](QStringView key) { return json::Float(json::Required(aAnswer, key)); };
+        Response.SumCash = sum(u"sum_cash");
+        Response.SumCreditCard = sum(u"sum_credit_card");
+        Response.SumFoodVouchers = sum(u"sum_food_vouchers");
+        Response.SumComplete = sum(u"sum_complete");
+        Response.SumNotPayed = sum(u"sum_not_payed");
+        Response.SumGratis = sum(u"sum_gratis");
+        Response.SumDeliveryNormal = sum(u"sum_delivery_normal");
+        Response.SumDeliveryTakeAway = sum(u"sum_delivery_takeaway");
+        Response.SumStornoCount = sum(u"sum_storno_count");
+        Response.SumStorno = sum(u"sum_storno");
+    }
+    if (const JsonValue* storno = aAnswer.find(u"storno_items"))
+        Response.StornoItems = ReadList<TDataStorno>(*storno);
+}
+
+void TClientRequestOrders::ReadOrders(const JsonValue& aAnswer) {
+    Response.Orders.emplace();
+    if (const JsonValue* orders = aAnswer.find(u"orders"))
+        Response.Orders = ReadList<TDataOrder>(*orders);
+}

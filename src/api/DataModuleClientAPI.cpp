@@ -1,0 +1,91 @@
+#include "api/DataModuleClientAPI.h"
+
+#include "api/BroadcastNotifications.h"
+#include "core/Log.h"
+
+#include <QCoreApplication>
+
+TDataModuleClientAPI::TDataModuleClientAPI() : fBroadcastSplitter(kMaxMessageSize) {
+    connect(&fClientSocketBroadcast, &QTcpSocket::readyRead, this,
+            &TDataModuleClientAPI::ClientSocketBroadcastRead);
+    connect(&fClientSocketBroadcast, &QTcpSocket::errorOccurred, this,
+            &TDataModuleClientAPI::ClientSocketBroadcastError);
+}
+
+TDataModuleClientAPI::~TDataModuleClientAPI() = default;
+
+bool TDataModuleClientAPI::ConnectClientSocket(const QString& aAddress, int aPort) {
+    CloseClientSocket();
+    fClientSocket1 = std::make_unique<QTcpSocket>();
+    fClientSocketAddress = aAddress;
+    QObject::connect(
+        fClientSocket1.get(), &QTcpSocket::errorOccurred, fClientSocket1.get(),
+        [this](QAbstractSocket::SocketError aError) { ClientSocket1Error(aError); },
+        Qt::DirectConnection);
+    fOperation = SocketOperation::Connect;
+    fClientSocket1->connectToHost(aAddress, static_cast<quint16>(aPort));
+    return fClientSocket1->waitForConnected(kConnectTimeoutMs);
+}
+
+void TDataModuleClientAPI::CloseClientSocket() {
+    if (!fClientSocket1)
+        return;
+    fOperation = SocketOperation::Disconnect;
+    fClientSocket1->abort();
+    fClientSocket1.reset();
+}
+
+bool TDataModuleClientAPI::ClientSocketConnected() const {
+    return fClientSocket1 && fClientSocket1->state() == QAbstractSocket::ConnectedState;
+}
+
+void TDataModuleClientAPI::ClientSocket1Error(QAbstractSocket::SocketError aError) {
+    // The server closing its side, or a wait running out, ends an answer; neither is an error.
+    if (aError == QAbstractSocket::RemoteHostClosedError ||
+        aError == QAbstractSocket::SocketTimeoutError)
+        return;
+    const SocketOperation operation =
+        aError == QAbstractSocket::HostNotFoundError ? SocketOperation::Lookup : fOperation;
+    Log(QStringLiteral("SOCKET - došlo ke komunikační chybě: ") + QString::number(int(aError)) +
+        QStringLiteral(", ErrorEvent:") + QString::number(int(operation)));
+}
+
+bool TDataModuleClientAPI::OpenBroadcast(const QString& aAddress) {
+    fClientSocketBroadcast.abort();
+    fBroadcastSplitter = JsonStreamSplitter(kMaxMessageSize);
+    fClientSocketBroadcast.connectToHost(aAddress, kBroadcastPort);
+    return BroadcastActive();
+}
+
+bool TDataModuleClientAPI::BroadcastActive() const {
+    const auto state = fClientSocketBroadcast.state();
+    return state == QAbstractSocket::HostLookupState || state == QAbstractSocket::ConnectingState ||
+           state == QAbstractSocket::ConnectedState;
+}
+
+// No framing on this connection: the bytes are buffered and cut into whole JSON values,
+// so two notifications in one read and one notification over two reads both arrive whole.
+void TDataModuleClientAPI::ClientSocketBroadcastRead() {
+    const auto messages = fBroadcastSplitter.feed(fClientSocketBroadcast.readAll());
+    for (const QByteArray& message : messages)
+        HandleBroadcastNotification(message);
+}
+
+// Errors of the notification socket are swallowed: the watchdog reconnects.
+void TDataModuleClientAPI::ClientSocketBroadcastError(QAbstractSocket::SocketError) {}
+
+namespace {
+TDataModuleClientAPI* gModule = nullptr;
+}
+
+// Made on first use; released with the application object, while sockets may still close.
+TDataModuleClientAPI& DataModuleClientAPI() {
+    if (!gModule) {
+        gModule = new TDataModuleClientAPI();
+        qAddPostRoutine([] {
+            delete gModule;
+            gModule = nullptr;
+        });
+    }
+    return *gModule;
+}

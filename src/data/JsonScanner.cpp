@@ -1,0 +1,95 @@
+#include "data/JsonScanner.h"
+
+namespace {
+bool isWhiteSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+} // namespace
+
+qsizetype JsonScanner::feed(QByteArrayView bytes) {
+    qsizetype i = 0;
+    for (; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        switch (fState) {
+        case State::Complete:
+            return i;
+        case State::Unframed:
+            return bytes.size();
+        case State::Empty:
+            if (isWhiteSpace(c))
+                continue;
+            if (c == '{' || c == '[') {
+                fDepth = 1;
+            } else if (c == '"') {
+                fInString = true;
+            } else {
+                fState = State::Unframed;
+                return bytes.size();
+            }
+            fState = State::Inside;
+            continue;
+        case State::Inside:
+            break;
+        }
+        if (fInString) {
+            if (fEscaped)
+                fEscaped = false;
+            else if (c == '\\')
+                fEscaped = true;
+            else if (c == '"')
+                fInString = false;
+        } else if (c == '"') {
+            fInString = true;
+        } else if (c == '{' || c == '[') {
+            ++fDepth;
+        } else if (c == '}' || c == ']') {
+            --fDepth;
+        } else {
+            continue;
+        }
+        if (!fInString && fDepth == 0) {
+            fState = State::Complete;
+            return i + 1;
+        }
+    }
+    return i;
+}
+
+JsonStreamSplitter::JsonStreamSplitter(qsizetype aMaxValueSize) : fMaxValueSize(aMaxValueSize) {}
+
+std::vector<QByteArray> JsonStreamSplitter::feed(QByteArrayView bytes) {
+    std::vector<QByteArray> values;
+    fPending.append(bytes);
+    while (fScanned < fPending.size()) {
+        fScanned += fScanner.feed(QByteArrayView(fPending).sliced(fScanned));
+        switch (fScanner.state()) {
+        case JsonScanner::State::Complete:
+            values.push_back(fPending.left(fScanned).trimmed());
+            fPending.remove(0, fScanned);
+            fScanned = 0;
+            fScanner.reset();
+            break;
+        case JsonScanner::State::Unframed:
+            dropToNextValueStart();
+            break;
+        case JsonScanner::State::Empty:
+        case JsonScanner::State::Inside:
+            break;
+        }
+    }
+    if (fPending.size() > fMaxValueSize) { // a value that never ends must not grow forever
+        fPending.clear();
+        fScanned = 0;
+        fScanner.reset();
+    }
+    return values;
+}
+
+void JsonStreamSplitter::dropToNextValueStart() {
+    qsizetype start = 1;
+    while (start < fPending.size() && fPending[start] != '{' && fPending[start] != '[')
+        ++start;
+    fPending.remove(0, start);
+    fScanned = 0;
+    fScanner.reset();
+}

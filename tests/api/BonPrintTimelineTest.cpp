@@ -1,0 +1,117 @@
+#include "ApiTestSupport.h"
+#include "api/ClientRequestBonPrint.h"
+#include "api/ClientRequestTimeline.h"
+
+namespace {
+
+const QStringList kEnvelopeWithoutVersion = {u"api_login"_qs, u"api_app_key"_qs,
+                                             u"device_id"_qs, u"application_type"_qs,
+                                             u"method"_qs,    u"hash"_qs};
+
+TBonPrintItem Row(int kind, const char* name, bool addon = false, Extended count = 1) {
+    TBonPrintItem item;
+    item.ItemType = kind;
+    item.Id = QString::number(qHash(QByteArray(name)) % 100);
+    item.Name = QString::fromUtf8(name);
+    item.Count = count;
+    item.IsAddon = addon;
+    item.IdGroup = 2;
+    return item;
+}
+
+// "A[a1,a2] B" for the products and sub-items of a "BonPrint" data array.
+QString Shape(const JsonValue& data) {
+    QStringList parts;
+    for (const JsonValue& product : data.elements()) {
+        QString part = product.find(u"name")->text();
+        if (const JsonValue* subitems = product.find(u"subitems")) {
+            QStringList names;
+            for (const JsonValue& sub : subitems->elements())
+                names << sub.find(u"name")->text();
+            part += u'[' + names.join(u',') + u']';
+        }
+        parts << part;
+    }
+    return parts.join(u' ');
+}
+
+JsonValue DataOf(const std::vector<TBonPrintItem>& items) {
+    TClientRequestBonPrint request(items, u"1.0.0"_qs, u"Stůl 5"_qs);
+    const auto text = JsonValue::parse(cp1250::decode(request.RequestData()));
+    return text ? *text->find(u"data") : JsonValue();
+}
+
+} // namespace
+
+using BonPrintTest = ApiTest;
+
+TEST_F(BonPrintTest, AddOnsTravelInsideTheProductBeforeThem) {
+    using K = TBonPrintItem;
+    const struct {
+        std::vector<TBonPrintItem> items;
+        const char16_t* shape;
+    } cases[] = {
+        {{Row(K::Group, "Předkrm"), Row(K::Product, "A"), Row(K::Product, "a1", true),
+          Row(K::Product, "a2", true), Row(K::Product, "B")},
+         u"A[a1,a2] B"},
+        {{Row(K::Product, "A"), Row(K::Product, "a1", true)}, u"A[a1]"},
+        {{Row(K::Group, "Hlavní"), Row(K::Product, "x", true), Row(K::Product, "y", true)},
+         u"x[y]"},
+        {{Row(K::Space, ""), Row(K::Group, "G"), Row(K::SumProductCounts, "S")}, u""},
+        {{Row(K::Product, "A"), Row(K::Space, "", true), Row(K::Product, "B")}, u"A[] B"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Shape(DataOf(c.items)), QString::fromUtf16(c.shape));
+}
+
+TEST_F(BonPrintTest, SendsEachRowWithItsSixKeysAsTexts) {
+    Answer({uR"({"status":true})"_qs});
+    const std::vector<TBonPrintItem> items = {Row(TBonPrintItem::Product, "Guláš", false, 1.5L),
+                                              Row(TBonPrintItem::Product, "Chléb", true, 2)};
+    TClientRequestBonPrint request(items, u"1.0.0.12345"_qs, u"Stůl 5"_qs);
+    EXPECT_EQ(request.AppVer.str(), u"1.0.0.1234"_qs);
+    ASSERT_TRUE(request.Execute());
+    EXPECT_TRUE(request.Response.Status);
+
+    const JsonValue sent = Request();
+    EXPECT_EQ(Keys(sent), kEnvelopeWithoutVersion + QStringList({u"desk_id"_qs, u"data"_qs}));
+    EXPECT_EQ(sent.find(u"method")->text(), u"BonPrint"_qs);
+    EXPECT_EQ(sent.find(u"desk_id")->text(), u"Stůl 5"_qs);
+    const JsonValue& product = sent.find(u"data")->elements().at(0);
+    EXPECT_EQ(Keys(product), (QStringList{u"item_type"_qs, u"orig_id"_qs, u"name"_qs, u"count"_qs,
+                                          u"is_addon"_qs, u"id_group"_qs, u"subitems"_qs}));
+    EXPECT_EQ(product.toJson(),
+              uR"({"item_type":"2","orig_id":")"_qs + items[0].Id +
+                  uR"(","name":"Guláš","count":"1,5","is_addon":"0","id_group":"2",)"
+                  uR"("subitems":[{"item_type":"2","orig_id":")" +
+                  items[1].Id +
+                  uR"(","name":"Chléb","count":"2","is_addon":"1","id_group":"2"}]})");
+    EXPECT_EQ(LogCount(u"Vytvořen požadavek na odeslání BonPrint"_qs), 1);
+    EXPECT_EQ(LogCount(u"Příprava volání Bon print"_qs), 1);
+}
+
+TEST_F(BonPrintTest, ARefusalCarriesTheServersMessage) {
+    Answer(
+        {uR"({"status":false,"error_code":"20","error_message":"Tiskárna v kuchyni neodpovídá"})"_qs});
+    const std::vector<TBonPrintItem> items = {Row(TBonPrintItem::Product, "A")};
+    TClientRequestBonPrint request(items, {}, u"1"_qs);
+    ASSERT_TRUE(request.Execute());
+    EXPECT_FALSE(request.Response.Status);
+    EXPECT_EQ(request.Response.ErrorCode, 20);
+    EXPECT_EQ(request.Response.ErrorMessage, u"Tiskárna v kuchyni neodpovídá"_qs);
+}
+
+TEST_F(BonPrintTest, TimelineSendsItsEntriesUnchanged) {
+    Answer({uR"({"status":true})"_qs});
+    const auto entries =
+        JsonValue::parse(uR"([{"type":"login","at":"2025-03-07 12:00:00","n":12.50}])");
+    ASSERT_TRUE(entries);
+    TClientRequestTimeline request(*entries, u"1.0.0"_qs);
+    ASSERT_TRUE(request.Execute());
+    EXPECT_TRUE(request.Response.Status);
+    const JsonValue sent = Request();
+    EXPECT_EQ(Keys(sent), kEnvelopeWithoutVersion + QStringList({u"data"_qs}));
+    EXPECT_EQ(sent.find(u"method")->text(), u"Timeline"_qs);
+    EXPECT_EQ(sent.find(u"data")->toJson(), entries->toJson());
+    EXPECT_EQ(LogCount(u"Příprava volání timeline"_qs), 1);
+}

@@ -1,0 +1,135 @@
+#include "ApiTestSupport.h"
+#include "api/BroadcastNotifications.h"
+#include "api/ClientRequestDeskItems.h"
+#include "api/DataModuleClientAPI.h"
+#include "core/LocalSettings.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+namespace {
+
+const QHostAddress kServer(QStringLiteral("127.0.0.33"));
+
+QByteArray Notification(const QString& deskName, const QString& extra = {}) {
+    return cp1250::encode(QString(
+        uR"({"status":true,"desk_name":")"_qs + deskName +
+        uR"(","items":[{"id":"1","product_id":"5","count":"2"}],"note":"n")"_qs + extra + u'}'));
+}
+
+// Runs the event loop until the condition holds or five seconds pass.
+bool WaitFor(const std::function<bool()>& condition) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition() && timer.elapsed() < 5000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(2);
+    }
+    return condition();
+}
+
+class Notifications : public ApiTest {
+protected:
+    void SetUp() override {
+        ApiTest::SetUp();
+        TBroadcastHooks hooks;
+        hooks.IsDeskOpen = [this] { return !fOpenDesk.isEmpty(); };
+        hooks.OpenDeskName = [this] { return fOpenDesk; };
+        hooks.RefreshSezOffline = [this](const TClientRequestDeskItems& pushed,
+                                         const QString& name) {
+            fApplied << name;
+            fAppliedItems =
+                pushed.Response.OrderItems ? int(pushed.Response.OrderItems->size()) : -1;
+        };
+        hooks.IsMapVisible = [this] { return fMapVisible; };
+        hooks.RequestMapRefresh = [this] { ++fMapRefreshes; };
+        SetBroadcastHooks(std::move(hooks));
+    }
+    void TearDown() override {
+        SetBroadcastHooks({});
+        ApiTest::TearDown();
+    }
+
+    ScopedEnv fHome{"TAVERNICA_HOME", fDir.path()};
+    QString fOpenDesk;
+    QStringList fApplied;
+    int fAppliedItems = 0;
+    bool fMapVisible = false;
+    int fMapRefreshes = 0;
+};
+
+} // namespace
+
+TEST_F(Notifications, AnOpenDeskTakesTheContentPushedForItsName) {
+    fOpenDesk = u"Stůl 5"_qs;
+    const struct {
+        QByteArray message;
+        bool applied;
+    } cases[] = {
+        {Notification(u"Stul 5"_qs), true},
+        {Notification(u"Stůl 5"_qs), true},
+        {Notification(u"Stůl 15"_qs), false},
+        {cp1250::encode(uR"({"status":false,"desk_name":"Stůl 5"})"), false},
+        {cp1250::encode(uR"({"status":true,"items":[]})"), false},
+        {"{\"status\":true,\"desk_name\":", false},
+        {"[1,2]", false},
+    };
+    for (const auto& c : cases) {
+        fApplied.clear();
+        HandleBroadcastNotification(c.message);
+        EXPECT_EQ(fApplied.size(), c.applied ? 1 : 0) << c.message.toStdString();
+    }
+    HandleBroadcastNotification(Notification(u"Stul 5"_qs));
+    EXPECT_EQ(fApplied, QStringList{u"Stůl 5"_qs});
+    EXPECT_EQ(fAppliedItems, 1);
+    EXPECT_EQ(fMapRefreshes, 0);
+}
+
+TEST_F(Notifications, WithNoDeskOpenTheMapIsMarkedWhenShown) {
+    const QByteArray message = Notification(u"Stůl 5"_qs);
+    HandleBroadcastNotification(message);
+    fMapVisible = true;
+    HandleBroadcastNotification(message); // "EnableMap" is off by default
+    EXPECT_EQ(fMapRefreshes, 0);
+    SetLocalSeting(u"EnableMap"_qs, true);
+    HandleBroadcastNotification(message);
+    EXPECT_EQ(fMapRefreshes, 1);
+    HandleBroadcastNotification("not even JSON");
+    EXPECT_EQ(fMapRefreshes, 2);
+    fMapVisible = false;
+    HandleBroadcastNotification(message);
+    EXPECT_EQ(fMapRefreshes, 2);
+    EXPECT_TRUE(fApplied.isEmpty());
+}
+
+TEST_F(Notifications, JoinedAndSplitMessagesAllArriveAndTheSessionReopens) {
+    fOpenDesk = u"Stůl 5"_qs;
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(kServer, TDataModuleClientAPI::kBroadcastPort));
+    ClientAPI().SetServerIP(kServer.toString());
+    ClientAPI().Open(); // nothing listens for requests there; the address is set all the same
+    ASSERT_TRUE(BroadcastClientAPI().OpenBroadcastSession());
+    ASSERT_TRUE(WaitFor([&] { return server.hasPendingConnections(); }));
+    std::unique_ptr<QTcpSocket> peer(server.nextPendingConnection());
+    ASSERT_TRUE(WaitFor([] { return BroadcastClientAPI().BcastSocketActive(); }));
+
+    const QByteArray split = Notification(u"Stul 5"_qs, uR"(,"x":"}")"_qs);
+    peer->write(Notification(u"Stůl 5"_qs) + Notification(u"Stul 5"_qs) + split.left(20));
+    peer->flush();
+    ASSERT_TRUE(WaitFor([&] { return fApplied.size() == 2; }));
+    peer->write(split.mid(20));
+    peer->flush();
+    ASSERT_TRUE(WaitFor([&] { return fApplied.size() == 3; }));
+
+    // The server goes away: the session is down until the watchdog reopens it.
+    peer->close();
+    ASSERT_TRUE(WaitFor([] { return !BroadcastClientAPI().BcastSocketActive(); }));
+    ASSERT_TRUE(BroadcastClientAPI().OpenBroadcastSession());
+    ASSERT_TRUE(WaitFor([&] { return server.hasPendingConnections(); }));
+    peer.reset(server.nextPendingConnection());
+    peer->write(Notification(u"Stůl 5"_qs));
+    peer->flush();
+    ASSERT_TRUE(WaitFor([&] { return fApplied.size() == 4; }));
+}

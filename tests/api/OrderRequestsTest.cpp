@@ -1,0 +1,114 @@
+#include "ApiTestSupport.h"
+#include "api/ClientRequestOrders.h"
+#include "api/ClientRequestStocks.h"
+#include "core/DateText.h"
+
+namespace {
+
+const QString kSums = uR"("sum_cash":"100,5","sum_credit_card":"200","sum_food_vouchers":"0",)"
+                      uR"("sum_complete":"300,5","sum_not_payed":"0","sum_gratis":"0",)"
+                      uR"("sum_delivery_normal":"250,5","sum_delivery_takeaway":"50",)"
+                      uR"("sum_storno_count":"1","sum_storno")"_qs;
+
+using OrderRequests = ApiTest;
+
+} // namespace
+
+TEST_F(OrderRequests, PayingADeskGivesTheOrderAndItsItems) {
+    Clock::SetFixed(EncodeDate(2025, 3, 7) + EncodeTime(18, 30, 5));
+    Answer(
+        {uR"({"status":true,"order":{"id":"42","number":"7","items":[)"
+         uR"({"id":"1","product_id":"5","count":"1"},{"id":"2","product_id":"6","count":"2"}]}})"_qs});
+    TClientRequestOrders request;
+    ASSERT_TRUE(request.ExecuteCreateByDesk(4, u"NORMAL"_qs, u"CASH"_qs, u"poznámka \"x\""_qs, 7));
+    ASSERT_TRUE(request.Response.Order);
+    EXPECT_EQ(request.Response.Order->ID, 42);
+    ASSERT_TRUE(request.Response.Order->Items);
+    ASSERT_EQ(request.Response.Order->Items->size(), 2u);
+    ASSERT_TRUE(request.Response.OrderItems);
+    ASSERT_EQ(request.Response.OrderItems->size(), 2u);
+    EXPECT_NE(static_cast<const void*>(request.Response.OrderItems->at(0).get()),
+              static_cast<const void*>(request.Response.Order->Items->at(0).get()));
+
+    const JsonValue sent = Request();
+    EXPECT_EQ(Keys(sent), kStandardEnvelope +
+                              QStringList({u"datetime_local"_qs, u"desk_id"_qs, u"order_type"_qs,
+                                           u"payment_method"_qs, u"note"_qs, u"created_by"_qs}));
+    EXPECT_EQ(sent.find(u"datetime_local")->text(), DateTimeToISOStr(Clock::Now()));
+    EXPECT_EQ(sent.find(u"note")->text(), u"poznámka \"x\""_qs);
+}
+
+TEST_F(OrderRequests, TheDaysSums) {
+    Answer({u"{\"status\":true,"_qs + kSums +
+                uR"(:"45","storno_items":[{"id":"1","name":"Pivo"},{"id":null}]})",
+            uR"({"status":true,"storno_items":[{"id":"3"}]})"_qs,
+            u"{\"status\":true,"_qs + kSums.section(u",\"sum_storno_count\""_qs, 0, 0) + u'}'});
+    TClientRequestOrders request;
+    ASSERT_TRUE(request.ExecuteSumOrdersToByClose());
+    EXPECT_EQ(request.Response.SumCash, 100.5L);
+    EXPECT_EQ(request.Response.SumComplete, 300.5L);
+    EXPECT_EQ(request.Response.SumDeliveryTakeAway, 50);
+    EXPECT_EQ(request.Response.SumStorno, 45);
+    ASSERT_TRUE(request.Response.StornoItems);
+    EXPECT_EQ(request.Response.StornoItems->size(), 1u);
+
+    TClientRequestOrders noCash;
+    ASSERT_TRUE(noCash.ExecuteSumOrdersToByClose());
+    EXPECT_EQ(noCash.Response.SumCash, 0);
+    EXPECT_EQ(noCash.Response.SumStorno, 0);
+    EXPECT_EQ(noCash.Response.StornoItems->size(), 1u);
+
+    TClientRequestOrders partial;
+    EXPECT_FALSE(partial.ExecuteSumOrdersToByClose());
+    EXPECT_EQ(partial.Response.ErrorMessage, u"Unknown error"_qs);
+    EXPECT_EQ(Keys(Request(0)), kStandardEnvelope);
+}
+
+TEST_F(OrderRequests, ListingCancellingAndClosing) {
+    Answer({uR"({"status":true,"orders":[{"id":"1"},{"id":null},{"id":"3"}]})"_qs,
+            uR"({"status":true})"_qs, uR"({"status":true})"_qs});
+    TClientRequestOrders request;
+    request.Response.Done = true;
+    ASSERT_TRUE(request.ExecuteListNotClosed());
+    EXPECT_TRUE(request.Response.Done);
+    ASSERT_TRUE(request.Response.Orders);
+    ASSERT_EQ(request.Response.Orders->size(), 2u);
+    EXPECT_EQ(request.Response.Orders->at(1)->ID, 3);
+
+    ASSERT_TRUE(request.ExecuteStornoOrder(42));
+    EXPECT_FALSE(request.Response.Orders);
+    ASSERT_TRUE(request.ExecuteCloseNewOrders(7));
+
+    const JsonValue storno = Request(1);
+    EXPECT_EQ(Keys(storno), kStandardEnvelope + QStringList({u"order_id"_qs}));
+    EXPECT_EQ(storno.find(u"method")->text(), u"StornoOrder"_qs);
+    EXPECT_EQ(storno.find(u"order_id")->text(), u"42"_qs);
+    EXPECT_EQ(Request(2).find(u"user_id")->text(), u"7"_qs);
+
+    ClientAPI().SetServerIP(u"127.0.0.32"_qs);
+    request.Response.Done = false;
+    EXPECT_FALSE(request.ExecuteListNotClosed());
+    EXPECT_TRUE(request.Response.Done);
+}
+
+TEST_F(OrderRequests, StockTakingSheetAndCountedValues) {
+    Answer({uR"({"status":true,"data":{"categories":[{"id":"1","name":"Sklad"}],)"
+            uR"("items":[{"id":"5","name":"Rum"},{"id":"6","name":"Gin"}]}})"_qs,
+            uR"({"status":true})"_qs, uR"({"status":true})"_qs});
+    TClientRequestStocks request;
+    ASSERT_TRUE(request.ExecuteStockTaking());
+    ASSERT_TRUE(request.Response.Categories);
+    EXPECT_EQ(request.Response.Categories->size(), 1u);
+    ASSERT_TRUE(request.Response.Products);
+    EXPECT_EQ(request.Response.Products->size(), 2u);
+
+    ASSERT_TRUE(request.ExecuteStockTaking());
+    EXPECT_FALSE(request.Response.Categories);
+    EXPECT_FALSE(request.Response.Products);
+
+    ASSERT_TRUE(request.ExecuteSend(7, {u"10"_qs, QString(), u"abc"_qs, u"2,5"_qs}));
+    const JsonValue sent = Request(2);
+    EXPECT_EQ(Keys(sent), kStandardEnvelope + QStringList({u"user_id"_qs, u"values"_qs}));
+    EXPECT_EQ(sent.find(u"method")->text(), u"StockTakingValues"_qs);
+    EXPECT_EQ(sent.find(u"values")->toJson(), uR"([{"0":"10"},{"3":"2,5"}])"_qs);
+}

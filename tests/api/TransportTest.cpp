@@ -1,0 +1,171 @@
+#include "ScriptedPeer.h"
+#include "TestSupport.h"
+#include "api/ClientAPI.h"
+#include "core/Clock.h"
+#include "data/JsonValue.h"
+#include "platform/Cp1250.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QHostAddress kPeerAddress(QStringLiteral("127.0.0.31"));
+constexpr quint16 kPeerPort = 3333;
+const QByteArray kRequest = R"({"method":"Desks"})";
+
+class Transport : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ClientAPI().SetServerIP(kPeerAddress.toString());
+        ClientAPI().SetPort(kPeerPort);
+    }
+    void TearDown() override { Clock::Reset(); }
+
+    int LogCount(const QString& text) const { return int(ReadLogLines().filter(text).size()); }
+
+    ScopedWorkDir fDir;
+};
+
+// A JSON answer of exactly `size` bytes.
+QByteArray JsonAnswer(qsizetype size) {
+    const QByteArray head = R"({"status":true,"pad":")";
+    const QByteArray tail = R"("})";
+    return head + QByteArray(size - head.size() - tail.size(), 'x') + tail;
+}
+
+} // namespace
+
+TEST_F(Transport, ASilentPeerGivesFalseAndTheSocketIsClosed) {
+    ScriptedPeer peer(kPeerAddress, kPeerPort, {{{}, false}});
+    QByteArray response = "stale";
+    EXPECT_FALSE(ClientAPI().Call(kRequest, response));
+    EXPECT_TRUE(response.isEmpty());
+    EXPECT_FALSE(ClientAPI().Active());
+    peer.Finish();
+    EXPECT_EQ(peer.ClientLeft(), std::vector<bool>{true});
+    EXPECT_EQ(peer.Requests(), std::vector<QByteArray>{kRequest});
+    EXPECT_EQ(LogCount(u"ClientSocket NEdostal korektní odpověď: "_qs), 1);
+    EXPECT_EQ(LogCount(u"Konec volání serverové aplikace"_qs), 1);
+}
+
+TEST_F(Transport, ASplitAnswerIsReadWhole) {
+    // A short first piece that is not yet a whole JSON value does not end the answer.
+    const QByteArray answer = JsonAnswer(1300);
+    ScriptedPeer peer(kPeerAddress, kPeerPort,
+                      {{{{0, answer.left(600)}, {20, answer.mid(600)}}, false}});
+    QByteArray response;
+    ASSERT_TRUE(ClientAPI().Call(kRequest, response));
+    EXPECT_EQ(response, answer);
+    EXPECT_TRUE(JsonValue::parse(cp1250::decode(response)));
+    EXPECT_EQ(LogCount(u"Serverová aplikací vrací buffer: "_qs), 2);
+    EXPECT_EQ(LogCount(u"ClientSocket dostal korektní odpověď: "_qs), 1);
+}
+
+TEST_F(Transport, AnAnswerInThreePiecesThenCloseIsReadWhole) {
+    const QByteArray answer = JsonAnswer(3000);
+    ScriptedPeer peer(
+        kPeerAddress, kPeerPort,
+        {{{{0, answer.left(1000)}, {30, answer.mid(1000, 1000)}, {30, answer.mid(2000)}}, true}});
+    QByteArray response;
+    ASSERT_TRUE(ClientAPI().Call(kRequest, response));
+    EXPECT_EQ(response.size(), 3000);
+    EXPECT_EQ(response, answer);
+}
+
+TEST_F(Transport, AWholeAnswerEndsTheReadAtOnce) {
+    // Bytes the server writes after a whole answer are not waited for.
+    ScriptedPeer peer(kPeerAddress, kPeerPort,
+                      {{{{0, R"({"status":true})"}, {150, R"({"late":1})"}}, false}});
+    QByteArray response;
+    ASSERT_TRUE(ClientAPI().Call(kRequest, response));
+    EXPECT_EQ(response, QByteArray(R"({"status":true})"));
+}
+
+TEST_F(Transport, ANonJsonAnswerIsReadUntilSilenceOrClose) {
+    ScriptedPeer peer(kPeerAddress, kPeerPort,
+                      {{{{0, "Service "}, {20, "unavailable"}}, false},
+                       {{{0, "<html>"}, {20, "</html>"}}, true}});
+    QByteArray response;
+    ASSERT_TRUE(ClientAPI().Call(kRequest, response));
+    EXPECT_EQ(response, QByteArray("Service unavailable"));
+    ASSERT_TRUE(ClientAPI().Call(kRequest, response));
+    EXPECT_EQ(response, QByteArray("<html></html>"));
+}
+
+TEST_F(Transport, APeerClosingMidAnswerLeavesWhatArrived) {
+    ScriptedPeer peer(kPeerAddress, kPeerPort, {{{{0, R"({"status":tr)"}}, true}});
+    QByteArray response;
+    EXPECT_TRUE(ClientAPI().Call(kRequest, response));
+    EXPECT_EQ(response, QByteArray(R"({"status":tr)"));
+    EXPECT_FALSE(JsonValue::parse(cp1250::decode(response)));
+}
+
+TEST_F(Transport, AnOversizedAnswerIsRefused) {
+    QByteArray huge(64 * 1024 * 1024 + 4096, ' ');
+    huge[0] = '[';
+    ScriptedPeer peer(kPeerAddress, kPeerPort, {{{{0, huge}}, false}});
+    QByteArray response;
+    EXPECT_FALSE(ClientAPI().Call(kRequest, response));
+    EXPECT_TRUE(response.isEmpty());
+    EXPECT_EQ(LogCount(u"nelze ji přijmout"_qs), 1);
+}
+
+TEST_F(Transport, ACutAtTheFirstZeroByteOfAChunk) {
+    ScriptedPeer peer(kPeerAddress, kPeerPort, {{{{0, QByteArray("{\"a\":1}\0junk", 12)}}, true}});
+    QByteArray response;
+    ASSERT_TRUE(ClientAPI().Call(kRequest, response));
+    EXPECT_EQ(response, QByteArray(R"({"a":1})"));
+}
+
+TEST_F(Transport, NobodyListeningIsLoggedAndFalse) {
+    ClientAPI().SetServerIP(u"127.0.0.32"_qs);
+    QByteArray response = "stale";
+    EXPECT_FALSE(ClientAPI().Call(kRequest, response));
+    EXPECT_TRUE(response.isEmpty());
+    EXPECT_EQ(LogCount(u"Nepodařilo se mi připojit se k serveru"_qs), 1);
+    EXPECT_EQ(LogCount(u"Nelze se připojit k serveru"_qs), 1);
+    EXPECT_EQ(LogCount(u", ErrorEvent:3"_qs), 1);
+    EXPECT_FALSE(ClientAPI().Open());
+}
+
+TEST_F(Transport, SendsUtf8OfTheCodePageTextAndHidesSecretsInTheLog) {
+    const QString request =
+        uR"({"api_login":"bar","api_app_key":"tajný-klíč","password":"1234","name":"č"})"_qs;
+    ScriptedPeer peer(
+        kPeerAddress, kPeerPort,
+        {ScriptedPeer::Whole(cp1250::encode(uR"({"status":true,"pin":"4321","name":"Eva"})"))});
+    QByteArray response;
+    ASSERT_TRUE(ClientAPI().Call(cp1250::encode(request), response));
+    peer.Finish();
+    ASSERT_EQ(peer.Requests().size(), 1u);
+    EXPECT_EQ(peer.Requests()[0], request.toUtf8());
+    EXPECT_TRUE(peer.Requests()[0].contains("\xC4\x8D")); // "č" as its two UTF-8 bytes
+
+    const QString log = ReadLogLines().join(u'\n');
+    EXPECT_FALSE(log.contains(u"tajný-klíč"));
+    EXPECT_FALSE(log.contains(u"1234"));
+    EXPECT_FALSE(log.contains(u"4321"));
+    EXPECT_TRUE(log.contains(uR"("api_app_key":"***","password":"***","name":"č")"));
+    EXPECT_TRUE(log.contains(uR"("pin":"***","name":"Eva")"));
+}
+
+TEST_F(Transport, InactivityCountsFromTheLastCall) {
+    TClientAPI api;
+    EXPECT_FALSE(api.IsToLongInactivity());
+    EXPECT_EQ(api.HowLongInactivity(), 0);
+    Clock::SetFixed(EncodeDate(2025, 3, 7) + EncodeTime(12, 0, 0));
+    api.ClearInactivity();
+    Clock::Advance(300);
+    EXPECT_FALSE(api.IsToLongInactivity());
+    EXPECT_NEAR(api.HowLongInactivity() * 1440, 5.0, 1e-6);
+    Clock::Advance(1);
+    EXPECT_TRUE(api.IsToLongInactivity());
+}
+
+TEST_F(Transport, LastActivityIsSetWhateverTheOutcome) {
+    Clock::SetFixed(EncodeDate(2025, 3, 7) + EncodeTime(12, 0, 0));
+    ClientAPI().SetServerIP(u"127.0.0.32"_qs);
+    QByteArray response;
+    EXPECT_FALSE(ClientAPI().Call(kRequest, response));
+    EXPECT_EQ(ClientAPI().GetLastActivity(), Clock::Now());
+}
