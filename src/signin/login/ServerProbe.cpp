@@ -1,5 +1,7 @@
 #include "signin/login/ServerProbe.h"
 
+#include "api/DataModuleClientAPI.h"
+
 #include <QElapsedTimer>
 #include <cerrno>
 #include <fcntl.h>
@@ -11,7 +13,7 @@
 namespace {
 
 // As long as the request socket waits for a connection.
-constexpr int kConnectTimeoutMs = 3000;
+constexpr int kConnectTimeoutMs = TDataModuleClientAPI::kConnectTimeoutMs;
 constexpr int kCancelCheckMs = 20;
 
 TServerProbe& Probe() {
