@@ -21,6 +21,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
+#include <QThread>
 
 namespace {
 
@@ -253,6 +254,26 @@ TEST_F(SignInWindowTest, CancellingTheConnectionSettingsEndsTheSignIn) {
     EXPECT_EQ(ReadLogLines().filter(u"Serverová aplikace nebyla nalezena"_qs).size(), 1);
 }
 
+TEST_F(SignInWindowTest, ClosingTheWindowStopsTheSearchQuietly) {
+    SetServerProbe([](const QString&, int, const std::atomic_bool& aCancel) {
+        for (int waited = 0; waited < 3000 && !aCancel; waited += 5)
+            QThread::msleep(5);
+        return false;
+    });
+    login.show();
+    ASSERT_TRUE(WaitUntil([this] { return Status().startsWith(u"Vyhledávám server ... 127"_qs); }));
+    login.ButtonClose->click();
+    EXPECT_EQ(login.result(), QDialog::Rejected);
+    // Neither the connection settings (an unexpected dialog fails the test) nor the start.
+    ASSERT_TRUE(WaitUntil([] {
+        return ReadLogLines().filter(u"Vyhledávání serverové aplikace bylo přerušeno"_qs).size() ==
+               1;
+    }));
+    WaitUntil([] { return false; }, 300);
+    EXPECT_FALSE(login.TimerStart.isActive());
+    EXPECT_FALSE(login.FrameCalculator->isEnabled());
+}
+
 TEST_F(SignInWindowTest, OnlyARestartSearchesAgain) {
     SetLocalSeting(u"Server"_qs, u"127.0.24.251"_qs); // nothing listens there
     std::atomic_int probes{0};
@@ -277,6 +298,54 @@ TEST_F(SignInWindowTest, OnlyARestartSearchesAgain) {
     login.ClearForm();
     login.show();
     ASSERT_TRUE(WaitUntil([&] { return probes == 2; }));
+}
+
+} // namespace
+
+namespace {
+
+struct LayoutCase {
+    QSize window;
+    QRect keypad, list, imageUsers, close, newVersion;
+    int panelInfoLeft;
+};
+
+TEST_F(SignInWindowTest, TheWindowLaysItselfOutFromItsSize) {
+    SetLocalSeting(u"Server"_qs, u"127.0.24.251"_qs); // found, but nothing to register with
+    SetServerProbe([](const QString&, int, const std::atomic_bool&) { return true; });
+    const LayoutCase cases[] = {
+        // large: keys of 91, the keypad standing where its keys are centred
+        {{1280, 900},
+         {638, 222, 314, 900},
+         {318, 313, 320, 320},
+         {318, 233, 76, 76},
+         {1011, 734, 169, 66},
+         {638, 734, 314, 66},
+         640},
+        // small: 30 % of the width for the list, buttons 50 from the edges
+        {{1000, 700},
+         {498, 172, 244, 700},
+         {198, 243, 300, 320},
+         {198, 176, 65, 65},
+         {821, 593, 129, 57},
+         {498, 593, 244, 57},
+         500},
+    };
+    login.show();
+    for (const LayoutCase& c : cases) {
+        login.resize(c.window);
+        ASSERT_TRUE(WaitUntil([&] { return login.size() == c.window; }));
+        SCOPED_TRACE(c.window.width());
+        EXPECT_EQ(login.FrameCalculator->geometry(), c.keypad);
+        EXPECT_EQ(login.FrameUsers->geometry(), c.list);
+        EXPECT_EQ(login.ImageUsers->geometry(), c.imageUsers);
+        EXPECT_EQ(login.ButtonClose->geometry(), c.close);
+        EXPECT_EQ(login.ButtonNewVersion->geometry(), c.newVersion);
+        EXPECT_EQ(login.PanelInfo->x(), c.panelInfoLeft);
+        EXPECT_EQ(login.PanelInfo->geometry().bottom() + 1, c.keypad.y());
+        EXPECT_EQ(login.GetButtonHeight(),
+                  TFrameCalculatorLogin::ButtonHeightFor(c.window.height()));
+    }
 }
 
 } // namespace

@@ -1,9 +1,7 @@
 #include "signin/login/SignInStatusBar.h"
 
-#include <QApplication>
-#include <QMouseEvent>
+#include <QEvent>
 #include <QPainter>
-#include <QWindow>
 
 namespace {
 

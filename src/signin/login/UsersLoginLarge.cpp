@@ -200,11 +200,13 @@ void TFormUsersLoginLarge::SearchFinished() {
     FrameCalculator->setEnabled(true);
 }
 
-void TFormUsersLoginLarge::Terminate() {
-    if (CheckConnection)
-        CheckConnection->TerminateRunning();
-    TimerStart.stop();
-    reject();
+void TFormUsersLoginLarge::done(int aResult) {
+    if (aResult != QDialog::Accepted) {
+        if (CheckConnection)
+            CheckConnection->TerminateRunning();
+        TimerStart.stop();
+    }
+    QDialog::done(aResult);
 }
 
 void TFormUsersLoginLarge::showEvent(QShowEvent* aEvent) {

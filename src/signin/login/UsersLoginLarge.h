@@ -43,7 +43,9 @@ public:
     // The search has ended: the keypad works and the connection follows.
     void SearchFinished();
     // Ends the sign-in without success, and so the program.
-    void Terminate();
+    void Terminate() { reject(); }
+    // Any end but "OK" stops the search and the connection first.
+    void done(int aResult) override;
 
     QLabel* ImageUsers = nullptr;
     QLabel* LabelUsers = nullptr;
