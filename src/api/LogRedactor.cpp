@@ -4,15 +4,21 @@
 
 namespace {
 
-constexpr qsizetype kLongestSecretKey = 11;
 const QLatin1StringView kHidden("\"***\"");
+const std::array<QLatin1StringView, 4> kSecrets = {
+    QLatin1StringView("api_app_key"), QLatin1StringView("password"), QLatin1StringView("pin"),
+    QLatin1StringView("chip")};
 
 bool isSecretKey(QStringView key) {
-    static const std::array<QLatin1StringView, 4> secrets = {
-        QLatin1StringView("api_app_key"), QLatin1StringView("password"), QLatin1StringView("pin"),
-        QLatin1StringView("chip")};
-    for (const auto secret : secrets)
+    for (const auto secret : kSecrets)
         if (key == secret)
+            return true;
+    return false;
+}
+
+bool mentionsSecretKey(QStringView text) {
+    for (const auto secret : kSecrets)
+        if (text.contains(secret))
             return true;
     return false;
 }
@@ -23,99 +29,110 @@ bool isWhiteSpace(QChar c) {
 
 } // namespace
 
+// Copies the text in runs and leaves out the hidden values, so long answers stay cheap to log.
 QString TLogRedactor::feed(QStringView input) {
     QString out;
     out.reserve(input.size());
-    for (const QChar c : input) {
-        switch (fState) {
-        case State::Text:
-        case State::AfterString:
-            text(c, out);
-            break;
-        case State::String:
-            out += c;
-            if (fEscaped) {
-                fEscaped = false;
-                fKey += c;
-            } else if (c == u'\\') {
-                fEscaped = true;
-                fKey += c;
-            } else if (c == u'"') {
-                endString();
-            } else if (fKey.size() <= kLongestSecretKey) {
-                fKey += c;
-            }
-            break;
-        case State::ValueStart:
-            if (isWhiteSpace(c)) {
-                out += c;
-                break;
-            }
+    const bool startsHidden = fState == State::SecretString || fState == State::SecretNested ||
+                              fState == State::SecretScalar;
+    qsizetype shown = startsHidden ? -1 : 0; // start of the run being copied; -1 inside a value
+    for (qsizetype i = 0; i < input.size(); ++i) {
+        const QChar c = input[i];
+        if (fState == State::ValueStart && !isWhiteSpace(c)) {
+            out += input.sliced(shown, i - shown);
             out += kHidden;
-            if (c == u'"') {
-                fState = State::SecretString;
-            } else if (c == u'{' || c == u'[') {
-                fState = State::SecretNested;
-                fDepth = 1;
-            } else {
-                fState = State::SecretScalar;
-            }
-            break;
-        case State::SecretString:
-            if (fEscaped)
-                fEscaped = false;
-            else if (c == u'\\')
-                fEscaped = true;
-            else if (c == u'"')
-                fState = State::Text;
-            break;
-        case State::SecretNested:
-            if (fNestedInString) {
-                if (fEscaped)
-                    fEscaped = false;
-                else if (c == u'\\')
-                    fEscaped = true;
-                else if (c == u'"')
-                    fNestedInString = false;
-            } else if (c == u'"') {
-                fNestedInString = true;
-            } else if (c == u'{' || c == u'[') {
-                ++fDepth;
-            } else if ((c == u'}' || c == u']') && --fDepth == 0) {
-                fState = State::Text;
-            }
-            break;
-        case State::SecretScalar:
-            if (c == u',' || c == u'}' || c == u']' || isWhiteSpace(c)) {
-                fState = State::Text;
-                out += c;
-            }
-            break;
+            shown = -1;
+            fState = c == u'"'                ? State::SecretString
+                     : c == u'{' || c == u'[' ? State::SecretNested
+                                              : State::SecretScalar;
+            fDepth = 1;
+            fNestedInString = false;
+            if (fState != State::SecretScalar)
+                continue;
         }
+        // A scalar ends at the character after it; a string or a nested value at its last.
+        const bool scalar = fState == State::SecretScalar;
+        if (step(c))
+            shown = scalar ? i : i + 1;
     }
+    if (shown >= 0)
+        out += input.sliced(shown);
     return out;
 }
 
-// Outside strings: a string may start, and a key just read may be followed by its colon.
-void TLogRedactor::text(QChar c, QString& out) {
-    out += c;
-    if (c == u'"') {
-        fState = State::String;
-        fKey.clear();
+bool TLogRedactor::step(QChar c) {
+    switch (fState) {
+    case State::Text:
+    case State::AfterString:
+        if (c == u'"') {
+            fState = State::String;
+            fKeyLength = 0;
+        } else if (!(fState == State::AfterString && isWhiteSpace(c))) {
+            fState = fState == State::AfterString && c == u':' && fSecretKey ? State::ValueStart
+                                                                             : State::Text;
+        }
+        return false;
+    case State::String:
+        readString(c);
+        return false;
+    case State::ValueStart:
+        return false;
+    case State::SecretString:
+        if (!skipString(c))
+            return false;
+        fState = State::Text;
+        return true;
+    case State::SecretNested:
+        if (fNestedInString) {
+            fNestedInString = !skipString(c);
+        } else if (c == u'"') {
+            fNestedInString = true;
+        } else if (c == u'{' || c == u'[') {
+            ++fDepth;
+        } else if ((c == u'}' || c == u']') && --fDepth == 0) {
+            fState = State::Text;
+            return true;
+        }
+        return false;
+    case State::SecretScalar:
+        if (c == u',' || c == u'}' || c == u']' || isWhiteSpace(c)) {
+            fState = State::Text;
+            return true;
+        }
+        return false;
+    }
+    return false;
+}
+
+void TLogRedactor::readString(QChar c) {
+    if (fEscaped) {
+        fEscaped = false;
+    } else if (c == u'\\') {
+        fEscaped = true;
+    } else if (c == u'"') {
+        fSecretKey = fKeyLength < qsizetype(fKey.size()) &&
+                     isSecretKey(QStringView(fKey.data(), fKeyLength));
+        fState = State::AfterString;
         return;
     }
-    if (fState == State::AfterString && isWhiteSpace(c))
-        return;
-    fState =
-        fState == State::AfterString && c == u':' && fSecretKey ? State::ValueStart : State::Text;
+    if (fKeyLength < qsizetype(fKey.size()))
+        fKey[fKeyLength] = c.unicode();
+    ++fKeyLength;
 }
 
-void TLogRedactor::endString() {
-    fSecretKey = isSecretKey(fKey);
-    fState = State::AfterString;
+bool TLogRedactor::skipString(QChar c) {
+    if (fEscaped)
+        fEscaped = false;
+    else if (c == u'\\')
+        fEscaped = true;
+    else
+        return c == u'"';
+    return false;
 }
 
-QString RedactSecrets(QStringView text) {
+QString RedactSecrets(const QString& text) {
+    if (!mentionsSecretKey(text))
+        return text;
     TLogRedactor redactor;
     return redactor.feed(text);
 }

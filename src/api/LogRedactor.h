@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <array>
 
 // Hides the values of secret keys ("api_app_key", "password", "pin", "chip") in JSON text
 // before it reaches a log: each such value is written as "***". Text may come in pieces
@@ -20,16 +21,20 @@ private:
         SecretScalar
     };
 
-    void text(QChar c, QString& out);
-    void endString();
+    // Advances over one character; true when the character ends a hidden value.
+    bool step(QChar c);
+    void readString(QChar c);
+    bool skipString(QChar c); // true at the closing quote
 
     State fState = State::Text;
     bool fEscaped = false;
     bool fSecretKey = false;
-    QString fKey;
+    // The start of the string being read, enough to tell a secret key.
+    std::array<char16_t, 12> fKey{};
+    qsizetype fKeyLength = 0;
     int fDepth = 0;
     bool fNestedInString = false;
 };
 
-// The whole text with its secret values hidden.
-QString RedactSecrets(QStringView text);
+// The whole text with its secret values hidden (the text itself, shared, when it has none).
+QString RedactSecrets(const QString& text);

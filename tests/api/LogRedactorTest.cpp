@@ -19,7 +19,7 @@ TEST(LogRedactor, HidesSecretValuesOnly) {
         {u"not json: password=1", u"not json: password=1"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(RedactSecrets(QStringView(c.text)), QStringView(c.logged))
+        EXPECT_EQ(RedactSecrets(QString::fromUtf16(c.text)), QStringView(c.logged))
             << QString::fromUtf16(c.text).toStdString();
 }
 
