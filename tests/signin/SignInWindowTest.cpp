@@ -274,6 +274,21 @@ TEST_F(SignInWindowTest, ClosingTheWindowStopsTheSearchQuietly) {
     EXPECT_FALSE(login.FrameCalculator->isEnabled());
 }
 
+TEST_F(SignInWindowTest, TheAddressThatAnswersIsKeptForTheNextStart) {
+    SetLocalSeting(u"Server"_qs, u"127.0.24.251"_qs);
+    SetLocalSeting(u"Port"_qs, 9); // nothing listens there: the start stops after the search
+    SetServerProbe([](const QString& aAddress, int, const std::atomic_bool&) {
+        return aAddress == u"127.0.0.37"_qs;
+    });
+    login.show();
+    ASSERT_TRUE(WaitUntil([this] { return Status().startsWith(u"Jste připojen k"_qs); }));
+    EXPECT_EQ(Status(), u"Jste připojen k \"127.0.0.37:9\""_qs);
+    EXPECT_EQ(GetLocalSetingText(u"Server"_qs), u"127.0.0.37"_qs);
+    EXPECT_EQ(ClientAPI().GetServerIP(), u"127.0.0.37"_qs);
+    EXPECT_EQ(ClientAPI().GetPort(), 9);
+    ASSERT_TRUE(WaitUntil([this] { return login.FrameCalculator->isEnabled(); }));
+}
+
 TEST_F(SignInWindowTest, OnlyARestartSearchesAgain) {
     SetLocalSeting(u"Server"_qs, u"127.0.24.251"_qs); // nothing listens there
     std::atomic_int probes{0};
