@@ -1,105 +1,147 @@
 #include "core/WorkerThread.h"
 
+#include "core/Errors.h"
 #include "core/SupportLibrary.h"
 
 #include <QCoreApplication>
-#include <QMutexLocker>
+#include <condition_variable>
+#include <memory>
 
 namespace {
 
-std::function<void(TAppCursor)>& cursorHandler() {
-    static std::function<void(TAppCursor)> handler;
-    return handler;
+std::function<void(TAppCursor)>& CursorHandler() {
+    static std::function<void(TAppCursor)> instance;
+    return instance;
 }
 
-bool OnUserInterfaceThread() {
-    const QCoreApplication* app = QCoreApplication::instance();
-    return !app || QThread::currentThread() == app->thread();
-}
+// One piece of work handed to the user-interface thread. The worker may give up waiting
+// for it only while it has not begun.
+class TSynchronizedCall {
+public:
+    explicit TSynchronizedCall(std::function<void()> aWork) : fWork(std::move(aWork)) {}
+
+    void RunUnlessDropped() {
+        {
+            std::lock_guard lock(fLock);
+            if (fState == State::Dropped)
+                return;
+            fState = State::Running;
+        }
+        fWork();
+        std::lock_guard lock(fLock);
+        fState = State::Done;
+        fChanged.notify_all();
+    }
+
+    bool WaitUnless(const std::atomic_bool& aStop) {
+        constexpr auto kStopCheck = std::chrono::milliseconds(20);
+        std::unique_lock lock(fLock);
+        while (fState != State::Done) {
+            if (fState == State::Pending && aStop) {
+                fState = State::Dropped;
+                return false;
+            }
+            fChanged.wait_for(lock, kStopCheck);
+        }
+        return true;
+    }
+
+private:
+    enum class State { Pending, Running, Done, Dropped };
+
+    std::function<void()> fWork;
+    std::mutex fLock;
+    std::condition_variable fChanged;
+    State fState = State::Pending;
+};
 
 } // namespace
 
-TWorkerThread::TWorkerThread(QObject* aParent) : QThread(aParent) {}
+TWorkerThread::TWorkerThread() = default;
 
 TWorkerThread::~TWorkerThread() {
     StopAndWait();
+}
+
+void TWorkerThread::StopAndWait() {
+    TerminateRunning();
+    wait();
 }
 
 void TWorkerThread::Start() {
     start(QThread::IdlePriority);
 }
 
-void TWorkerThread::StopAndWait() {
-    TerminateRunning();
-    requestInterruption();
-    if (!OnUserInterfaceThread()) {
-        wait();
-        return;
-    }
-    // The work may be waiting for a synchronised call of this very thread.
-    while (!wait(10))
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+bool TWorkerThread::Error() const {
+    std::lock_guard lock(fLock);
+    return fError;
 }
 
 QString TWorkerThread::ErrorMessage() const {
-    QMutexLocker lock(&fTexts);
+    std::lock_guard lock(fLock);
     return fErrorMessage;
-}
-
-QString TWorkerThread::Message() const {
-    QMutexLocker lock(&fTexts);
-    return fMessage;
-}
-
-void TWorkerThread::SetMessage(const QString& aMessage) {
-    QMutexLocker lock(&fTexts);
-    fMessage = aMessage;
 }
 
 void TWorkerThread::TerminateRunning() {
     fTerminatedRunning = true;
+    requestInterruption();
 }
 
-void TWorkerThread::Restart() {
-    fRestarted = true;
+void TWorkerThread::SetMessage(const QString& aMessage) {
+    std::lock_guard lock(fLock);
+    fMessage = aMessage;
 }
 
 void TWorkerThread::SetCursorHandler(std::function<void(TAppCursor)> aHandler) {
-    cursorHandler() = std::move(aHandler);
+    CursorHandler() = std::move(aHandler);
+}
+
+bool TWorkerThread::Synchronize(std::function<void()> aWork) {
+    QCoreApplication* application = QCoreApplication::instance();
+    if (!application || QThread::currentThread() == application->thread()) {
+        aWork();
+        return true;
+    }
+    auto call = std::make_shared<TSynchronizedCall>(std::move(aWork));
+    QMetaObject::invokeMethod(application, [call] { call->RunUnlessDropped(); });
+    return call->WaitUnless(fTerminatedRunning);
 }
 
 void TWorkerThread::aSetError(const QString& aText) {
-    {
-        QMutexLocker lock(&fTexts);
-        fErrorMessage = aText;
-    }
+    std::lock_guard lock(fLock);
     fError = true;
+    fErrorMessage = aText;
 }
 
 void TWorkerThread::aShowMessage() {
-    const QString message = Message();
+    QString message;
+    {
+        std::lock_guard lock(fLock);
+        message = fMessage;
+    }
     if (!message.isEmpty())
-        Synchronize([&message] { Zprava(message); });
+        Synchronize([message] { Zprava(message); });
 }
 
 void TWorkerThread::aCursorAppStart() {
     Synchronize([] {
-        if (cursorHandler())
-            cursorHandler()(TAppCursor::AppStart);
+        if (CursorHandler())
+            CursorHandler()(TAppCursor::AppStart);
     });
 }
 
 void TWorkerThread::aCursorDefault() {
     Synchronize([] {
-        if (cursorHandler())
-            cursorHandler()(TAppCursor::Default);
+        if (CursorHandler())
+            CursorHandler()(TAppCursor::Default);
     });
 }
 
-void TWorkerThread::Synchronize(const std::function<void()>& aCall) {
-    if (OnUserInterfaceThread())
-        aCall();
-    else
-        QMetaObject::invokeMethod(QCoreApplication::instance(), aCall,
-                                  Qt::BlockingQueuedConnection);
+void TWorkerThread::run() {
+    try {
+        Execute();
+    } catch (const std::exception& error) {
+        aSetError(::ErrorMessage(error));
+    }
+    fRunning = false;
 }

@@ -1,60 +1,68 @@
 #pragma once
 
-#include <QMutex>
 #include <QString>
 #include <QThread>
 #include <atomic>
 #include <functional>
+#include <mutex>
 
 // The screen cursors a worker thread asks for.
 enum class TAppCursor { Default, AppStart };
 
-// The base of the program's worker threads. The work runs off the user-interface
-// thread and reaches the screen only through calls that run there while the thread
-// waits (Synchronize and the message and cursor calls built on it).
+// Base of the program's background threads. A thread does its work in Execute and reaches
+// the user interface only through Synchronize (and the message and cursor helpers built on
+// it), which runs the work on the user-interface thread and waits for it.
 class TWorkerThread : public QThread {
-    Q_OBJECT
-
 public:
-    explicit TWorkerThread(QObject* aParent = nullptr);
+    TWorkerThread();
     ~TWorkerThread() override;
 
-    // Starts the work with idle priority (a derived constructor is complete by then).
+    // Starts Execute on the new thread with idle priority.
     void Start();
-    // Asks the work to stop and waits for it, serving its synchronised calls meanwhile.
-    // A derived class whose work uses its own members calls it in its destructor.
+    // Asks the thread to stop and waits for it. A derived class whose Execute uses its own
+    // members calls it in its destructor.
     void StopAndWait();
 
-    bool Error() const { return fError; }
+    bool Error() const;
     QString ErrorMessage() const;
-    QString Message() const;
-    void SetMessage(const QString& aMessage);
     bool Running() const { return fRunning; }
-    void SetRunning(bool aValue) { fRunning = aValue; }
     bool Restarted() const { return fRestarted; }
     bool TerminatedRunning() const { return fTerminatedRunning; }
 
-    virtual void TerminateRunning();
-    void Restart();
+    // Asks the thread to stop; Execute checks TerminatedRunning.
+    void TerminateRunning();
+    void Restart() { fRestarted = true; }
 
-    // How the screen changes its cursor; the UI layer installs it.
+    // Text shown to the user by aShowMessage.
+    void SetMessage(const QString& aMessage);
+
+    // How the screen changes its cursor; the UI layer installs it (the model cannot reach
+    // the screen's cursor itself).
     static void SetCursorHandler(std::function<void(TAppCursor)> aHandler);
 
 protected:
+    // An error escaping it is recorded with aSetError.
+    virtual void Execute() = 0;
+
+    // Runs aWork on the user-interface thread and waits until it has run. When the thread
+    // is asked to stop before the work has begun, the work is dropped and the result is
+    // false; work already under way is always waited for.
+    bool Synchronize(std::function<void()> aWork);
+
     void aSetError(const QString& aText);
-    // Shows Message as an information box on the user-interface thread and waits for it.
+    // An information box with the message when there is one, and waits for it.
     void aShowMessage();
     void aCursorAppStart();
     void aCursorDefault();
-    // Runs the call on the user-interface thread and waits until it is done.
-    void Synchronize(const std::function<void()>& aCall);
 
 private:
-    mutable QMutex fTexts;
+    void run() final;
+
+    mutable std::mutex fLock;
+    bool fError = false;
     QString fErrorMessage;
     QString fMessage;
-    std::atomic<bool> fError = false;
-    std::atomic<bool> fRunning = true;
-    std::atomic<bool> fRestarted = false;
-    std::atomic<bool> fTerminatedRunning = false;
+    std::atomic_bool fRunning{true};
+    std::atomic_bool fRestarted{false};
+    std::atomic_bool fTerminatedRunning{false};
 };

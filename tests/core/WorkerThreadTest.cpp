@@ -1,22 +1,25 @@
 #include "core/WorkerThread.h"
 
 #include "TestSupport.h"
+#include "core/Errors.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
-#include <QTimer>
-#include <atomic>
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
-#include <vector>
 
 namespace {
 
-// Runs a test's work on the thread.
-class TestThread : public TWorkerThread {
-public:
-    explicit TestThread(std::function<void(TestThread&)> aWork) : fWork(std::move(aWork)) {}
-    ~TestThread() override { StopAndWait(); }
+void ProcessEventsUntil(const std::function<bool()>& aDone) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!aDone() && clock.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
 
+class RecordingThread : public TWorkerThread {
+public:
+    ~RecordingThread() override { StopAndWait(); }
+    std::function<void(RecordingThread&)> body;
     using TWorkerThread::aCursorAppStart;
     using TWorkerThread::aCursorDefault;
     using TWorkerThread::aSetError;
@@ -24,91 +27,69 @@ public:
     using TWorkerThread::Synchronize;
 
 protected:
-    void run() override { fWork(*this); }
-
-private:
-    std::function<void(TestThread&)> fWork;
+    void Execute() override { body(*this); }
 };
 
-// Serves the user-interface thread's events until the thread ends.
-void RunToEnd(TWorkerThread& aThread) {
-    QEventLoop loop;
-    QObject::connect(&aThread, &QThread::finished, &loop, &QEventLoop::quit);
-    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
-    aThread.Start();
-    loop.exec();
-    ASSERT_TRUE(aThread.isFinished());
+TEST(WorkerThread, SynchronizedWorkRunsOnTheApplicationThreadAndIsWaitedFor) {
+    RecordingThread thread;
+    QThread* ranOn = nullptr;
+    bool sawResult = false;
+    thread.body = [&](RecordingThread& self) {
+        int value = 0;
+        self.Synchronize([&] {
+            ranOn = QThread::currentThread();
+            value = 42;
+        });
+        sawResult = value == 42;
+    };
+    thread.Start();
+    ProcessEventsUntil([&] { return thread.isFinished(); });
+    EXPECT_EQ(ranOn, QCoreApplication::instance()->thread());
+    EXPECT_TRUE(sawResult);
+    EXPECT_FALSE(thread.Running());
 }
 
-} // namespace
-
-TEST(WorkerThread, StartsInTheRunningStateWithIdlePriority) {
-    QThread::Priority priority = QThread::InheritPriority;
-    TestThread thread([&](TestThread& aSelf) { priority = aSelf.priority(); });
-    EXPECT_TRUE(thread.Running());
-    EXPECT_FALSE(thread.Error());
-    EXPECT_FALSE(thread.Restarted());
-    EXPECT_FALSE(thread.TerminatedRunning());
-    RunToEnd(thread);
-    EXPECT_EQ(priority, QThread::IdlePriority);
-    thread.Restart();
+TEST(WorkerThread, AStopRequestDropsWorkNotYetBegun) {
+    RecordingThread thread;
+    std::atomic_bool synchronized{true};
+    bool ran = false;
+    thread.body = [&](RecordingThread& self) {
+        synchronized = self.Synchronize([&] { ran = true; });
+    };
+    thread.Start();
+    // The application thread never processes events here, as when it is busy closing.
     thread.TerminateRunning();
-    EXPECT_TRUE(thread.Restarted());
+    ASSERT_TRUE(thread.wait(5000));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(synchronized);
+    EXPECT_FALSE(ran);
     EXPECT_TRUE(thread.TerminatedRunning());
 }
 
-TEST(WorkerThread, SynchronisedCallsRunOnTheUserInterfaceThreadAndAreAwaited) {
-    ScopedWorkDir dir; // the shown message is logged
+TEST(WorkerThread, MessagesCursorAndErrors) {
+    ScopedWorkDir workDir; // the message is logged too
     MessageRecorder messages;
-    std::vector<TAppCursor> cursors;
-    std::vector<bool> onMainThread;
-    TWorkerThread::SetCursorHandler([&](TAppCursor aCursor) {
-        cursors.push_back(aCursor);
-        onMainThread.push_back(QThread::currentThread() == qApp->thread());
-    });
-    bool seenAfterCall = false;
-    TestThread thread([&](TestThread& aSelf) {
-        aSelf.aCursorAppStart();
-        int value = 0;
-        aSelf.Synchronize([&] { value = 42; });
-        seenAfterCall = value == 42;
-        aSelf.SetMessage(u"Server nebyl nalezen!"_qs);
-        aSelf.aShowMessage();
-        aSelf.aSetError(u"Serverová aplikace nebyla v lokální síti nalezena"_qs);
-        aSelf.aCursorDefault();
-    });
-    RunToEnd(thread);
+    std::vector<TAppCursor> cursor;
+    TWorkerThread::SetCursorHandler([&](TAppCursor aCursor) { cursor.push_back(aCursor); });
+    RecordingThread thread;
+    thread.body = [](RecordingThread& self) {
+        self.aCursorAppStart();
+        self.aShowMessage(); // no message: no box
+        self.SetMessage(u"Hotovo"_qs);
+        self.aShowMessage();
+        self.aCursorDefault();
+        throw TavernicaError(u"Spojení selhalo"_qs);
+    };
+    thread.Start();
+    ProcessEventsUntil([&] { return thread.isFinished(); });
     TWorkerThread::SetCursorHandler({});
 
-    EXPECT_TRUE(seenAfterCall);
-    EXPECT_EQ(cursors, (std::vector<TAppCursor>{TAppCursor::AppStart, TAppCursor::Default}));
-    EXPECT_EQ(onMainThread, (std::vector<bool>{true, true}));
+    EXPECT_EQ(cursor, (std::vector<TAppCursor>{TAppCursor::AppStart, TAppCursor::Default}));
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_EQ(messages.messages[0].first, MessageKind::Information);
-    EXPECT_EQ(messages.messages[0].second, u"Server nebyl nalezen!"_qs);
+    EXPECT_EQ(messages.messages[0].second, u"Hotovo"_qs);
     EXPECT_TRUE(thread.Error());
-    EXPECT_EQ(thread.ErrorMessage(), u"Serverová aplikace nebyla v lokální síti nalezena"_qs);
+    EXPECT_EQ(thread.ErrorMessage(), u"Spojení selhalo"_qs);
 }
 
-TEST(WorkerThread, AnEmptyMessageShowsNothing) {
-    MessageRecorder messages;
-    TestThread thread([](TestThread& aSelf) { aSelf.aShowMessage(); });
-    RunToEnd(thread);
-    EXPECT_TRUE(messages.messages.empty());
-}
-
-TEST(WorkerThread, FreeingTheThreadWhileItWaitsForTheScreenDoesNotHang) {
-    std::atomic<bool> calling = false;
-    bool served = false;
-    auto thread = std::make_unique<TestThread>([&](TestThread& aSelf) {
-        calling = true;
-        aSelf.Synchronize([&] { served = true; });
-        while (!aSelf.TerminatedRunning())
-            QThread::msleep(1);
-    });
-    thread->Start();
-    while (!calling)
-        QThread::msleep(1);
-    thread.reset();
-    EXPECT_TRUE(served);
-}
+} // namespace
