@@ -1,11 +1,16 @@
 #include "api/CatalogueDownload.h"
 #include "backoffice/scale/DymoScale.h"
+#include "core/DataFolder.h"
+#include "core/Log.h"
 #include "core/ViewSettings.h"
 #include "screens/Fonts.h"
 #include "screens/MessageBox.h"
 #include "screens/main/ClientServices.h"
 #include "screens/main/FormMain.h"
 #include "signin/SignInHooks.h"
+#include "signin/connection/ConnectionSeting.h"
+#include "signin/device/DeviceView.h"
+#include "signin/rfid/RFIDLoginForm.h"
 #include "signin/login/UsersLoginLarge.h"
 
 #include <QApplication>
@@ -34,6 +39,14 @@ int main(int argc, char** argv) {
 
     TFormMain form(std::move(services));
     signIn = std::make_unique<TFormUsersLoginLarge>();
+    try {
+        CreateDataFolder();
+    } catch (const std::exception& error) {
+        Log(error);
+    }
+    TFormConnectionSeting connectionSeting;
+    TFormDeviceView deviceView;
+    TRFIDLoginFrom rfidLogin;
     SignInHooks::SetMainWindowStatus([&form](const QString& aText) { form.SetStatusBar(aText); });
     form.showMaximized();
     const int result = app.exec();
