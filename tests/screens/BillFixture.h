@@ -4,6 +4,7 @@
 #include "WidgetTestSupport.h"
 #include "core/Clock.h"
 #include "core/DateTime.h"
+#include "core/ViewSettings.h"
 #include "records/CategoriesCache.h"
 #include "records/DataCategory.h"
 #include "records/DataProduct.h"
@@ -34,6 +35,7 @@ protected:
         GetRestaurant().VatFull = 21;
         GetRestaurant().VatReduced = 12;
         SaveCatalogue();
+        InitView(1280); // a large display: buttons 76 high, 4 apart
         fFrame.resize(425, 529);
         fFrame.SetSelectOne(true);
         fFrame.show();

@@ -7,12 +7,12 @@
 #include "core/ViewSettings.h"
 #include "records/DataUser.h"
 #include "screens/buttons/RestActionButton.h"
+#include "screens/summary/FrameStatusBar.h"
 #include "signin/SignInHooks.h"
 #include "signin/connection/ConnectionSeting.h"
 #include "signin/device/DeviceView.h"
 #include "signin/keypad/CalculatorLogin.h"
 #include "signin/login/ServerProbe.h"
-#include "signin/login/SignInStatusBar.h"
 #include "signin/login/UsersLoginLarge.h"
 #include "signin/users/UsersList.h"
 
@@ -40,7 +40,7 @@ protected:
 
     std::size_t UserCount() { return login.FrameUsers->GetUsers().Count(); }
     std::vector<TRestActionButton*> UserButtons() { return login.FrameUsers->GetUsers().Buttons(); }
-    QString Status() const { return login.FrameStatusBar->LabelStatus->text(); }
+    QString Status() const { return login.FrameStatusBar->LabelStatus()->text(); }
 
     void ShowAndWaitForUsers() {
         login.show();
@@ -68,7 +68,7 @@ TEST_F(SignInWindowTest, ShowingItFindsTheServerRegistersAndListsTheUsers) {
     EXPECT_EQ(Status(), u"Připojeno k \""_qs + server.Address() +
                             u":3333\", nainstalovaná verze baru: 1.0.0, dostupná verze: "
                             u"1.0.0.1 - JE K DISPOZICI AKTUALIZACE"_qs);
-    EXPECT_FALSE(login.FrameStatusBar->LabelSetConnection->isVisible());
+    EXPECT_FALSE(login.FrameStatusBar->LabelSetConnection()->isVisible());
     EXPECT_TRUE(login.ButtonNewVersion->isVisible());
     EXPECT_TRUE(login.FrameCalculator->isEnabled());
     EXPECT_EQ(GetLocalSetingText(u"Server"_qs), server.Address());
@@ -229,7 +229,7 @@ TEST_F(SignInWindowTest, WithoutAServerTheAddressIsTypedByHand) {
         EXPECT_EQ(&aDialog, &connection);
         EXPECT_TRUE(connection.ModeManually());
         statusWhenOpened = Status();
-        linkShown = login.FrameStatusBar->LabelSetConnection->isVisibleTo(login.FrameStatusBar);
+        linkShown = login.FrameStatusBar->LabelSetConnection()->isVisibleTo(login.FrameStatusBar);
         connection.EditHostName->setText(server.Address());
         connection.EditPort->setText(u"3333"_qs);
         connection.ButtonConnect->click();
@@ -298,7 +298,7 @@ TEST_F(SignInWindowTest, OnlyARestartSearchesAgain) {
     });
     login.show();
     ASSERT_TRUE(WaitUntil([this] { return Status().startsWith(u"Jste připojen k"_qs); }));
-    EXPECT_FALSE(login.FrameStatusBar->LabelSetConnection->isVisible());
+    EXPECT_FALSE(login.FrameStatusBar->LabelSetConnection()->isVisible());
     login.hide();
     WaitUntil([] { return false; }, 400); // the start timer finds no server to register with
     EXPECT_EQ(probes, 1);

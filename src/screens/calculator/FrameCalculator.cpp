@@ -2,11 +2,11 @@
 
 #include "core/Clock.h"
 #include "core/LocalSettings.h"
+#include "core/ViewSettings.h"
 #include "records/DataProduct.h"
 #include "records/DataUser.h"
 #include "screens/buttons/RestActionButton.h"
 #include "screens/order/FrameOrder.h"
-#include "screens/order/TemporaryView.h"
 
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -429,9 +429,10 @@ void TFrameCalculator::SetFont(const QString& aFontName, int aFontSizePoints, in
                                                                                      : font);
     QFont editFont = EditInput->font();
     editFont.setFamily(aFontName);
-    editFont.setPointSize(DisplayLarge ? FontSizeLargest : FontSizeLarge);
+    const TViewSettings& view = ViewSettings();
+    editFont.setPointSize(view.DisplayLarge ? view.FontSizeLargest : view.FontSizeLarge);
     EditInput->setFont(editFont);
-    EditInput->setFixedHeight(DisplayLarge ? 38 : 20);
+    EditInput->setFixedHeight(view.DisplayLarge ? 38 : 20);
     CentreEdit();
 }
 
@@ -481,7 +482,7 @@ std::vector<TFrameCalculator::TCell> TFrameCalculator::Cells() const {
 }
 
 void TFrameCalculator::FrameResize() {
-    const int space = SpaceBetweenButtons;
+    const int space = ViewSettings().SpaceBetweenButtons;
     const int columnWidth = static_cast<int>(RoundToEven(width() / 4.0L));
     // The row height of the window hosting the keypad.
     const int rowHeight = static_cast<int>(RoundToEven((height() + 8) / 9.0L));

@@ -1,11 +1,10 @@
 #include "screens/order/FrameOrder.h"
 
-#include "core/Errors.h"
-#include "core/TextUtils.h"
+#include "core/ViewSettings.h"
+#include "screens/ColorText.h"
 #include "screens/buttons/RestActionButton.h"
 #include "screens/buttons/RestOrderItemButton.h"
 #include "screens/order/OrderButtonsLayout.h"
-#include "screens/order/TemporaryView.h"
 
 #include <QFrame>
 #include <QResizeEvent>
@@ -19,16 +18,6 @@ const QColor FrameBackground{0x13, 0x13, 0x13};
 const QColor DividerColor{0x80, 0x80, 0x80};
 const QColor MoveOneColor{0xE8, 0x8A, 0x06};
 const QColor MoveAllColor{0xCD, 0x4B, 0x27};
-
-// A category colour text as a colour; the button keeps its own when the text is bad.
-std::optional<QColor> CategoryColor(const QString& aText) {
-    try {
-        const int value = GetRGBStringAsColor(aText);
-        return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
-    } catch (const ConvertError&) {
-        return std::nullopt;
-    }
-}
 
 void UseBillFont(QWidget& aButton, const QFont& aFont) {
     QFont font = aFont;
@@ -203,9 +192,9 @@ void TFrameOrder::SetFont(const QString& aFontName, int aFontSize) {
 }
 
 int TFrameOrder::GetWorkWidth() const {
-    const int space = SpaceBetweenButtons;
-    const int needed =
-        fItems->Count() * (ButtonHeight + space) + space * static_cast<int>(fDividers.size());
+    const int space = ViewSettings().SpaceBetweenButtons;
+    const int needed = fItems->Count() * (ViewSettings().ButtonHeight + space) +
+                       space * static_cast<int>(fDividers.size());
     if (needed < height())
         return width();
     return width() - style()->pixelMetric(QStyle::PM_ScrollBarExtent) - space;
@@ -215,18 +204,19 @@ int TFrameOrder::NextTop() const {
     int next = 0;
     for (const auto& line : fItems->Items())
         if (line->ButtonItem)
-            next = std::max(next, line->ButtonItem->geometry().bottom() + 1 + SpaceBetweenButtons);
+            next = std::max(next, line->ButtonItem->geometry().bottom() + 1 +
+                                      ViewSettings().SpaceBetweenButtons);
     return next;
 }
 
 void TFrameOrder::CreateItemButtons(TFrameDataOrderItem& aLine, bool aChecked) {
-    const int height = ButtonHeight;
+    const int height = ViewSettings().ButtonHeight;
+    const int space = ViewSettings().SpaceBetweenButtons;
     const int top = NextTop();
     const int workWidth = GetWorkWidth();
     const bool transfer = fFrameMode != TFrameOrderMode::fmNone;
     const int itemWidth = transfer ? workWidth - 2 * height : workWidth;
-    const int itemLeft =
-        fFrameMode == TFrameOrderMode::fmTransferToLeft ? 2 * (height + SpaceBetweenButtons) : 0;
+    const int itemLeft = fFrameMode == TFrameOrderMode::fmTransferToLeft ? 2 * (height + space) : 0;
 
     auto* button = new TRestOrderItemButton(fCanvas);
     aLine.ButtonItem = button;
@@ -240,8 +230,7 @@ void TFrameOrder::CreateItemButtons(TFrameDataOrderItem& aLine, bool aChecked) {
         button->SetBackColorPosition(bcpRight);
     button->setText(aLine.IDProduct < 0 ? QStringLiteral("1/2 - ") + aLine.Name.str()
                                         : aLine.Name.str());
-    if (const std::optional<QColor> color = CategoryColor(aLine.GetCategoryColor()))
-        button->SetBackColor(*color);
+    button->SetBackColor(RGBTextColor(aLine.GetCategoryColor(), button->BackColor()));
     UseBillFont(*button, font());
     button->SetFontColor(Qt::white);
     button->SetPrice(aLine.Price);
@@ -249,14 +238,12 @@ void TFrameOrder::CreateItemButtons(TFrameDataOrderItem& aLine, bool aChecked) {
     button->show();
 
     if (fFrameMode == TFrameOrderMode::fmTransferToRight) {
-        const int oneLeft = itemWidth + SpaceBetweenButtons;
+        const int oneLeft = itemWidth + space;
         aLine.ButtonMoveOne = MakeMoveButton(aLine, false, oneLeft, top, height);
-        aLine.ButtonMoveAll =
-            MakeMoveButton(aLine, true, oneLeft + height + SpaceBetweenButtons, top, height);
+        aLine.ButtonMoveAll = MakeMoveButton(aLine, true, oneLeft + height + space, top, height);
     } else if (fFrameMode == TFrameOrderMode::fmTransferToLeft) {
         aLine.ButtonMoveAll = MakeMoveButton(aLine, true, 0, top, height);
-        aLine.ButtonMoveOne =
-            MakeMoveButton(aLine, false, height + SpaceBetweenButtons, top, height);
+        aLine.ButtonMoveOne = MakeMoveButton(aLine, false, height + space, top, height);
     }
     SetCanvasSize(std::max(fCanvas->width(), workWidth), std::max(fCanvas->height(), top + height));
 }
@@ -311,10 +298,10 @@ void TFrameOrder::CreateDivider(int& aTop) {
     QPalette palette = divider->palette();
     palette.setColor(QPalette::Window, DividerColor);
     divider->setPalette(palette);
-    divider->setGeometry(0, aTop + SpaceBetweenButtons - 2, GetWorkWidth(), 1);
+    divider->setGeometry(0, aTop + ViewSettings().SpaceBetweenButtons - 2, GetWorkWidth(), 1);
     divider->show();
     fDividers.push_back(divider);
-    aTop += SpaceBetweenButtons + 1;
+    aTop += ViewSettings().SpaceBetweenButtons + 1;
 }
 
 void TFrameOrder::SetCanvasSize(int aWidth, int aHeight) {

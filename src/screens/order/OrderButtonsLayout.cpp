@@ -1,9 +1,9 @@
 #include "screens/order/OrderButtonsLayout.h"
 
+#include "core/ViewSettings.h"
 #include "screens/buttons/RestActionButton.h"
 #include "screens/buttons/RestOrderItemButton.h"
 #include "screens/order/FrameOrder.h"
-#include "screens/order/TemporaryView.h"
 
 #include <algorithm>
 
@@ -16,7 +16,8 @@ bool HasNewItems(TRestOrderItemButton& aButton) {
 } // namespace
 
 TOrderButtonsLayout::TOrderButtonsLayout(TFrameOrder& aFrame, const TListOrderItems& aItems)
-    : fFrame(aFrame), fHeight(ButtonHeight), fSpace(SpaceBetweenButtons) {
+    : fFrame(aFrame), fHeight(ViewSettings().ButtonHeight),
+      fSpace(ViewSettings().SpaceBetweenButtons) {
     // The list keeps the newest line first, and every line's button is made with it.
     for (auto line = aItems.Items().rbegin(); line != aItems.Items().rend(); ++line)
         if ((*line)->ButtonItem)

@@ -10,19 +10,19 @@
 #include "core/Version.h"
 #include "core/ViewSettings.h"
 #include "records/DataRestaurant.h"
+#include "screens/AppCursor.h"
 #include "screens/MessageBox.h"
 #include "screens/buttons/RestActionButton.h"
+#include "screens/summary/FrameStatusBar.h"
 #include "signin/SignInHooks.h"
 #include "signin/connection/ConnectionSeting.h"
 #include "signin/device/DeviceView.h"
 #include "signin/keypad/CalculatorLogin.h"
 #include "signin/login/DataUserInForm.h"
-#include "signin/login/SignInStatusBar.h"
 #include "signin/login/ThreadCheckConnection.h"
 #include "signin/users/UserIcons.h"
 #include "signin/users/UsersList.h"
 
-#include <QGuiApplication>
 #include <QScreen>
 
 namespace {
@@ -56,16 +56,6 @@ TRestActionButton* Key(QWidget* aParent, const QString& aCaption, const QColor& 
     button->SetFontColor(Qt::white);
     button->setCursor(Qt::PointingHandCursor);
     return button;
-}
-
-// The busy-in-background cursor of the search, on the application as a whole.
-void ShowCursor(TAppCursor aCursor) {
-    const QCursor* current = QGuiApplication::overrideCursor();
-    const bool busy = current && current->shape() == Qt::BusyCursor;
-    if (aCursor == TAppCursor::AppStart && !busy)
-        QGuiApplication::setOverrideCursor(Qt::BusyCursor);
-    else if (aCursor == TAppCursor::Default && busy)
-        QGuiApplication::restoreOverrideCursor();
 }
 
 // Places a label at the right of its picture, centred on it vertically.
@@ -105,7 +95,7 @@ TFormUsersLoginLarge::TFormUsersLoginLarge(QWidget* aParent) : QDialog(aParent) 
     ButtonNewVersion = Key(this, QStringLiteral("Stáhnout novou verzi"), kNewVersionColor);
     ButtonNewVersion->hide();
 
-    FrameStatusBar = new TSignInStatusBar(this);
+    FrameStatusBar = new TFrameStatusBar(this);
 
     TimerStart.setInterval(kStartDelayMs);
     TimerStart.setSingleShot(true);
@@ -117,11 +107,11 @@ TFormUsersLoginLarge::TFormUsersLoginLarge(QWidget* aParent) : QDialog(aParent) 
     connect(ButtonClose, &QAbstractButton::clicked, this, &QDialog::reject);
     connect(ButtonNewVersion, &QAbstractButton::clicked, this,
             &TFormUsersLoginLarge::ButtonNewVersionClick);
-    connect(FrameStatusBar, &TSignInStatusBar::SetConnectionClicked, this,
+    connect(FrameStatusBar, &TFrameStatusBar::SetConnectionClicked, this,
             &TFormUsersLoginLarge::FrameStatusBarLabelSetConnectionClick);
     connect(&TimerStart, &QTimer::timeout, this, &TFormUsersLoginLarge::TimerStartTimer);
 
-    TWorkerThread::SetCursorHandler(ShowCursor);
+    BindAppCursor(); // the search shows its busy cursor
     gInstance = this;
     ClearForm();
 }
@@ -287,8 +277,8 @@ void TFormUsersLoginLarge::FormResize() {
     ButtonNewVersion->setGeometry(FrameCalculator->x(), height - margin - closeSize.height(),
                                   keypadWidth, closeSize.height());
 
-    FrameStatusBar->setGeometry(0, height - TSignInStatusBar::kHeight, width(),
-                                TSignInStatusBar::kHeight);
+    FrameStatusBar->setGeometry(0, height - FrameStatusBar->height(), width(),
+                                FrameStatusBar->height());
     FrameStatusBar->raise();
     ButtonNewVersion->raise();
 }

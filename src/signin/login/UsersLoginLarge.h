@@ -10,7 +10,7 @@ class TDataUserInForm;
 class TFrameCalculatorLogin;
 class TFrameUsersList;
 class TRestActionButton;
-class TSignInStatusBar;
+class TFrameStatusBar;
 class TThreadCheckConnection;
 
 // The sign-in window. On its first showing it searches for the Server application, then
@@ -58,7 +58,7 @@ public:
     TFrameCalculatorLogin* FrameCalculator = nullptr;
     TRestActionButton* ButtonClose = nullptr;
     TRestActionButton* ButtonNewVersion = nullptr;
-    TSignInStatusBar* FrameStatusBar = nullptr;
+    TFrameStatusBar* FrameStatusBar = nullptr;
     QTimer TimerStart;
 
 protected:
