@@ -4,7 +4,6 @@
 #include "core/ViewSettings.h"
 #include "records/CategoriesCache.h"
 #include "records/ProductsCache.h"
-#include "records/RecordHooks.h"
 #include "screens/buttons/RestCategoryButton.h"
 #include "screens/buttons/RestFoodButton.h"
 #include "screens/catalogue/CatalogueQuery.h"
@@ -55,16 +54,9 @@ protected:
         fCatalogue.products.push_back(Product(11, 1, u"Pivo"_qs, 50, 30));
         fCatalogue.products.push_back(Product(12, 1, u"Víno"_qs, 80, 0));
         fCatalogue.products.push_back(Product(21, 2, u"Guláš"_qs, 150, 90));
-        GetCategoriesCache().SetFetcher([this](TCategoriesCache& aCache) {
-            ++fCategoryDownloads;
-            aCache.Save(fCatalogue.categories);
-            return true;
-        });
-        GetProductsCache().SetFetcher([this](TProductsCache& aCache) {
-            ++fProductDownloads;
-            aCache.Save(fCatalogue.products);
-            return true;
-        });
+        // Fresh caches answer the requests without the server while the clock stands.
+        GetCategoriesCache().Save(fCatalogue.categories);
+        GetProductsCache().Save(fCatalogue.products);
         fCategories.SetProductsFrame(&fProducts);
         fProducts.SetHalfsSource([this] { return fHalfs; });
     }
@@ -73,11 +65,8 @@ protected:
         for (TCatalogueCache* cache :
              std::initializer_list<TCatalogueCache*>{&GetCategoriesCache(), &GetProductsCache()})
             cache->Clear();
-        GetCategoriesCache().SetFetcher({});
-        GetProductsCache().SetFetcher({});
         CatalogueQuery::SetCategoriesRequest({});
         CatalogueQuery::SetProductsRequest({});
-        RecordHooks::SetCategoriesRefresh({});
         Clock::Reset();
     }
 
@@ -98,8 +87,6 @@ protected:
     ScopedWorkDir fDir;
     ScopedEnv fHome{"TAVERNICA_HOME", fDir.path()};
     Catalogue fCatalogue;
-    int fCategoryDownloads = 0;
-    int fProductDownloads = 0;
     bool fHalfs = false;
     TFrameProducts fProducts;
     TFrameCategories fCategories;
@@ -142,7 +129,6 @@ TEST_F(CatalogueTest, ASecondRefreshKeepsOneButtonPerCategoryAndTheShownCategory
     EXPECT_EQ(fCategories.GetCategories().Count(), 2);
     EXPECT_EQ(fProducts.GetCategory().ID, 2);
     EXPECT_EQ(Captions(fProducts), QStringList({u"Guláš"_qs}));
-    EXPECT_EQ(fCategoryDownloads, 1);
 }
 
 TEST_F(CatalogueTest, TappingTheShownCategoryDoesNotReloadItsProducts) {
@@ -191,13 +177,6 @@ TEST_F(CatalogueTest, ARequestThatCannotBeMadeLeavesThePanels) {
     EXPECT_EQ(fCategories.Buttons().size(), 2);
     EXPECT_EQ(fProducts.Buttons().size(), 2);
     EXPECT_TRUE(messages.messages.empty());
-}
-
-TEST_F(CatalogueTest, ADownloadThatAsksForARefreshMidwayLeavesOneButtonPerCategory) {
-    RecordHooks::SetCategoriesRefresh([this] { fCategories.RefreshCategories(); });
-    fCategories.RefreshCategories();
-    EXPECT_EQ(fCategoryDownloads, 1);
-    EXPECT_EQ(Captions(fCategories), QStringList({u"Nápoje"_qs, u"Jídla"_qs}));
 }
 
 TEST_F(CatalogueTest, HalfPortionToggleDisablesProductsWithoutHalfAndShowsHalfPrices) {

@@ -1,7 +1,7 @@
 #include "screens/catalogue/CatalogueQuery.h"
 
-#include "records/CategoriesCache.h"
-#include "records/ProductsCache.h"
+#include "api/ClientRequestCategoriesList.h"
+#include "api/ClientRequestProductsList.h"
 
 namespace CatalogueQuery {
 namespace {
@@ -16,47 +16,36 @@ ProductsRequest& productsRequest() {
     return request;
 }
 
-// Ready after the download, or the request could not be made.
-bool MakeReady(TCatalogueCache& aCache) {
-    if (!aCache.IsReady())
-        aCache.Download(false);
-    return aCache.IsReady();
-}
-
-TCategoriesAnswer CategoriesFromCache() {
+TCategoriesAnswer RequestCategories() {
+    TClientRequestCategoriesList request;
     TCategoriesAnswer answer;
-    TCategoriesCache& cache = GetCategoriesCache();
-    if (!MakeReady(cache))
-        return answer;
-    answer.Executed = answer.Status = true;
-    for (const auto& item : cache.Items())
-        if (const auto* category = dynamic_cast<const TDataCategory*>(item.get()))
-            answer.Categories.push_back(CloneAs(*category));
+    answer.Executed = request.Execute();
+    answer.Status = request.Response.Status;
+    answer.ErrorMessage = request.Response.ErrorMessage;
+    if (request.Response.Categories)
+        answer.Categories = std::move(*request.Response.Categories);
     return answer;
 }
 
-TProductsAnswer ProductsFromCache(int aIDCategory) {
+TProductsAnswer RequestProducts(int aIDCategory) {
+    TClientRequestProductsList request(aIDCategory);
     TProductsAnswer answer;
-    TProductsCache& cache = GetProductsCache();
-    if (!MakeReady(cache))
-        return answer;
-    answer.Executed = answer.Status = true;
-    for (const auto& item : cache.Items()) {
-        const auto* product = dynamic_cast<const TDataProduct*>(item.get());
-        if (product && product->IDCategory == aIDCategory)
-            answer.Products.push_back(CloneAs(*product));
-    }
+    answer.Executed = request.Execute();
+    answer.Status = request.Response.Status;
+    answer.ErrorMessage = request.Response.ErrorMessage;
+    if (request.Response.Products)
+        answer.Products = std::move(*request.Response.Products);
     return answer;
 }
 
 } // namespace
 
 TCategoriesAnswer Categories() {
-    return categoriesRequest() ? categoriesRequest()() : CategoriesFromCache();
+    return categoriesRequest() ? categoriesRequest()() : RequestCategories();
 }
 
 TProductsAnswer Products(int aIDCategory) {
-    return productsRequest() ? productsRequest()(aIDCategory) : ProductsFromCache(aIDCategory);
+    return productsRequest() ? productsRequest()(aIDCategory) : RequestProducts(aIDCategory);
 }
 
 void SetCategoriesRequest(CategoriesRequest aRequest) {

@@ -22,9 +22,8 @@ struct TProductsAnswer {
     TOwningList<TDataProduct> Products; // of the asked category only
 };
 
-// The catalogue requests of the panels. By default they answer from the catalogue
-// caches, downloading first when a cache is not ready; the request layer may install
-// its own requests, which also report the server's refusals.
+// The catalogue requests of the panels: "CategoriesList" and "ProductsList", which
+// answer from the catalogue caches while they are fresh. Tests install their own.
 namespace CatalogueQuery {
 
 using CategoriesRequest = std::function<TCategoriesAnswer()>;
@@ -33,7 +32,7 @@ using ProductsRequest = std::function<TProductsAnswer(int aIDCategory)>;
 TCategoriesAnswer Categories();
 TProductsAnswer Products(int aIDCategory);
 
-// An empty function restores the cache-backed default.
+// An empty function restores the server requests.
 void SetCategoriesRequest(CategoriesRequest aRequest);
 void SetProductsRequest(ProductsRequest aRequest);
 

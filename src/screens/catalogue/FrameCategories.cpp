@@ -17,11 +17,6 @@ TFrameCategories::TFrameCategories(QWidget* aParent) : TButtonsFrame(aParent) {
 TFrameCategories::~TFrameCategories() = default;
 
 void TFrameCategories::RefreshCategories() {
-    // A download inside the request asks for this refresh again; the outer one
-    // already shows its result.
-    if (fRefreshing)
-        return;
-    fRefreshing = true;
     try {
         LoadCategories();
     } catch (const std::exception& e) {
@@ -29,7 +24,6 @@ void TFrameCategories::RefreshCategories() {
     } catch (...) {
         // Nothing escapes a refresh; the panel shows what it has.
     }
-    fRefreshing = false;
     RefreshFrame();
 }
 

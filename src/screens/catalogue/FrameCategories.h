@@ -35,5 +35,4 @@ private:
     std::unique_ptr<TListCategories> fCategories;
     TFrameProducts* fProducts = nullptr;
     int fOpenedId = 0;
-    bool fRefreshing = false;
 };

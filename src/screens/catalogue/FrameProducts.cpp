@@ -31,11 +31,6 @@ const TDataCategory& TFrameProducts::GetCategory() {
 }
 
 void TFrameProducts::RefreshProducts() {
-    // A download inside the request asks for this refresh again; the outer one
-    // already shows its result.
-    if (fRefreshing)
-        return;
-    fRefreshing = true;
     try {
         LoadProducts();
     } catch (const std::exception& e) {
@@ -43,7 +38,6 @@ void TFrameProducts::RefreshProducts() {
     } catch (...) {
         // Nothing escapes a refresh; the panel shows what it has.
     }
-    fRefreshing = false;
     RefreshFrame();
 }
 

@@ -52,5 +52,4 @@ private:
     std::unique_ptr<TDataCategory> fCategory;
     std::unique_ptr<TListProducts> fItems;
     std::function<bool()> fHalfs;
-    bool fRefreshing = false;
 };
