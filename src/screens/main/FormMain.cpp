@@ -5,6 +5,8 @@
 #include "records/RecordHooks.h"
 #include "screens/buttons/RestActionButton.h"
 #include "screens/calculator/FrameCalculator.h"
+#include "screens/catalogue/FrameCategories.h"
+#include "screens/catalogue/FrameProducts.h"
 #include "screens/main/DeskOperations.h"
 #include "screens/main/MainLifecycle.h"
 #include "screens/main/MainShortcutFilter.h"
@@ -96,9 +98,16 @@ void TFormMain::CreateHeader() {
 }
 
 void TFormMain::CreateSections() {
-    FrameCategories = Named<QFrame>(this, QStringLiteral("FrameCategories"));
-    FrameProducts = Named<QFrame>(this, QStringLiteral("FrameProducts"));
+    FrameCategories = Named<TFrameCategories>(this, QStringLiteral("FrameCategories"));
+    FrameProducts = Named<TFrameProducts>(this, QStringLiteral("FrameProducts"));
     FrameCalculator = Named<TFrameCalculator>(this, QStringLiteral("FrameCalculator"));
+    FrameCategories->SetProductsFrame(FrameProducts);
+    FrameProducts->SetHalfsSource([this] { return FrameCalculator->Halfs(); });
+    connect(FrameProducts, &TFrameProducts::CategoryShown, LabelCategory, &QLabel::setText);
+    connect(FrameProducts, &TFrameProducts::ProductSelected, FrameCalculator,
+            &TFrameCalculator::SetProduct);
+    connect(FrameCalculator, &TFrameCalculator::HalfsChanged, FrameProducts,
+            &TFrameProducts::RepaintButtons);
     FrameOrder = Named<TFrameOrder>(this, QStringLiteral("FrameOrder"));
     TDeskHooks hooks;
     hooks.Timeline = &fTimeline;
@@ -169,11 +178,18 @@ void TFormMain::ClearStatus() {
     FrameStatus->clear();
 }
 
-void TFormMain::RefreshCategories() {}
-void TFormMain::RefreshProducts() {}
+void TFormMain::RefreshCategories() {
+    FrameCategories->RefreshCategories();
+}
+
+void TFormMain::RefreshProducts() {
+    FrameProducts->RefreshProducts();
+}
 
 void TFormMain::ClearScreens() {
     LabelCategory->clear();
+    FrameCategories->ClearFrame();
+    FrameProducts->ClearFrame();
     FrameCalculator->setEnabled(false);
 }
 
@@ -183,11 +199,17 @@ void TFormMain::PrepareWorkingScreens() {
     RefreshAccess();
 }
 
-void TFormMain::ClearProductCategory() {}
-bool TFormMain::BillChanged() const {
-    return false;
+void TFormMain::ClearProductCategory() {
+    FrameProducts->ClearFrame();
 }
-void TFormMain::CloseOpenDesk() {}
+
+bool TFormMain::BillChanged() const {
+    return FrameOrder->GetItems().Changed();
+}
+
+void TFormMain::CloseOpenDesk() {
+    fDesk->CloseDesk(false);
+}
 void TFormMain::RefreshMap() {}
 
 void TFormMain::ShowActivity(const QString& aLastActivity, const QString& aInactivity) {

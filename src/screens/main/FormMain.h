@@ -12,6 +12,8 @@ class QFrame;
 class TRestActionButton;
 class TDeskOperations;
 class TFrameCalculator;
+class TFrameCategories;
+class TFrameProducts;
 class TFrameOrder;
 class TMainLifecycle;
 
@@ -87,8 +89,8 @@ private:
     QLabel* Image2;
     QLabel* LabelLastActivity;
     QLabel* LabelHowLongInactivity;
-    QFrame* FrameCategories;
-    QFrame* FrameProducts;
+    TFrameCategories* FrameCategories;
+    TFrameProducts* FrameProducts;
     TFrameCalculator* FrameCalculator;
     TFrameOrder* FrameOrder;
     QFrame* FrameOrderSummary;
