@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 
-.PHONY: all bootstrap configure build test bench run clean
+.PHONY: all bootstrap configure build test bench run demo clean
 
 all: build
 
@@ -23,7 +23,11 @@ bench: build
 	@for b in $(BUILD_DIR)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
 
 run: build
-	@scripts/run
+	@BUILD_DIR=$(BUILD_DIR) scripts/run
+
+# A scripted session without a display: screenshots and printed PDFs in demo-out/.
+demo: build
+	@BUILD_DIR=$(BUILD_DIR) scripts/demo
 
 clean:
 	@rm -rf $(BUILD_DIR)

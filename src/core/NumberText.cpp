@@ -3,6 +3,8 @@
 #include "core/Errors.h"
 #include "core/Regional.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -19,40 +21,45 @@ bool isDigit(QChar c) {
     return c >= u'0' && c <= u'9';
 }
 
-// Reads [sign] digits [sep digits] [e [sign] digits], all of the text.
-bool parseDecimal(QStringView text, QChar separator, Extended& result) {
-    QByteArray ascii;
-    ascii.reserve(text.size());
+// Reads [sign] digits [sep digits] [e [sign] digits], all of the text. The separator is
+// either one character or, with acceptEither, both "," and ".".
+bool parseDecimal(QStringView text, QChar separator, Extended& result, bool acceptEither = false) {
+    // Numbers are short: an ASCII copy, on the stack as a rule, for from_chars.
+    QVarLengthArray<char, 64> buffer(text.size() + 1);
+    char* ascii = buffer.data();
+    int n = 0;
     qsizetype i = 0;
     bool negative = false;
     if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
         negative = text[i++] == u'-';
     int digits = 0;
     for (; i < text.size() && isDigit(text[i]); ++i, ++digits)
-        ascii.append(static_cast<char>(text[i].unicode()));
-    if (i < text.size() && text[i] == separator) {
-        ascii.append('.');
+        ascii[n++] = static_cast<char>(text[i].unicode());
+    const bool atSeparator = i < text.size() && (text[i] == separator ||
+                                                 (acceptEither && (text[i] == u',' || text[i] == u'.')));
+    if (atSeparator) {
+        ascii[n++] = '.';
         for (++i; i < text.size() && isDigit(text[i]); ++i, ++digits)
-            ascii.append(static_cast<char>(text[i].unicode()));
+            ascii[n++] = static_cast<char>(text[i].unicode());
     }
     if (digits == 0)
         return false;
     if (i < text.size() && (text[i] == u'e' || text[i] == u'E')) {
-        ascii.append('e');
+        ascii[n++] = 'e';
         ++i;
         if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
-            ascii.append(static_cast<char>(text[i++].unicode()));
+            ascii[n++] = static_cast<char>(text[i++].unicode());
         int expDigits = 0;
         for (; i < text.size() && isDigit(text[i]); ++i, ++expDigits)
-            ascii.append(static_cast<char>(text[i].unicode()));
+            ascii[n++] = static_cast<char>(text[i].unicode());
         if (expDigits == 0)
             return false;
     }
     if (i != text.size())
         return false;
     long double value = 0;
-    const auto [end, ec] = std::from_chars(ascii.constData(), ascii.constData() + ascii.size(), value);
-    if (ec != std::errc() || end != ascii.constData() + ascii.size())
+    const auto [end, ec] = std::from_chars(ascii, ascii + n, value);
+    if (ec != std::errc() || end != ascii + n)
         return false;
     result = negative ? -value : value;
     return true;
@@ -135,10 +142,9 @@ bool GetStrIsInt(QStringView text) {
 }
 
 bool GetStrIsFloat(QStringView text) {
-    QString pointed = text.toString();
-    pointed.replace(u',', u'.');
+    // Every "," counts as ".", so at most one of either may stand in the number.
     Extended ignored = 0;
-    return parseDecimal(pointed, u'.', ignored);
+    return parseDecimal(text, u'.', ignored, true);
 }
 
 bool TryStrToFloat(QStringView text, Extended& result) {

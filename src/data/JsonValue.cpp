@@ -1,66 +1,100 @@
 #include "data/JsonValue.h"
 
+#include <array>
 #include <rapidjson/encodings.h>
 #include <rapidjson/error/en.h>
 #include <rapidjson/reader.h>
 
 namespace {
 constexpr int kMaxDepth = 256; // deeper nesting is refused rather than risking the stack
+constexpr qsizetype kMaxSharedLength = 16;
 using Utf16 = rapidjson::UTF16<char16_t>;
-
-QString fromUtf16(const char16_t* text, rapidjson::SizeType length) {
-    return QString(reinterpret_cast<const QChar*>(text), static_cast<qsizetype>(length));
-}
 } // namespace
 
-// Builds the model from the parser's events.
+// Builds the model from the parser's events. The values of the open containers wait
+// on one shared stack and move into a container of the exact size when it closes.
+// Keys and short values repeat a lot in a catalogue: equal ones share one text.
 class JsonDomBuilder : public rapidjson::BaseReaderHandler<Utf16, JsonDomBuilder> {
 public:
     bool Null() { return add(JsonValue()); }
     bool Bool(bool value) { return add(JsonValue::boolean(value)); }
     bool RawNumber(const Ch* text, rapidjson::SizeType length, bool) {
-        return add(JsonValue::number(fromUtf16(text, length)));
+        return add(JsonValue::number(sharedText(text, length)));
     }
     bool String(const Ch* text, rapidjson::SizeType length, bool) {
-        return add(JsonValue::string(fromUtf16(text, length)));
+        return add(JsonValue::string(sharedText(text, length)));
     }
     bool Key(const Ch* text, rapidjson::SizeType length, bool) {
-        fKeys.back() = fromUtf16(text, length);
+        fKeys.push_back(sharedText(text, length));
         return true;
     }
-    bool StartObject() { return open(JsonValue::object()); }
-    bool StartArray() { return open(JsonValue::array()); }
-    bool EndObject(rapidjson::SizeType) { return close(); }
-    bool EndArray(rapidjson::SizeType) { return close(); }
+    bool StartObject() { return open(); }
+    bool StartArray() { return open(); }
+    bool EndObject(rapidjson::SizeType) {
+        const Open container = close();
+        JsonValue object = JsonValue::object();
+        auto& members = object.fData.emplace<JsonValue::Members>();
+        members.reserve(fValues.size() - container.firstValue);
+        for (size_t i = container.firstValue, k = container.firstKey; i < fValues.size(); ++i, ++k)
+            members.push_back({std::move(fKeys[k]), std::move(fValues[i])});
+        fKeys.resize(container.firstKey);
+        fValues.resize(container.firstValue);
+        return add(std::move(object));
+    }
+    bool EndArray(rapidjson::SizeType) {
+        const Open container = close();
+        JsonValue array = JsonValue::array();
+        const auto first = fValues.begin() + static_cast<std::ptrdiff_t>(container.firstValue);
+        array.fData.emplace<JsonValue::Elements>(std::make_move_iterator(first),
+                                                 std::make_move_iterator(fValues.end()));
+        fValues.resize(container.firstValue);
+        return add(std::move(array));
+    }
 
     JsonValue takeRoot() { return std::move(fRoot); }
 
 private:
-    bool open(JsonValue container) {
+    struct Open {
+        size_t firstValue;
+        size_t firstKey;
+    };
+
+    bool open() {
         if (fOpen.size() >= kMaxDepth)
             return false;
-        fOpen.push_back(std::move(container));
-        fKeys.emplace_back();
+        fOpen.push_back({fValues.size(), fKeys.size()});
         return true;
     }
-    bool close() {
-        JsonValue done = std::move(fOpen.back());
+    Open close() {
+        const Open container = fOpen.back();
         fOpen.pop_back();
-        fKeys.pop_back();
-        return add(std::move(done));
+        return container;
     }
     bool add(JsonValue value) {
         if (fOpen.empty())
             fRoot = std::move(value);
-        else if (fOpen.back().isArray())
-            fOpen.back().fElements.push_back(std::move(value));
         else
-            fOpen.back().fMembers.push_back({std::move(fKeys.back()), std::move(value)});
+            fValues.push_back(std::move(value));
         return true;
     }
+    QString sharedText(const Ch* characters, rapidjson::SizeType length) {
+        const QStringView text(characters, static_cast<qsizetype>(length));
+        if (text.isEmpty() || text.size() > kMaxSharedLength)
+            return text.toString();
+        size_t hash = length;
+        for (rapidjson::SizeType i = 0; i < length; ++i)
+            hash = hash * 31 + characters[i];
+        QString& recent = fRecent[hash % fRecent.size()];
+        if (recent.size() != text.size() || recent != text)
+            recent = text.toString(); // a collision simply takes the slot over
+        return recent;
+    }
 
-    std::vector<JsonValue> fOpen;
+    std::vector<Open> fOpen;
+    std::vector<JsonValue> fValues;
     std::vector<QString> fKeys;
+    // Recently seen short texts, by a cheap hash of their characters.
+    std::array<QString, 1024> fRecent;
     JsonValue fRoot;
 };
 
@@ -73,14 +107,14 @@ JsonValue JsonValue::boolean(bool value) {
 JsonValue JsonValue::number(QString literal) {
     JsonValue v;
     v.fKind = Kind::Number;
-    v.fText = std::move(literal);
+    v.fData = std::move(literal);
     return v;
 }
 
 JsonValue JsonValue::string(QString text) {
     JsonValue v;
     v.fKind = Kind::String;
-    v.fText = std::move(text);
+    v.fData = std::move(text);
     return v;
 }
 
@@ -106,7 +140,7 @@ QString JsonValue::text() const {
         return QStringLiteral("true");
     case Kind::Number:
     case Kind::String:
-        return fText;
+        return std::get<QString>(fData);
     case Kind::Array:
     case Kind::Object:
         break;
@@ -129,45 +163,62 @@ void JsonValue::writeTo(QString& out) const {
         out += text();
         return;
     case Kind::String:
-        AppendJsonString(out, fText);
+        AppendJsonString(out, std::get<QString>(fData));
         return;
     case Kind::Array:
         out += u'[';
-        for (size_t i = 0; i < fElements.size(); ++i) {
+        for (size_t i = 0; i < elements().size(); ++i) {
             if (i > 0)
                 out += u',';
-            fElements[i].writeTo(out);
+            elements()[i].writeTo(out);
         }
         out += u']';
         return;
     case Kind::Object:
         out += u'{';
-        for (size_t i = 0; i < fMembers.size(); ++i) {
+        for (size_t i = 0; i < members().size(); ++i) {
             if (i > 0)
                 out += u',';
-            AppendJsonString(out, fMembers[i].key);
+            AppendJsonString(out, members()[i].key);
             out += u':';
-            fMembers[i].value.writeTo(out);
+            members()[i].value.writeTo(out);
         }
         out += u'}';
         return;
     }
 }
 
+const std::vector<JsonValue>& JsonValue::elements() const {
+    static const Elements none;
+    const auto* elements = std::get_if<Elements>(&fData);
+    return elements ? *elements : none;
+}
+
+const std::vector<JsonMember>& JsonValue::members() const {
+    static const Members none;
+    const auto* members = std::get_if<Members>(&fData);
+    return members ? *members : none;
+}
+
 const JsonValue* JsonValue::find(QStringView key) const {
-    for (auto it = fMembers.rbegin(); it != fMembers.rend(); ++it)
+    const Members& all = members();
+    for (auto it = all.rbegin(); it != all.rend(); ++it)
         if (it->key == key)
             return &it->value;
     return nullptr;
 }
 
 JsonValue& JsonValue::append(JsonValue element) {
-    fElements.push_back(std::move(element));
+    if (!std::holds_alternative<Elements>(fData))
+        fData.emplace<Elements>();
+    std::get<Elements>(fData).push_back(std::move(element));
     return *this;
 }
 
 JsonValue& JsonValue::add(QString key, JsonValue value) {
-    fMembers.push_back({std::move(key), std::move(value)});
+    if (!std::holds_alternative<Members>(fData))
+        fData.emplace<Members>();
+    std::get<Members>(fData).push_back({std::move(key), std::move(value)});
     return *this;
 }
 
@@ -183,7 +234,8 @@ std::optional<JsonValue> JsonValue::parse(QStringView text, QString* error) {
     rapidjson::GenericInsituStringStream<Utf16> stream(buffer.data());
     rapidjson::GenericReader<Utf16, Utf16> reader;
     JsonDomBuilder builder;
-    constexpr unsigned kFlags = rapidjson::kParseInsituFlag | rapidjson::kParseNumbersAsStringsFlag |
+    constexpr unsigned kFlags = rapidjson::kParseInsituFlag |
+                                rapidjson::kParseNumbersAsStringsFlag |
                                 rapidjson::kParseIterativeFlag;
     const auto result = reader.Parse<kFlags>(stream, builder);
     if (result.IsError()) {

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <QString>
-
 #include <cstdint>
 #include <optional>
+#include <variant>
 #include <vector>
 
 struct JsonMember;
@@ -36,8 +36,9 @@ public:
     // Compact JSON text.
     QString toJson() const;
 
-    const std::vector<JsonValue>& elements() const { return fElements; }
-    const std::vector<JsonMember>& members() const { return fMembers; }
+    // Empty for values that are not an array or an object.
+    const std::vector<JsonValue>& elements() const;
+    const std::vector<JsonMember>& members() const;
     // The last member of that key (a later duplicate wins), or nullptr.
     const JsonValue* find(QStringView key) const;
     bool contains(QStringView key) const { return find(key) != nullptr; }
@@ -53,10 +54,13 @@ private:
     friend class JsonDomBuilder;
     void writeTo(QString& out) const;
 
+    using Elements = std::vector<JsonValue>;
+    using Members = std::vector<JsonMember>;
+
     Kind fKind = Kind::Null;
-    QString fText;
-    std::vector<JsonValue> fElements;
-    std::vector<JsonMember> fMembers;
+    // The text of a string or a number, or the children of an array or an object:
+    // one of them at a time keeps the many small values of a large answer small.
+    std::variant<std::monostate, QString, Elements, Members> fData;
 };
 
 struct JsonMember {

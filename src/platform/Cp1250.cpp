@@ -48,15 +48,16 @@ char encodeChar(char16_t c) {
 } // namespace
 
 QByteArray encode(QStringView text) {
-    QByteArray out;
-    out.reserve(text.size());
+    QByteArray out(text.size(), Qt::Uninitialized);
+    char* dst = out.data();
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
         // A surrogate pair is one character outside the code page: one "?".
         if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
             ++i;
-        out.append(encodeChar(c.unicode()));
+        *dst++ = encodeChar(c.unicode());
     }
+    out.truncate(dst - out.data());
     return out;
 }
 

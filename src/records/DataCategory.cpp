@@ -4,6 +4,8 @@
 #include "records/CategoriesCache.h"
 #include "records/ReadErrorReport.h"
 
+using namespace Qt::StringLiterals;
+
 TDataCategory::TDataCategory() {
     ClearData();
     TableName = QStringLiteral("categories");
@@ -40,19 +42,19 @@ bool TDataCategory::Assign(const JsonValue& aJsonValue) {
     const bool read = json::ReadPairs(
         *this, aJsonValue,
         [this](const QString& key, const JsonValue& value) {
-            if (key == u"category_id")
+            if (key == u"category_id"_s)
                 ID = json::Int(value);
-            else if (key == u"name")
+            else if (key == u"name"_s)
                 Name = value.text();
-            else if (key == u"color")
+            else if (key == u"color"_s)
                 Color = value.text();
-            else if (key == u"position")
+            else if (key == u"position"_s)
                 Position = json::Int(value);
-            else if (key == u"description")
+            else if (key == u"description"_s)
                 Description = value.text();
-            else if (key == u"date_create")
+            else if (key == u"date_create"_s)
                 DateCreate = json::DateTime(value);
-            else if (key == u"date_update")
+            else if (key == u"date_update"_s)
                 DateUpdate = json::DateTime(value);
         },
         [&aJsonValue](const std::exception& error) {

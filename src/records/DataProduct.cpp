@@ -4,13 +4,15 @@
 #include "records/DataRestaurant.h"
 #include "records/ProductsCache.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Whole-number prices only; a price with decimals keeps the field as it was.
 void PriceIfWhole(const JsonValue& aValue, Extended& aField) {
     const QString text = aValue.text();
-    if (GetStrIsInt(text))
-        aField = StrToFloat(text);
+    if (GetStrIsInt(text)) // at most 12 characters: always fits
+        aField = static_cast<Extended>(text.toLongLong());
 }
 
 const JsonValue* Member(const JsonValue& aObject, QStringView aKey) {
@@ -75,40 +77,40 @@ bool TDataProduct::Assign(const JsonValue& aJsonValue) {
 }
 
 void TDataProduct::ReadPair(const QString& aKey, const JsonValue& aValue) {
-    if (aKey == u"product_id" || aKey == u"pi")
+    if (aKey == u"product_id"_s || aKey == u"pi"_s)
         ID = json::Int(aValue);
-    else if (aKey == u"category_id" || aKey == u"ci")
+    else if (aKey == u"category_id"_s || aKey == u"ci"_s)
         IDCategory = json::Int(aValue);
-    else if (aKey == u"name" || aKey == u"n")
+    else if (aKey == u"name"_s || aKey == u"n"_s)
         Name = aValue.text();
-    else if (aKey == u"position")
+    else if (aKey == u"position"_s)
         Position = json::Int(aValue);
-    else if (aKey == u"price_normal" || aKey == u"pn")
+    else if (aKey == u"price_normal"_s || aKey == u"pn"_s)
         PriceIfWhole(aValue, PriceNormal);
-    else if (aKey == u"price_reduced" || aKey == u"pd")
+    else if (aKey == u"price_reduced"_s || aKey == u"pd"_s)
         PriceIfWhole(aValue, PriceReduced);
-    else if (aKey == u"category_color" || aKey == u"cc")
+    else if (aKey == u"category_color"_s || aKey == u"cc"_s)
         _CategoryColor = aValue.text();
-    else if (aKey == u"vat" || aKey == u"v")
+    else if (aKey == u"vat"_s || aKey == u"v"_s)
         ReadVatTypes(aValue);
-    else if (aKey == u"vn")
+    else if (aKey == u"vn"_s)
         VatNormal = aValue.text();
-    else if (aKey == u"vt")
+    else if (aKey == u"vt"_s)
         VatTakeAway = aValue.text();
-    else if (aKey == u"ean")
+    else if (aKey == u"ean"_s)
         Ean = aValue.text();
-    else if (aKey == u"plu")
+    else if (aKey == u"plu"_s)
         Plu = aValue.text();
-    else if (aKey == u"half")
+    else if (aKey == u"half"_s)
         ReadHalfPrices(aValue);
-    else if (aKey == u"hpn")
+    else if (aKey == u"hpn"_s)
         json::FloatIfValid(aValue, HalfPriceNormal);
-    else if (aKey == u"hpd")
+    else if (aKey == u"hpd"_s)
         json::FloatIfValid(aValue, HalfPriceReduced);
-    else if (aKey == u"on_table_close") {
+    else if (aKey == u"on_table_close"_s) {
         const JsonValue* autoPrint = Member(aValue, u"auto_print");
         OnTableClose = autoPrint && json::IsTrueLiteral(*autoPrint);
-    } else if (aKey == u"tc_ap")
+    } else if (aKey == u"tc_ap"_s)
         OnTableClose = json::IsTrueLiteral(aValue);
 }
 
@@ -172,15 +174,15 @@ Extended TDataProduct::GetVat(bool aIsTakeAway) const {
     if (ID == 0)
         return restaurant.VatFull;
     const QString type = aIsTakeAway ? VatTakeAway.str() : VatNormal.str();
-    if (type == u"FULL")
+    if (type == u"FULL"_s)
         return restaurant.VatFull;
-    if (type == u"REDUCED")
+    if (type == u"REDUCED"_s)
         return restaurant.VatReduced;
-    if (type == u"REDUCED2")
+    if (type == u"REDUCED2"_s)
         return restaurant.VatReduced2;
-    if (type == u"REDUCED3")
+    if (type == u"REDUCED3"_s)
         return restaurant.VatReduced3;
-    if (type == u"NONE")
+    if (type == u"NONE"_s)
         return restaurant.VatNone;
     return 0;
 }
@@ -188,7 +190,7 @@ Extended TDataProduct::GetVat(bool aIsTakeAway) const {
 Extended TDataProduct::GetPrice(bool aIsTakeAway, bool aIsHalf) const {
     if (ID == 0)
         return 1;
-    if (GetVatType(aIsTakeAway) == u"REDUCED")
+    if (GetVatType(aIsTakeAway) == u"REDUCED"_s)
         return aIsHalf ? HalfPriceReduced : PriceReduced;
     return aIsHalf ? HalfPriceNormal : PriceNormal;
 }

@@ -3,6 +3,8 @@
 #include "data/JsonRead.h"
 #include "records/ReadErrorReport.h"
 
+using namespace Qt::StringLiterals;
+
 TDataStockCategory::TDataStockCategory() {
     ClearData();
 }
@@ -26,9 +28,9 @@ bool TDataStockCategory::Assign(const JsonValue& aJsonValue) {
     const bool read = json::ReadPairs(
         *this, aJsonValue,
         [this](const QString& key, const JsonValue& value) {
-            if (key == u"id")
+            if (key == u"id"_s)
                 ID = json::Int(value);
-            else if (key == u"name")
+            else if (key == u"name"_s)
                 Name = value.text();
         },
         [&aJsonValue](const std::exception& error) {

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+using namespace Qt::StringLiterals;
+
 TDataStockProduct::TDataStockProduct() {
     ClearData();
 }
@@ -48,27 +50,27 @@ bool TDataStockProduct::Assign(const JsonValue& aJsonValue) {
     const bool read = json::ReadPairs(
         *this, aJsonValue,
         [this](const QString& key, const JsonValue& value) {
-            if (key == u"id")
+            if (key == u"id"_s)
                 ID = json::Int(value);
-            else if (key == u"name")
+            else if (key == u"name"_s)
                 Name = value.text();
-            else if (key == u"unit")
+            else if (key == u"unit"_s)
                 Units = value.text();
-            else if (key == u"category")
+            else if (key == u"category"_s)
                 Category = value.text();
-            else if (key == u"category_id")
+            else if (key == u"category_id"_s)
                 json::IntIfValid(value, CategoryID);
-            else if (key == u"taking_recalc")
+            else if (key == u"taking_recalc"_s)
                 TakingRecalcEnabled = json::Int(value) == 1;
-            else if (key == u"taking_pack_volume")
+            else if (key == u"taking_pack_volume"_s)
                 TakingPackVolume = json::Int(value);
-            else if (key == u"taking_empty_pack")
+            else if (key == u"taking_empty_pack"_s)
                 TakingEmptyPackWeight = json::Int(value);
-            else if (key == u"taking_full_pack")
+            else if (key == u"taking_full_pack"_s)
                 TakingFullPackWeight = json::Int(value);
-            else if (key == u"real_quantity")
+            else if (key == u"real_quantity"_s)
                 RealQuantity = json::Float(value);
-            else if (key == u"tolerancy")
+            else if (key == u"tolerancy"_s)
                 Tolerancy = json::Int(value);
         },
         [&aJsonValue](const std::exception& error) {

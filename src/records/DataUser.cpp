@@ -4,6 +4,8 @@
 #include "records/ReadErrorReport.h"
 #include "records/RecordHooks.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 // Set once the signed-in user is built: its own construction refreshes the label too,
 // and must then see no user yet.
@@ -43,15 +45,15 @@ bool TDataUser::Assign(const JsonValue& aJsonValue) {
     const bool read = json::ReadPairs(
         *this, aJsonValue,
         [this](const QString& key, const JsonValue& value) {
-            if (key == u"bar_user_id")
+            if (key == u"bar_user_id"_s)
                 ID = json::Int(value);
-            else if (key == u"name")
+            else if (key == u"name"_s)
                 Name = value.text();
-            else if (key == u"chip")
+            else if (key == u"chip"_s)
                 Chip = value.text();
-            else if (key == u"pin")
+            else if (key == u"pin"_s)
                 json::IntIfValid(value, Pin);
-            else if (key == u"is_manager")
+            else if (key == u"is_manager"_s)
                 IsManager = json::IsOneOrTrue(value);
         },
         [&aJsonValue](const std::exception& error) {

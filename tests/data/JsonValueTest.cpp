@@ -46,3 +46,29 @@ TEST(JsonValue, DeepNestingIsRefusedNotACrash) {
     EXPECT_FALSE(JsonValue::parse(deep, &error));
     EXPECT_TRUE(error.contains(u"deeply"_qs));
 }
+
+TEST(JsonValue, ManyShortTextsKeepTheirOwnCharacters) {
+    // More distinct short keys and values than the parser keeps to share.
+    QString text = u"["_qs;
+    for (int i = 0; i < 3000; ++i)
+        text += QStringLiteral("%1{\"k%2\":\"v%3\",\"n\":%2,\"e\":\"\",\"a\":[],\"o\":{}}")
+                    .arg(i ? u","_qs : QString())
+                    .arg(i)
+                    .arg(i * 7);
+    text += u']';
+    const auto value = JsonValue::parse(text);
+    ASSERT_TRUE(value);
+    ASSERT_EQ(value->elements().size(), 3000u);
+    for (int i = 0; i < 3000; ++i) {
+        const JsonValue& element = value->elements()[static_cast<size_t>(i)];
+        ASSERT_EQ(element.members().size(), 5u);
+        ASSERT_EQ(element.members()[0].key, QStringLiteral("k%1").arg(i));
+        ASSERT_EQ(element.members()[0].value.text(), QStringLiteral("v%1").arg(i * 7));
+        ASSERT_EQ(element.find(u"n")->text(), QString::number(i));
+        ASSERT_TRUE(element.find(u"e")->text().isEmpty());
+        ASSERT_TRUE(element.find(u"a")->elements().empty());
+        ASSERT_EQ(element.find(u"o")->toJson(), u"{}"_qs);
+    }
+    EXPECT_TRUE(value->members().empty());
+    EXPECT_TRUE(value->elements()[0].elements().empty());
+}

@@ -1,6 +1,6 @@
-#include "E2EServer.h"
+#include "E2eServer.h"
+#include "ProgramRun.h"
 #include "TerminalSession.h"
-#include "TestSupport.h"
 #include "api/BroadcastNotifications.h"
 #include "api/ClientAPI.h"
 #include "api/ClientRequestDeskItems.h"
@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -30,10 +31,8 @@ bool WaitFor(const std::function<bool()>& aCondition, int aTimeoutMs = 10000) {
 // This process is the terminal with "Stůl 3" open; a second terminal (the command-line tool,
 // its own process) closes that desk with new lines; the first one receives them.
 TEST(Notifications, ASecondTerminalSeesTheDeskTheFirstOneCloses) {
-    ScopedWorkDir dir;
-    ScopedEnv store("TAVERNICA_MACHINE_STORE", dir.file(QStringLiteral("machine.ini")));
-    E2EServer server;
-    e2e::UseServer(server.Address());
+    E2eServer server(QStringLiteral("127.0.24.2"));
+    e2e::UseServer(server.address());
     QString error;
     ASSERT_TRUE(e2e::SignIn(QStringLiteral("2222"), error)) << error.toStdString();
     TClientRequestDesks desks;
@@ -59,7 +58,7 @@ TEST(Notifications, ASecondTerminalSeesTheDeskTheFirstOneCloses) {
     QThread::msleep(200); // the server takes the listener in
 
     QTemporaryDir otherTerminal;
-    const QStringList target = {QStringLiteral("--server"), server.Address(),
+    const QStringList target = {QStringLiteral("--server"), server.address(),
                                 QStringLiteral("--login"),  QStringLiteral("demo"),
                                 QStringLiteral("--key"),    QStringLiteral("demo-key")};
     ASSERT_EQ(RunProgram(QStringLiteral(TAVERNICA_CLI_PATH),
@@ -78,7 +77,7 @@ TEST(Notifications, ASecondTerminalSeesTheDeskTheFirstOneCloses) {
         otherTerminal.path());
     ASSERT_EQ(close.exitCode, 0) << close.err.toStdString();
 
-    ASSERT_TRUE(WaitFor([&] { return !pushedNames.isEmpty(); })) << server.Output().toStdString();
+    ASSERT_TRUE(WaitFor([&] { return !pushedNames.isEmpty(); }));
     EXPECT_EQ(pushedNames.first(), QStringLiteral("Stůl 3"));
     EXPECT_EQ(pushedLines, QStringList{QStringLiteral("Tmavý ležák 0,5 l×2")});
     EXPECT_EQ(pushedNote, QStringLiteral("bez pěny"));

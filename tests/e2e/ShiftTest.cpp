@@ -1,6 +1,5 @@
-#include "E2EServer.h"
+#include "E2eServer.h"
 #include "TerminalSession.h"
-#include "TestSupport.h"
 #include "api/ApiAccess.h"
 #include "api/ClientAPI.h"
 #include "api/ClientRequestCategoriesList.h"
@@ -21,7 +20,7 @@ namespace {
 class Shift : public ::testing::Test {
 protected:
     void SetUp() override {
-        e2e::UseServer(fServer.Address());
+        e2e::UseServer(fServer.address());
         GetCategoriesCache().Clear();
         GetProductsCache().Clear();
     }
@@ -30,9 +29,7 @@ protected:
         GetRestaurant().ClearData();
     }
 
-    ScopedWorkDir fDir;
-    ScopedEnv fStore{"TAVERNICA_MACHINE_STORE", fDir.file(QStringLiteral("machine.ini"))};
-    E2EServer fServer;
+    E2eServer fServer{QStringLiteral("127.0.24.1")};
 };
 
 int CountOf(const TOwningList<TDataOrderItem>& aItems, int aProduct) {

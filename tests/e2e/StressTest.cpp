@@ -1,11 +1,11 @@
-#include "E2EServer.h"
+#include "E2eServer.h"
 #include "TerminalSession.h"
-#include "TestSupport.h"
 #include "api/ClientRequestOrders.h"
 #include "records/DataRestaurant.h"
 #include "records/DataUser.h"
 
 #include <QProcess>
+#include <QTemporaryDir>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <map>
@@ -25,9 +25,7 @@ struct Paid {
 
 // Four terminals, each its own process, open, close and pay their own desks at the same time.
 TEST(Stress, FourTerminalsPayingTheirDesksLoseNothing) {
-    ScopedWorkDir dir;
-    ScopedEnv store("TAVERNICA_MACHINE_STORE", dir.file(QStringLiteral("machine.ini")));
-    E2EServer server;
+    E2eServer server(QStringLiteral("127.0.24.3"));
 
     const QStringList codes = {QStringLiteral("1111"), QStringLiteral("2222"),
                                QStringLiteral("3333"), QStringLiteral("1111")};
@@ -42,8 +40,8 @@ TEST(Stress, FourTerminalsPayingTheirDesksLoseNothing) {
                            folders.back()->filePath(QStringLiteral("machine.ini")));
         process->setProcessEnvironment(environment);
         process->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
-        process->start(QStringLiteral(TAVERNICA_E2E_TERMINAL_PATH),
-                       {server.Address(), QStringLiteral("T%1").arg(t + 1),
+        process->start(QStringLiteral(TAVERNICA_STRESS_TERMINAL_PATH),
+                       {server.address(), QStringLiteral("T%1").arg(t + 1),
                         QString::number(kRounds), codes[t]});
         terminals.push_back(std::move(process));
     }
@@ -68,7 +66,7 @@ TEST(Stress, FourTerminalsPayingTheirDesksLoseNothing) {
     ASSERT_EQ(paid.size(), size_t(kTerminals * kRounds));
 
     // What the server holds for the day is exactly what the terminals were told.
-    e2e::UseServer(server.Address());
+    e2e::UseServer(server.address());
     QString error;
     ASSERT_TRUE(e2e::SignIn(QStringLiteral("1111"), error)) << error.toStdString();
     TClientRequestOrders orders;

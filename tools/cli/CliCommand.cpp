@@ -5,7 +5,6 @@
 #include "api/ClientRequestGeneric.h"
 #include "core/NumberText.h"
 
-#include <map>
 #include <optional>
 #include <vector>
 
@@ -18,12 +17,9 @@ constexpr int kNoExchange = 2;
 const QString kUsage = QStringLiteral(
     "usage: tavernica-cli [--server ADDR] [--port N] [--login L --key K] [--hash H] METHOD "
     "[key=value ...]\n"
-    "       tavernica-cli SUBCOMMAND ...\n"
+    "       tavernica-cli render-report FILE.fr3 [--var NAME=VALUE ...] [--rows DATASET=FILE.json ...] "
+    "--out OUT.pdf|OUT.png\n"
     "A value that starts with [ or { is sent as JSON; any other value as a text.\n");
-
-// Subcommands beside sending a request, by name; the print layer adds "render-report".
-using Subcommand = int (*)(const QStringList& aArguments, QTextStream& aOut, QTextStream& aErr);
-const std::map<QString, Subcommand> kSubcommands = {};
 
 struct Options {
     QString server = QStringLiteral("127.0.0.1");
@@ -80,12 +76,6 @@ QString Parse(const QStringList& aArguments, Options& aOptions) {
 } // namespace
 
 int RunCli(const QStringList& aArguments, QTextStream& aOut, QTextStream& aErr) {
-    if (!aArguments.isEmpty()) {
-        const auto subcommand = kSubcommands.find(aArguments.first());
-        if (subcommand != kSubcommands.end())
-            return subcommand->second(aArguments.mid(1), aOut, aErr);
-    }
-
     Options options;
     if (const QString error = Parse(aArguments, options); !error.isEmpty()) {
         aErr << error << u'\n' << kUsage;

@@ -1,8 +1,16 @@
 #include "cli/CliCommand.h"
+#include "prints/RenderReportCommand.h"
 
 #include <QCoreApplication>
 
 int main(int argc, char** argv) {
+    // Rendering needs a GUI application of its own (offscreen), so it runs before any other.
+    if (argc > 1 && qstrcmp(argv[1], "render-report") == 0) {
+        QStringList arguments;
+        for (int i = 2; i < argc; ++i)
+            arguments << QString::fromLocal8Bit(argv[i]);
+        return RunRenderReport(arguments);
+    }
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);

@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
     const QStringList arguments = app.arguments();
     QTextStream out(stdout);
     if (arguments.size() != 5) {
-        out << "usage: tavernica-e2e-terminal ADDRESS NAME ROUNDS CODE\n";
+        out << "usage: tavernica-stress-terminal ADDRESS NAME ROUNDS CODE\n";
         return 2;
     }
     e2e::UseServer(arguments[1]);

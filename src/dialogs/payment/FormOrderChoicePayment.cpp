@@ -1,0 +1,308 @@
+#include "dialogs/payment/FormOrderChoicePayment.h"
+
+#include "core/LocalSettings.h"
+#include "core/Log.h"
+#include "core/SupportLibrary.h"
+#include "dialogs/payment/PaymentAmounts.h"
+#include "prints/OrderTicket.h"
+#include "records/DataUser.h"
+#include "screens/buttons/RestActionButton.h"
+#include "screens/calculator/FrameCalculatorMini.h"
+#include "screens/main/DeskOperations.h"
+#include "screens/order/FrameOrder.h"
+
+#include <QCloseEvent>
+#include <QFont>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QScreen>
+
+namespace {
+
+TFormOrderChoicePayment* gForm = nullptr;
+
+const QColor kChoiceColor(0x00, 0x96, 0x00);
+
+QFont Dosis(int aPixelSize, bool aMedium = false) {
+    QFont font(aMedium ? QStringLiteral("Dosis-Medium") : QStringLiteral("Dosis"));
+    font.setPixelSize(aPixelSize);
+    return font;
+}
+
+} // namespace
+
+TFormOrderChoicePayment& GetFormOrderChoicePayment() {
+    if (!gForm)
+        gForm = new TFormOrderChoicePayment();
+    return *gForm;
+}
+
+TFormOrderChoicePayment::TFormOrderChoicePayment(QWidget* aParent)
+    : QDialog(aParent, Qt::FramelessWindowHint | Qt::Dialog) {
+    gForm = this;
+    setObjectName(QStringLiteral("FormOrderChoicePayment"));
+    setWindowTitle(QStringLiteral("Platba"));
+    setFixedSize(795, 742);
+    setStyleSheet(QStringLiteral("QDialog{background:#131313} QLabel{color:white}"));
+    CreateHeader();
+
+    Caption(QStringLiteral("Způsob úhrady :"), 22, 118, 27);
+    ButtonPlatbaHotove =
+        ChoiceKey(QStringLiteral("ButtonPlatbaHotove"), QStringLiteral("Hotově"), 164);
+    ButtonPlatbaKartou =
+        ChoiceKey(QStringLiteral("ButtonPlatbaKartou"), QStringLiteral("Platební kartou"), 231);
+    ButtonPlatbaStravenkami =
+        ChoiceKey(QStringLiteral("ButtonPlatbaStravenkami"), QStringLiteral("Stravenkami"), 298);
+    ButtonPlatbaUcetPodniku =
+        ChoiceKey(QStringLiteral("ButtonPlatbaUcetPodniku"), QStringLiteral("Účet podniku"), 365);
+    Caption(QStringLiteral("Způsob odběru :"), 22, 435, 27);
+    ButtonOdberNaProvozovne =
+        ChoiceKey(QStringLiteral("ButtonOdberNaProvozovne"), QStringLiteral("Na provozovně"), 481);
+    ButtonOdberSsebou =
+        ChoiceKey(QStringLiteral("ButtonOdberSsebou"), QStringLiteral("S sebou / rozvoz"), 548);
+    Caption(QStringLiteral("Poznámka :"), 22, 609, 27);
+    ButtonPrintNote =
+        ChoiceKey(QStringLiteral("ButtonPrintNote"), QStringLiteral("Tisknout na lístek"), 655);
+
+    Caption(QStringLiteral("Přehled účtu :"), 222, 118, 27);
+    FrameOrder = new TFrameOrder(this);
+    FrameOrder->setObjectName(QStringLiteral("FrameOrder"));
+    FrameOrder->setGeometry(222, 164, 307, 563);
+    fOwnBill = std::make_unique<TDeskOperations>(*FrameOrder, TDeskHooks{});
+    connect(FrameOrder, &TFrameOrder::CheckedChanged, this,
+            [this] { SetSumToPay(FrameOrder->GetSumPrizes(true)); });
+
+    Caption(QStringLiteral("Přijatá částka :"), 544, 118, 27);
+    FrameCalculator = new TFrameCalculatorMini(this);
+    FrameCalculator->setObjectName(QStringLiteral("FrameCalculator"));
+    FrameCalculator->setGeometry(544, 164, 234, 423);
+    connect(FrameCalculator, &TFrameCalculatorMini::ValueChanged, this,
+            &TFormOrderChoicePayment::RefreshValue);
+
+    Caption(QStringLiteral("Celkem :"), 544, 595, 27);
+    LabelCelkem = Caption(QStringLiteral("0 Kč"), 680, 595, 27);
+    LabelCelkem->setObjectName(QStringLiteral("LabelCelkem"));
+    Label4 = Caption(QStringLiteral("K úhradě :"), 544, 630, 27);
+    Label4->setObjectName(QStringLiteral("Label4"));
+    LabelKUhrade = Caption(QStringLiteral("0 Kč"), 680, 630, 27);
+    LabelKUhrade->setObjectName(QStringLiteral("LabelKUhrade"));
+
+    ButtonPlatba = new TRestActionButton(this);
+    ButtonPlatba->setObjectName(QStringLiteral("ButtonPlatba"));
+    ButtonPlatba->setText(QStringLiteral("Uhradit"));
+    ButtonPlatba->SetBackColor(QColor(0x7B, 0x04, 0x24));
+    ButtonPlatba->SetFontColor(Qt::white);
+    ButtonPlatba->setFont(Dosis(19, true));
+    ButtonPlatba->setGeometry(544, 670, 239, 61);
+    connect(ButtonPlatba, &QAbstractButton::clicked, this,
+            &TFormOrderChoicePayment::ButtonPlatbaClick);
+
+    for (TRestActionButton* key :
+         {ButtonPlatbaHotove, ButtonPlatbaKartou, ButtonPlatbaStravenkami, ButtonPlatbaUcetPodniku})
+        connect(key, &QAbstractButton::clicked, this, [this, key] { VolbaPlatby(key); });
+    for (TRestActionButton* key : {ButtonOdberNaProvozovne, ButtonOdberSsebou})
+        connect(key, &QAbstractButton::clicked, this, [this, key] { VolbaOdberu(key); });
+    connect(ButtonPrintNote, &QAbstractButton::clicked, this,
+            [this] { ButtonPrintNote->SetChecked(!ButtonPrintNote->Checked()); });
+
+    VolbaPlatby(ButtonPlatbaHotove);
+    VolbaOdberu(ButtonOdberNaProvozovne);
+}
+
+TFormOrderChoicePayment::~TFormOrderChoicePayment() {
+    if (gForm == this)
+        gForm = nullptr;
+}
+
+void TFormOrderChoicePayment::CreateHeader() {
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setGeometry(0, 0, 795, 105);
+    Panel1->setStyleSheet(QStringLiteral("background:#E88B06"));
+    auto* title = new QLabel(QStringLiteral("Platba"), Panel1);
+    title->setFont(Dosis(33));
+    title->setGeometry(110, 30, 300, 45);
+    ButtonStorno = new TRestActionButton(Panel1);
+    ButtonStorno->setObjectName(QStringLiteral("ButtonStorno"));
+    ButtonStorno->setText(QStringLiteral("Zrušit"));
+    ButtonStorno->SetBackColor(QColor(0x7C, 0x05, 0x23));
+    ButtonStorno->SetFontColor(Qt::white);
+    ButtonStorno->setFont(Dosis(16));
+    ButtonStorno->setGeometry(795 - 89 - 8, 8, 89, 90);
+    connect(ButtonStorno, &QAbstractButton::clicked, this, &QDialog::reject);
+    // The orange strips framing the other three sides.
+    for (const QRect& strip :
+         {QRect(0, 105, 8, 637), QRect(787, 105, 8, 637), QRect(0, 734, 795, 8)}) {
+        auto* frame = new QFrame(this);
+        frame->setGeometry(strip);
+        frame->setStyleSheet(QStringLiteral("background:#E88B06"));
+    }
+}
+
+TRestActionButton* TFormOrderChoicePayment::ChoiceKey(const QString& aName, const QString& aCaption,
+                                                      int aTop) {
+    auto* key = new TRestActionButton(this);
+    key->setObjectName(aName);
+    key->setText(aCaption);
+    key->SetDesignCheckbox(true);
+    key->SetBackColor(kChoiceColor);
+    key->SetFontColor(Qt::white);
+    key->setFont(Dosis(17, true));
+    key->setGeometry(22, aTop, 188, 61);
+    return key;
+}
+
+QLabel* TFormOrderChoicePayment::Caption(const QString& aText, int aLeft, int aTop,
+                                         int aPixelSize) {
+    auto* label = new QLabel(aText, this);
+    label->setFont(Dosis(aPixelSize));
+    label->move(aLeft, aTop);
+    label->adjustSize();
+    return label;
+}
+
+void TFormOrderChoicePayment::ClearForm() {
+    FrameOrder->ClearFrame();
+    FrameCalculator->ClearFrame();
+    FrameCalculator->SetDefaultValue(0);
+    FrameCalculator->SetTemplateToPayment();
+    SetFormEnabled(true);
+    VolbaPlatby(ButtonPlatbaHotove);
+    VolbaOdberu(ButtonOdberNaProvozovne);
+    ButtonPlatbaUcetPodniku->setEnabled(GetUser().IsManager);
+    ButtonPrintNote->SetChecked(false);
+}
+
+bool TFormOrderChoicePayment::SetOrderItems(TDeskOperations& aSource, bool aTransferSide) {
+    SourceFrame = &aSource;
+    fSourceIsTransfer = aTransferSide;
+    FrameOrder->SetFont(GetLocalSeting(QStringLiteral("FontName"), QStringLiteral("Dosis-Medium")),
+                        12);
+    fOwnBill->SetDesk(aSource.GetDesk());
+    FrameOrder->SetDisableChecking();
+    RefreshValue();
+    return false;
+}
+
+QString TFormOrderChoicePayment::GetPaymentMethod() const {
+    return PaymentMethodName(ButtonPlatbaKartou->Checked(), ButtonPlatbaStravenkami->Checked(),
+                             ButtonPlatbaUcetPodniku->Checked());
+}
+
+QString TFormOrderChoicePayment::GetOrderType() const {
+    return OrderTypeName(ButtonOdberSsebou->Checked());
+}
+
+bool TFormOrderChoicePayment::GetPrintNote() const {
+    return ButtonPrintNote->Checked();
+}
+
+const TDataOrder* TFormOrderChoicePayment::GetLastOrder() const {
+    return SourceFrame ? &SourceFrame->LastOrder() : nullptr;
+}
+
+void TFormOrderChoicePayment::SetSumToPay(Extended aPrize) {
+    LabelKUhrade->setText(FloatToStr(RoundToEven(aPrize)) + QStringLiteral(" Kč"));
+    LabelKUhrade->adjustSize();
+}
+
+void TFormOrderChoicePayment::VolbaPlatby(TRestActionButton* aSender) {
+    for (TRestActionButton* key :
+         {ButtonPlatbaHotove, ButtonPlatbaKartou, ButtonPlatbaStravenkami, ButtonPlatbaUcetPodniku})
+        key->SetChecked(key == aSender);
+}
+
+void TFormOrderChoicePayment::VolbaOdberu(TRestActionButton* aSender) {
+    for (TRestActionButton* key : {ButtonOdberNaProvozovne, ButtonOdberSsebou})
+        key->SetChecked(key == aSender);
+    if (ButtonOdberSsebou->Checked())
+        FrameOrder->GetItems().ViewPricesTakeAway();
+    else
+        FrameOrder->GetItems().ViewPricesNormal();
+    RefreshValue();
+}
+
+void TFormOrderChoicePayment::RefreshValue() {
+    const TPaymentAmounts amounts =
+        ComputePaymentAmounts(FrameOrder->GetSumPrizes(false), FrameCalculator->GetCount());
+    Label4->setText(amounts.RestCaption);
+    Label4->adjustSize();
+    LabelCelkem->setText(DisplayPrice(amounts.Total));
+    LabelCelkem->adjustSize();
+    LabelKUhrade->move(Label4->geometry().right() + 1 + 8, LabelKUhrade->y());
+    LabelKUhrade->setText(DisplayPrice(amounts.Rest));
+    LabelKUhrade->adjustSize();
+}
+
+void TFormOrderChoicePayment::SetFormEnabled(bool aValue) {
+    for (QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        control->setEnabled(aValue);
+    ButtonStorno->setEnabled(aValue);
+    Panel1->setEnabled(true);
+    if (aValue)
+        ButtonPlatbaUcetPodniku->setEnabled(GetUser().IsManager);
+}
+
+void TFormOrderChoicePayment::ButtonPlatbaClick() {
+    SetFormEnabled(false);
+    Log(QStringLiteral("Platba: zahájení!"));
+    const int sourceDeskID = SourceFrame && SourceFrame->GetDesk() ? SourceFrame->GetDesk()->ID : 0;
+    const TDeskOperations* main = fHooks.MainBill;
+    const int mainDeskID = main && main->GetDesk() ? main->GetDesk()->ID : 0;
+    Log(QStringLiteral("Platba: ve zdrojovém formuláři zavírám objednávku"));
+    try {
+        if (SourceFrame)
+            SourceFrame->CloseOrder(!fSourceIsTransfer, {GetPaymentMethod(), GetOrderType()});
+    } catch (const std::exception& e) {
+        Log(QStringLiteral("Platba: CHYBA: ") + QString::fromUtf8(e.what()));
+    }
+    if (GetLocalSeting(QStringLiteral("EnableMap"), false) && fHooks.CloseTable)
+        fHooks.CloseTable();
+    const TDataOrder* order = GetLastOrder();
+    if (order && !order->EETMessage.isEmpty())
+        Chyba(order->EETMessage);
+    Log(QStringLiteral("Platba: tisknu poslední objednávku"));
+    try {
+        const TDataOrder empty;
+        Print(order ? *order : empty);
+    } catch (const std::exception& e) {
+        Log(QStringLiteral("Platba: CHYBA: ") + QString::fromUtf8(e.what()));
+    }
+    if (main && sourceDeskID == mainDeskID)
+        fHooks.MainBill->SetStartupDesk();
+    SetFormEnabled(true);
+    Log(QStringLiteral("Platba: zahájení zavírám formulář platby"));
+    done(QDialog::Accepted);
+    Log(QStringLiteral("Platba: konec"));
+}
+
+void TFormOrderChoicePayment::Print(const TDataOrder& aOrder) {
+    TDataModuleOrderTicket& ticket = GetDataModuleOrderTicket();
+    ticket.PrintNoteOnTicket = GetPrintNote();
+    ticket.SetOrder(aOrder);
+    ticket.SetOrderItems(BillView(FrameOrder->GetItems()));
+    ticket.Print();
+}
+
+void TFormOrderChoicePayment::showEvent(QShowEvent* aEvent) {
+    ButtonStorno->move(width() - ButtonStorno->width() - 8, ButtonStorno->y());
+    if (const QScreen* screen = this->screen())
+        move(screen->availableGeometry().center() - rect().center());
+    QDialog::showEvent(aEvent);
+}
+
+void TFormOrderChoicePayment::closeEvent(QCloseEvent* aEvent) {
+    if (ButtonStorno->isEnabled())
+        aEvent->accept();
+    else
+        aEvent->ignore();
+}
+
+void TFormOrderChoicePayment::mousePressEvent(QMouseEvent* aEvent) {
+    fDragStart = aEvent->globalPosition().toPoint() - frameGeometry().topLeft();
+}
+
+void TFormOrderChoicePayment::mouseMoveEvent(QMouseEvent* aEvent) {
+    if ((aEvent->buttons() & Qt::LeftButton) && fDragStart.y() < Panel1->height())
+        move(aEvent->globalPosition().toPoint() - fDragStart);
+}

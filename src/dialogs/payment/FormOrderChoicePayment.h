@@ -1,0 +1,88 @@
+#pragma once
+
+#include "core/NumberText.h"
+#include "orders/DataOrder.h"
+
+#include <QDialog>
+#include <functional>
+#include <memory>
+
+class QLabel;
+class QFrame;
+class TDeskOperations;
+class TFrameCalculatorMini;
+class TFrameOrder;
+class TRestActionButton;
+
+// Takes the payment of a table: the bill as the server holds it, the payment method and
+// order type, the amount received with the change, and "Uhradit", which pays the table
+// on the server and prints the receipt.
+class TFormOrderChoicePayment : public QDialog {
+    Q_OBJECT
+public:
+    // The main bill, whose table goes back to the startup table after a payment of it.
+    struct TMainWindowHooks {
+        TDeskOperations* MainBill = nullptr;
+        // The main keypad's "Zavřít stůl" (map mode).
+        std::function<void()> CloseTable;
+    };
+
+    explicit TFormOrderChoicePayment(QWidget* aParent = nullptr);
+    ~TFormOrderChoicePayment() override;
+
+    void SetMainWindowHooks(TMainWindowHooks aHooks) { fHooks = std::move(aHooks); }
+
+    void ClearForm();
+    // aTransferSide: the source is one side of the transfer dialog.
+    bool SetOrderItems(TDeskOperations& aSource, bool aTransferSide = false);
+    QString GetPaymentMethod() const;
+    QString GetOrderType() const;
+    bool GetPrintNote() const;
+    const TDataOrder* GetLastOrder() const;
+    void SetSumToPay(Extended aPrize);
+    void Print(const TDataOrder& aOrder);
+
+    void VolbaPlatby(TRestActionButton* aSender);
+    void VolbaOdberu(TRestActionButton* aSender);
+    void RefreshValue();
+    void ButtonPlatbaClick();
+
+    TFrameOrder& Bill() { return *FrameOrder; }
+    TFrameCalculatorMini& Keypad() { return *FrameCalculator; }
+
+    TRestActionButton* ButtonPlatbaHotove;
+    TRestActionButton* ButtonPlatbaKartou;
+    TRestActionButton* ButtonPlatbaStravenkami;
+    TRestActionButton* ButtonPlatbaUcetPodniku;
+    TRestActionButton* ButtonOdberNaProvozovne;
+    TRestActionButton* ButtonOdberSsebou;
+    TRestActionButton* ButtonPrintNote;
+    TRestActionButton* ButtonStorno;
+    TRestActionButton* ButtonPlatba;
+    QLabel* LabelCelkem;
+    QLabel* Label4;
+    QLabel* LabelKUhrade;
+
+protected:
+    void showEvent(QShowEvent* aEvent) override;
+    void closeEvent(QCloseEvent* aEvent) override;
+    void mousePressEvent(QMouseEvent* aEvent) override;
+    void mouseMoveEvent(QMouseEvent* aEvent) override;
+
+private:
+    void CreateHeader();
+    TRestActionButton* ChoiceKey(const QString& aName, const QString& aCaption, int aTop);
+    QLabel* Caption(const QString& aText, int aLeft, int aTop, int aPixelSize);
+    void SetFormEnabled(bool aValue);
+
+    QFrame* Panel1;
+    TFrameOrder* FrameOrder;
+    TFrameCalculatorMini* FrameCalculator;
+    std::unique_ptr<TDeskOperations> fOwnBill;
+    TDeskOperations* SourceFrame = nullptr;
+    bool fSourceIsTransfer = false;
+    TMainWindowHooks fHooks;
+    QPoint fDragStart;
+};
+
+TFormOrderChoicePayment& GetFormOrderChoicePayment();

@@ -1,0 +1,84 @@
+#include "prints/report/Report.h"
+
+#include "prints/report/ReportLayout.h"
+#include "prints/report/ReportPrinter.h"
+#include "prints/report/ReportReader.h"
+
+#include <QFileInfo>
+
+namespace {
+
+// The value of a variable's expression in the design, where it is a literal.
+QString LiteralValue(const QString& expression) {
+    const QString text = expression.trimmed();
+    if (text.size() >= 2 && text.startsWith(u'\'') && text.endsWith(u'\'')) {
+        QString value = text.mid(1, text.size() - 2);
+        value.replace(QStringLiteral("''"), QStringLiteral("'"));
+        return value;
+    }
+    bool number = false;
+    QString(text).replace(u',', u'.').toDouble(&number);
+    return number ? text : QString();
+}
+
+} // namespace
+
+bool TReport::LoadFromFile(const QString& fileName) {
+    if (!QFileInfo(fileName).isFile())
+        return false;
+    SetDesign(ReadReportDesignFile(fileName));
+    return true;
+}
+
+void TReport::LoadFromText(const QByteArray& content) {
+    SetDesign(ReadReportDesign(content));
+}
+
+void TReport::SetDesign(TReportDesign design) {
+    fDesign = std::move(design);
+    fPrepared = TPreparedDocument();
+}
+
+void TReport::Clear() {
+    SetDesign(TReportDesign());
+}
+
+void TReport::AddDataSet(TUserDataSet& dataSet) {
+    fDataSets.push_back(&dataSet);
+}
+
+bool TReport::PrepareReport() {
+    fPrepared = TPreparedDocument();
+    if (fDesign.IsEmpty())
+        return false;
+    TReportSources sources;
+    sources.Variable = [this](const QString& name) { return Variable(name); };
+    sources.DataSet = [this](const QString& name) { return FindDataSet(name); };
+    fPrepared = LayoutReport(fDesign, sources);
+    fPrepared.Name = ReportName;
+    return true;
+}
+
+bool TReport::Print() {
+    if (fPrepared.IsEmpty())
+        PrepareReport();
+    fLastPrintFile = PrintPreparedDocument(fPrepared, PrinterName, ReportName);
+    return true;
+}
+
+QString TReport::Variable(const QString& name) const {
+    if (OnGetValue)
+        if (const auto value = OnGetValue(name))
+            return *value;
+    for (const TReportVariable& variable : fDesign.Variables)
+        if (variable.Name.compare(name, Qt::CaseInsensitive) == 0)
+            return LiteralValue(variable.Value);
+    return QString();
+}
+
+TUserDataSet* TReport::FindDataSet(const QString& name) const {
+    for (TUserDataSet* dataSet : fDataSets)
+        if (dataSet->UserName.compare(name, Qt::CaseInsensitive) == 0)
+            return dataSet;
+    return nullptr;
+}

@@ -1,0 +1,521 @@
+#include "screens/calculator/FrameCalculator.h"
+
+#include "core/Clock.h"
+#include "core/LocalSettings.h"
+#include "core/ViewSettings.h"
+#include "records/DataProduct.h"
+#include "records/DataUser.h"
+#include "screens/buttons/RestActionButton.h"
+#include "screens/order/FrameOrder.h"
+
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace {
+
+const QColor Background{0x13, 0x13, 0x13};
+const QColor InputGrey{0x99, 0x99, 0x99};
+const QColor Red{0xCD, 0x4B, 0x27};
+const QColor Blue{0x35, 0x98, 0xDB};
+const QColor Orange{0xE8, 0x8A, 0x06};
+const QColor Green{0x00, 0x96, 0x00};
+const QColor Wine{0x7B, 0x04, 0x24};
+const QColor TransferWine{0x7C, 0x05, 0x23};
+
+constexpr int ActionPixels = 15;
+constexpr int DigitPixels = 24;
+constexpr int PlusPixels = 27;
+
+void SetFill(QWidget& aWidget, const QColor& aColor) {
+    QPalette palette = aWidget.palette();
+    palette.setColor(QPalette::Window, aColor);
+    palette.setColor(QPalette::Base, aColor);
+    aWidget.setPalette(palette);
+    aWidget.setAutoFillBackground(true);
+}
+
+bool MoveOpenedOrderEnabled() {
+    return GetLocalSetingBool(QStringLiteral("EnableMoveOpenedOrder"));
+}
+
+} // namespace
+
+TFrameCalculator::TFrameCalculator(QWidget* aParent) : QFrame(aParent), fCalculator(this) {
+    SetFill(*this, Background);
+    QFont font(QStringLiteral("Dosis-Medium"));
+    font.setPixelSize(ActionPixels);
+    QFrame::setFont(font);
+
+    ButtonRychlaPlatba = MakeKey(u"ButtonRychlaPlatba"_qs, u"Rychlá platba"_qs, Red, ActionPixels);
+    ButtonSleva = MakeKey(u"ButtonSleva"_qs, u"Sleva"_qs, Blue, ActionPixels);
+    ButtonPlatba = MakeKey(u"ButtonPlatba"_qs, u"Platba"_qs, Red, ActionPixels);
+    ButtonMoveToLeft = MakeKey(u"ButtonMoveToLeft"_qs, u"<< Platit"_qs, Red, ActionPixels);
+    ButtonPoznamka = MakeKey(u"ButtonPoznamka"_qs, u"Poznámka k účtu"_qs, Red, ActionPixels);
+    ButtonPrintNahled = MakeKey(u"ButtonPrintNahled"_qs, u"Tisk náhledu"_qs, Red, ActionPixels);
+    ButtonMoveToRight = MakeKey(u"ButtonMoveToRight"_qs, u"Platit >>"_qs, Red, ActionPixels);
+    ButtonDalsiChod = MakeKey(u"ButtonDalsiChod"_qs, u"Další chod"_qs, Orange, ActionPixels);
+
+    PanelInput = new QFrame(this);
+    PanelInput->setObjectName(u"PanelInput"_qs);
+    SetFill(*PanelInput, InputGrey);
+    EditInput = new QLineEdit(PanelInput);
+    EditInput->setObjectName(u"EditInput"_qs);
+    EditInput->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    EditInput->setFrame(false);
+    SetFill(*EditInput, InputGrey);
+    QFont editFont = font;
+    editFont.setPixelSize(21);
+    EditInput->setFont(editFont);
+    EditInput->setFixedHeight(QFontMetrics(editFont).height() + 4);
+    EditInput->setText(u"1"_qs);
+    EditInput->installEventFilter(this);
+
+    ButtonSpravce = MakeKey(u"ButtonSpravce"_qs, u"Správce"_qs, Red, ActionPixels);
+    Button7 = MakeKey(u"Button7"_qs, u"7"_qs, Blue, DigitPixels);
+    Button8 = MakeKey(u"Button8"_qs, u"8"_qs, Blue, DigitPixels);
+    Button9 = MakeKey(u"Button9"_qs, u"9"_qs, Blue, DigitPixels);
+    ButtonPlus = MakeKey(u"ButtonPlus"_qs, u"+"_qs, Orange, PlusPixels);
+    ButtonOpenTableLeft =
+        MakeKey(u"ButtonOpenTableLeft"_qs, u"Otevřít stůl vlevo"_qs, Green, ActionPixels);
+    Button4 = MakeKey(u"Button4"_qs, u"4"_qs, Blue, DigitPixels);
+    Button5 = MakeKey(u"Button5"_qs, u"5"_qs, Blue, DigitPixels);
+    Button6 = MakeKey(u"Button6"_qs, u"6"_qs, Blue, DigitPixels);
+    ButtonPresunOtevrenouObj =
+        MakeKey(u"ButtonPresunOtevrenouObj"_qs, u"Přesun nových položek"_qs, Orange, ActionPixels);
+    Button1 = MakeKey(u"Button1"_qs, u"1"_qs, Blue, DigitPixels);
+    Button2 = MakeKey(u"Button2"_qs, u"2"_qs, Blue, DigitPixels);
+    Button3 = MakeKey(u"Button3"_qs, u"3"_qs, Blue, DigitPixels);
+    ButtonOpenTable = MakeKey(u"ButtonOpenTable"_qs, u"Otevřít stůl"_qs, Green, ActionPixels);
+    Button0 = MakeKey(u"Button0"_qs, u"0"_qs, Blue, DigitPixels);
+    ButtonPoint = MakeKey(u"ButtonPoint"_qs, u"."_qs, Blue, DigitPixels);
+    ButtonC = MakeKey(u"ButtonC"_qs, u"C"_qs, Blue, DigitPixels);
+    ButtonOther = MakeKey(u"ButtonOther"_qs, u"Ostatní"_qs, Orange, ActionPixels);
+    ButtonHalf = MakeKey(u"ButtonHalf"_qs, u"1/2 porce"_qs, Orange, ActionPixels);
+    ButtonCE = MakeKey(u"ButtonCE"_qs, u"CE"_qs, Orange, DigitPixels);
+    ButtonCloseTable = MakeKey(u"ButtonCloseTable"_qs, u"Zavřít stůl"_qs, Wine, ActionPixels);
+    ButtonStornoItems = MakeKey(u"ButtonStornoItems"_qs, u"Storno položky"_qs, Red, ActionPixels);
+    ButtonDeleteItems = MakeKey(u"ButtonDeleteItems"_qs, u"Odebrat položku"_qs, Red, ActionPixels);
+    ButtonMoveItems = MakeKey(u"ButtonMoveItems"_qs, u"Přesun položek"_qs, Red, ActionPixels);
+
+    ConnectKeys();
+    resize(327, 798);
+    SetTemplateNormal();
+}
+
+TFrameCalculator::~TFrameCalculator() = default;
+
+TRestActionButton* TFrameCalculator::MakeKey(const QString& aName, const QString& aCaption,
+                                             const QColor& aColor, int aPixelSize) {
+    auto* key = new TRestActionButton(this);
+    key->setObjectName(aName);
+    key->setText(aCaption);
+    key->SetBackColor(aColor);
+    key->SetFontColor(Qt::white);
+    QFont font = this->font();
+    font.setPixelSize(aPixelSize);
+    key->setFont(font);
+    return key;
+}
+
+std::vector<TRestActionButton*> TFrameCalculator::DigitKeys() const {
+    return {Button0, Button1, Button2, Button3, Button4,
+            Button5, Button6, Button7, Button8, Button9};
+}
+
+void TFrameCalculator::ConnectKeys() {
+    const auto onClick = [this](TRestActionButton* aKey, auto aHandler) {
+        connect(aKey, &QAbstractButton::clicked, this, aHandler);
+    };
+    for (TRestActionButton* key : DigitKeys())
+        onClick(key, [this, key] { Button7Click(key); });
+    for (TRestActionButton* key : {ButtonPoint, ButtonC, ButtonPlus, ButtonOther})
+        onClick(key, [this, key] { Button7Click(key); });
+    onClick(ButtonPresunOtevrenouObj, [this] {
+        if (fActions.MoveNewItems)
+            fActions.MoveNewItems();
+    });
+    onClick(ButtonCE, [this] { fCalculator.Clear(); });
+    onClick(ButtonHalf, [this] { SetHalfs(!fHalfs); });
+    onClick(ButtonDalsiChod, [this] { DalsiChodClick(); });
+    onClick(ButtonCloseTable, [this] {
+        if (fActions.CloseTable)
+            fActions.CloseTable();
+    });
+    onClick(ButtonDeleteItems, [this] { DeleteItemsClick(); });
+    onClick(ButtonOpenTable, [this] {
+        OpenTableClick(fTemplateToTransfer ? TOpenTableTarget::TransferRight
+                                           : TOpenTableTarget::Bill);
+    });
+    onClick(ButtonOpenTableLeft, [this] { OpenTableClick(TOpenTableTarget::TransferLeft); });
+    onClick(ButtonPlatba, [this] { PlatbaClick(); });
+    onClick(ButtonRychlaPlatba, [this] { RychlaPlatbaClick(); });
+    onClick(ButtonMoveToLeft, [this] {
+        if (fActions.PayTransfer)
+            fActions.PayTransfer(true);
+    });
+    onClick(ButtonMoveToRight, [this] {
+        if (fActions.PayTransfer)
+            fActions.PayTransfer(false);
+    });
+    onClick(ButtonPoznamka, [this] { PoznamkaClick(); });
+    onClick(ButtonPrintNahled, [this] {
+        if (fActions.PrintPreview)
+            fActions.PrintPreview();
+    });
+    onClick(ButtonSleva, [this] { SlevaClick(); });
+    onClick(ButtonStornoItems, [this] { StornoItemsClick(); });
+    onClick(ButtonSpravce, [this] { SpravceClick(); });
+    onClick(ButtonMoveItems, [this] { MoveItemsClick(); });
+}
+
+void TFrameCalculator::SetValue(const QString& aValue) {
+    if (fInputCleared) {
+        EditInput->clear();
+        fInputCleared = false;
+    }
+    EditInput->setText(aValue);
+    RefreshValue();
+}
+
+void TFrameCalculator::RefreshValue() {
+    const QString& value = fCalculator.Value();
+    EditInput->setText(value.isEmpty() ? u"1"_qs : value);
+}
+
+Extended TFrameCalculator::GetCount() const {
+    QString text = EditInput->text();
+    text.replace(u'.', u',');
+    Extended count = 0;
+    return GetStrIsFloat(text) && TryStrToFloat(text, count) ? count : 0;
+}
+
+void TFrameCalculator::ClearFrame() {
+    fCalculator.Clear();
+    fInputCleared = true;
+    SetHalfs(false);
+}
+
+void TFrameCalculator::SetProduct(const TDataProduct& aProduct) {
+    fProduct = CloneAs(aProduct);
+    if (GetCount() > 0)
+        OrderSelectedProduct();
+    if (fFrameOrder)
+        fFrameOrder->ClearChecked();
+}
+
+void TFrameCalculator::ClearProduct() {
+    fProduct.reset();
+}
+
+void TFrameCalculator::SetHalfs(bool aValue) {
+    if (aValue == fHalfs)
+        return;
+    fHalfs = aValue;
+    ButtonHalf->SetChecked(aValue);
+    emit HalfsChanged(aValue);
+}
+
+void TFrameCalculator::Button7Click(TRestActionButton* aKey) {
+    const std::vector<TRestActionButton*> digits = DigitKeys();
+    const auto digit = std::find(digits.begin(), digits.end(), aKey);
+    if (digit != digits.end()) {
+        const int value = static_cast<int>(digit - digits.begin());
+        fCalculator.Press(value == 0 ? TypeCalculatorButton::Num0
+                                     : static_cast<TypeCalculatorButton>(value - 1));
+    } else if (aKey == ButtonPoint) {
+        fCalculator.Press(TypeCalculatorButton::NumPoint);
+    } else if (aKey == ButtonC) {
+        fCalculator.BackSpace();
+    } else if (aKey == ButtonPlus) {
+        ClearProduct();
+        OrderSelectedProduct();
+    } else if (aKey == ButtonOther) {
+        AddOther();
+    }
+}
+
+void TFrameCalculator::OrderSelectedProduct() {
+    const TFrameDataOrderItem* checked =
+        fFrameOrder ? fFrameOrder->GetSelectedOrderItem() : nullptr;
+    if (checked && !fProduct)
+        fFrameOrder->Add(checked->IDProduct, GetCount(), 0, checked->IsHalf, false);
+    else if (fProduct && fFrameOrder)
+        fFrameOrder->Add(fProduct->ID, GetCount(), 0, fHalfs, false);
+    fCalculator.Clear();
+}
+
+void TFrameCalculator::AddOther() {
+    const Extended amount = GetCount();
+    if (amount > 0 && fFrameOrder)
+        fFrameOrder->Add(0, amount, 0, false, false);
+    fCalculator.Clear();
+}
+
+void TFrameCalculator::DalsiChodClick() {
+    if (!fTemplateToTransfer && fFrameOrder)
+        fFrameOrder->SetNewGroup();
+}
+
+void TFrameCalculator::DeleteItemsClick() {
+    if (fTemplateToTransfer || !fFrameOrder)
+        return;
+    fFrameOrder->RemoveSelectedProduct(GetCount());
+    fFrameOrder->RefreshFrameSummary();
+    fCalculator.Clear();
+}
+
+void TFrameCalculator::OpenTableClick(TOpenTableTarget aTarget) {
+    if (fActions.OpenTable)
+        fActions.OpenTable(EditInput->text(), aTarget);
+    fCalculator.Clear();
+    RefreshValue();
+}
+
+void TFrameCalculator::PlatbaClick() {
+    if (fFrameOrder)
+        fFrameOrder->ClearChecked();
+    if (fActions.Pay)
+        fActions.Pay(false);
+}
+
+void TFrameCalculator::RychlaPlatbaClick() {
+    if (!fFrameOrder || fFrameOrder->GetItems().Count() == 0)
+        return;
+    ButtonRychlaPlatba->setEnabled(false);
+    ButtonPlatba->setEnabled(false);
+    if (fActions.Pay)
+        fActions.Pay(true);
+    ButtonRychlaPlatba->setEnabled(true);
+    ButtonPlatba->setEnabled(true);
+}
+
+void TFrameCalculator::PoznamkaClick() {
+    if (!fFrameOrder || !fActions.EditNote)
+        return;
+    TFrameDataOrderItem* line = fFrameOrder->GetSelectedOrderItem();
+    if (line && line->IsNew()) {
+        if (const auto note = fActions.EditNote({u"Poznámka k položce"_qs, line->Note}))
+            line->SetNote(*note);
+    } else if (const auto note = fActions.EditNote(
+                   {u"Poznámka k objednávce"_qs, fFrameOrder->GetItems().GetNote()})) {
+        fFrameOrder->SetNote(*note);
+    }
+}
+
+void TFrameCalculator::SlevaClick() {
+    if (!fFrameOrder || !fActions.Discount)
+        return;
+    const TFrameDataOrderItem* checked = fFrameOrder->GetSelectedOrderItem();
+    const std::optional<TDiscountChoice> choice = fActions.Discount({checked, GetCount()});
+    if (!choice)
+        return;
+    TListOrderItems& items = fFrameOrder->GetItems();
+    if (!choice->ForProduct) {
+        items.AddDiscount(nullptr, 0, choice->DiscountType, choice->Discount);
+        return;
+    }
+    if (!checked)
+        return;
+    items.AddDiscount(checked, choice->ProductCount, choice->DiscountType, choice->Discount);
+    if (TFrameDataOrderItem* stillChecked = fFrameOrder->GetSelectedOrderItem())
+        stillChecked->UpdatedAt = Clock::Now();
+}
+
+void TFrameCalculator::StornoItemsClick() {
+    if (!fFrameOrder || !fActions.Storno)
+        return;
+    const TFrameDataOrderItem* checked = fFrameOrder->GetSelectedOrderItem();
+    if (!checked)
+        return;
+    // The price of one item after its share of the line's discount.
+    const Extended discountPerItem =
+        checked->Count != 0 ? checked->RealDiscount / checked->Count : 0;
+    if (fActions.Storno(GetCount(), checked->Price - discountPerItem))
+        fCalculator.Clear();
+}
+
+void TFrameCalculator::SpravceClick() {
+    if (fActions.SettingsManager)
+        fActions.SettingsManager();
+    ApplySettings();
+}
+
+void TFrameCalculator::MoveItemsClick() {
+    if (!fTemplateToTransfer) {
+        if (fActions.MoveItems)
+            fActions.MoveItems();
+        return;
+    }
+    if (fActions.CloseTransfer)
+        fActions.CloseTransfer();
+    SetTemplateNormal();
+}
+
+void TFrameCalculator::SetTemplateNormal() {
+    fTemplateToTransfer = false;
+    for (QWidget* key : std::initializer_list<QWidget*>{
+             ButtonDalsiChod, ButtonSleva, ButtonPlatba, ButtonRychlaPlatba, ButtonPoznamka,
+             ButtonPrintNahled, ButtonSpravce, ButtonCloseTable, ButtonStornoItems, ButtonOther,
+             ButtonHalf, ButtonDeleteItems, ButtonPlus})
+        key->show();
+    for (QWidget* key :
+         std::initializer_list<QWidget*>{ButtonMoveToLeft, ButtonMoveToRight, ButtonOpenTableLeft})
+        key->hide();
+    ButtonPresunOtevrenouObj->setVisible(MoveOpenedOrderEnabled());
+    ButtonMoveItems->setText(u"Přesun položek"_qs);
+    ButtonMoveItems->SetBackColor(Red);
+    ButtonOpenTable->setText(u"Otevřít stůl"_qs);
+    FrameResize();
+}
+
+void TFrameCalculator::SetTemplateToTransfer() {
+    fTemplateToTransfer = true;
+    for (QWidget* key : std::initializer_list<QWidget*>{
+             ButtonDalsiChod, ButtonSleva, ButtonPlatba, ButtonRychlaPlatba, ButtonPoznamka,
+             ButtonPrintNahled, ButtonSpravce, ButtonCloseTable, ButtonStornoItems, ButtonOther,
+             ButtonHalf, ButtonDeleteItems, ButtonPlus, ButtonPresunOtevrenouObj})
+        key->hide();
+    for (QWidget* key :
+         std::initializer_list<QWidget*>{ButtonMoveToLeft, ButtonMoveToRight, ButtonOpenTableLeft})
+        key->show();
+    ButtonMoveItems->setText(u"Zavřít přesun položek"_qs);
+    ButtonMoveItems->SetBackColor(TransferWine);
+    ButtonOpenTable->setText(u"Otevřít stůl vpravo"_qs);
+    FrameResize();
+}
+
+void TFrameCalculator::RefreshRights() {
+    const bool manager = GetUser().IsManager;
+    ButtonSleva->setEnabled(manager);
+    ButtonSpravce->setEnabled(manager);
+}
+
+void TFrameCalculator::ApplySettings() {
+    ButtonRychlaPlatba->setEnabled(GetLocalSetingBool(u"EnableSpeedPayment"_qs));
+}
+
+void TFrameCalculator::ApplyMapMode(bool aMapMode) {
+    for (QWidget* key : std::initializer_list<QWidget*>{
+             ButtonPlatba, ButtonPrintNahled, ButtonDalsiChod, ButtonPlus, ButtonOther,
+             ButtonStornoItems, ButtonDeleteItems, ButtonHalf})
+        key->setEnabled(!aMapMode);
+    // Discounts are a manager's right in either mode.
+    ButtonSleva->setEnabled(!aMapMode && GetUser().IsManager);
+    ButtonPoznamka->setEnabled(false);
+    if (aMapMode)
+        ButtonRychlaPlatba->setEnabled(false);
+    else
+        ApplySettings();
+}
+
+void TFrameCalculator::OrderLineClicked(bool aChecked, bool aIsNew) {
+    ButtonPoznamka->setEnabled(aChecked && aIsNew);
+    ButtonPoznamka->setText(u"Poznámka k položce"_qs);
+    ButtonSleva->setEnabled(GetUser().IsManager && (!aChecked || aIsNew));
+}
+
+void TFrameCalculator::SetFont(const QString& aFontName, int aFontSizePoints, int aFontSize) {
+    QFont font = this->font();
+    font.setFamily(aFontName);
+    font.setPointSize(aFontSize);
+    QFrame::setFont(font);
+    QFont digitFont = font;
+    digitFont.setPointSize(aFontSizePoints);
+    std::vector<TRestActionButton*> bigKeys = DigitKeys();
+    bigKeys.insert(bigKeys.end(), {ButtonC, ButtonCE, ButtonPlus});
+    for (TRestActionButton* key : findChildren<TRestActionButton*>())
+        key->setFont(std::find(bigKeys.begin(), bigKeys.end(), key) != bigKeys.end() ? digitFont
+                                                                                     : font);
+    QFont editFont = EditInput->font();
+    editFont.setFamily(aFontName);
+    const TViewSettings& view = ViewSettings();
+    editFont.setPointSize(view.DisplayLarge ? view.FontSizeLargest : view.FontSizeLarge);
+    EditInput->setFont(editFont);
+    EditInput->setFixedHeight(view.DisplayLarge ? 38 : 20);
+    CentreEdit();
+}
+
+int TFrameCalculator::GetButton(int aSize) const {
+    return aSize == 2 ? ButtonPlatba->width() : ButtonSpravce->width();
+}
+
+// The grid of the design: four columns, nine rows.
+std::vector<TFrameCalculator::TCell> TFrameCalculator::Cells() const {
+    const int plusRows = MoveOpenedOrderEnabled() ? 1 : 2;
+    const bool transfer = fTemplateToTransfer;
+    return {
+        {ButtonRychlaPlatba, 0, 0, 2, 1},
+        {ButtonSleva, 0, 1, 1, 1},
+        {ButtonPlatba, 0, 2, 1, 2},
+        {ButtonMoveToLeft, 1, 0, 1, 2},
+        {ButtonPoznamka, 1, 1, 1, 1},
+        {ButtonPrintNahled, 1, 2, 1, 1},
+        {ButtonMoveToRight, 1, 2, 1, 2},
+        {ButtonDalsiChod, 1, 3, 1, 1},
+        {PanelInput, 2, 0, 1, 3},
+        {ButtonSpravce, 2, 3, 1, 1},
+        {Button7, 3, 0, 1, 1},
+        {Button8, 3, 1, 1, 1},
+        {Button9, 3, 2, 1, 1},
+        {ButtonPlus, 3, 3, plusRows, 1},
+        {ButtonOpenTableLeft, 3, 3, 2, 1},
+        {Button4, 4, 0, 1, 1},
+        {Button5, 4, 1, 1, 1},
+        {Button6, 4, 2, 1, 1},
+        {ButtonPresunOtevrenouObj, 4, 3, 1, 1},
+        {Button1, 5, 0, 1, 1},
+        {Button2, 5, 1, 1, 1},
+        {Button3, 5, 2, 1, 1},
+        {ButtonOpenTable, 5, 3, 2, 1},
+        {Button0, 6, 0, 1, 1},
+        {ButtonPoint, 6, 1, 1, 1},
+        {ButtonC, 6, 2, 1, 1},
+        {ButtonOther, 7, 0, 1, 1},
+        {ButtonHalf, 7, 1, 1, 1},
+        {ButtonCE, 7, 2, 1, 1},
+        {ButtonCloseTable, 7, 3, 1, 1},
+        {ButtonStornoItems, 8, 0, 1, 1},
+        {ButtonDeleteItems, 8, 1, 1, 1},
+        {ButtonMoveItems, 8, transfer ? 0 : 2, 1, transfer ? 4 : 2},
+    };
+}
+
+void TFrameCalculator::FrameResize() {
+    const int space = ViewSettings().SpaceBetweenButtons;
+    const int columnWidth = static_cast<int>(RoundToEven(width() / 4.0L));
+    // The row height of the window hosting the keypad.
+    const int rowHeight = static_cast<int>(RoundToEven((height() + 8) / 9.0L));
+    for (const TCell& cell : Cells())
+        cell.Control->setGeometry(2 + cell.Column * columnWidth, cell.Row * rowHeight,
+                                  cell.ColumnSpan * columnWidth - space,
+                                  cell.RowSpan * rowHeight - space);
+    EditInput->setFixedWidth(PanelInput->width() - 28);
+    CentreEdit();
+    ApplySettings();
+}
+
+void TFrameCalculator::CentreEdit() {
+    const int top =
+        static_cast<int>(RoundToEven((PanelInput->height() - EditInput->height()) / 2.0L)) + 2;
+    EditInput->move((PanelInput->width() - EditInput->width()) / 2, top);
+}
+
+void TFrameCalculator::resizeEvent(QResizeEvent* aEvent) {
+    QFrame::resizeEvent(aEvent);
+    FrameResize();
+}
+
+// Typing on a hardware keyboard: the first key replaces the shown value, and the
+// calculator follows the text.
+bool TFrameCalculator::eventFilter(QObject* aWatched, QEvent* aEvent) {
+    if (aWatched == EditInput) {
+        if (aEvent->type() == QEvent::KeyPress && fInputCleared) {
+            EditInput->clear();
+            fInputCleared = false;
+        } else if (aEvent->type() == QEvent::KeyRelease) {
+            fCalculator.SetValueQuietly(EditInput->text());
+        }
+    }
+    return QFrame::eventFilter(aWatched, aEvent);
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "screens/main/MainServices.h"
+
+// The server side of the main window's services, bound to the request and notification
+// clients. The sign-in window and the scale are added by the program.
+TMainServices ClientServices();
+
+// Binds the screens to the model's hooks: pushed table contents and map refreshes reach
+// the main window's bill.
+void InstallNotificationHooks();

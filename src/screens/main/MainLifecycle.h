@@ -1,0 +1,42 @@
+#pragma once
+
+#include "screens/main/MainServices.h"
+
+#include <QObject>
+#include <QTimer>
+
+class TFormMain;
+
+// The main window's cycle: the start sequence, the modal sign-in, the working state
+// with its two background timers, logout and closing.
+class TMainLifecycle : public QObject {
+    Q_OBJECT
+public:
+    TMainLifecycle(TFormMain& aForm, TMainServices aServices);
+
+    void StartApplication();
+    void TimerStartTimer();
+    void FormActivate();
+    void TimerCheckSynchronizeTimer();
+    void TimerBroadcastActivityCHeckTimer();
+    void Logout();
+    void FormClose();
+
+    bool RefreshPending() const { return fRefreshPending; }
+    void SetRefreshPending(bool aValue) { fRefreshPending = aValue; }
+    bool OnlyOne() const { return fOnlyOne; }
+
+    QTimer TimerStart;
+    QTimer TimerCheckSynchronize;
+    QTimer TimerBroadcastActivityCHeck;
+
+private:
+    void CreateScale();
+    void EnterWorkingState();
+    void SendTimeline();
+
+    TFormMain& fForm;
+    TMainServices fServices;
+    bool fOnlyOne = false;
+    bool fRefreshPending = false;
+};

@@ -1,0 +1,118 @@
+#include "screens/main/MainShortcutFilter.h"
+
+#include "records/DataProduct.h"
+#include "records/DataUser.h"
+#include "screens/buttons/RestActionButton.h"
+#include "screens/buttons/RestOrderItemButton.h"
+#include "screens/calculator/FrameCalculator.h"
+#include "screens/main/FormMain.h"
+#include "screens/order/FrameOrder.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+TMainShortcutFilter::TMainShortcutFilter(TFormMain& aForm) : QObject(&aForm), fForm(aForm) {
+    qApp->installEventFilter(this);
+}
+
+TMainShortcutFilter::~TMainShortcutFilter() {
+    qApp->removeEventFilter(this);
+}
+
+bool TMainShortcutFilter::eventFilter(QObject* aWatched, QEvent* aEvent) {
+    if (aEvent->type() != QEvent::KeyPress || GetUser().ID == 0 ||
+        QApplication::activeWindow() != &fForm || QApplication::activeModalWidget())
+        return QObject::eventFilter(aWatched, aEvent);
+    // A key press passes the filter at every receiver on its way up: act at the first
+    // widget only (the focused one, or the window when nothing has the focus).
+    QWidget* first = QApplication::focusWidget() ? QApplication::focusWidget() : &fForm;
+    if (aWatched != first)
+        return QObject::eventFilter(aWatched, aEvent);
+    const auto* key = static_cast<QKeyEvent*>(aEvent);
+    const auto shortcut = MapShortcut(key->key(), key->modifiers());
+    if (!shortcut)
+        return QObject::eventFilter(aWatched, aEvent);
+    return RunShortcut(*shortcut, *this);
+}
+
+void TMainShortcutFilter::ClickKey(const QString& aCaption) {
+    for (TRestActionButton* key : fForm.Keypad().findChildren<TRestActionButton*>()) {
+        if (key->text() == aCaption && key->isVisible() && key->isEnabled()) {
+            key->click();
+            return;
+        }
+    }
+}
+
+void TMainShortcutFilter::ClearKeypadAndLines() {
+    TFrameCalculator& keypad = fForm.Keypad();
+    keypad.GetCalculator().Clear();
+    ClickKey(QStringLiteral("CE"));
+    keypad.RefreshValue();
+    fForm.Bill().CheckAll(false);
+    fForm.Bill().RefreshChecked();
+}
+
+QString TMainShortcutFilter::KeypadText() const {
+    return fForm.Keypad().EditInput->text();
+}
+
+void TMainShortcutFilter::ClearKeypad() {
+    fForm.Keypad().GetCalculator().Clear();
+    fForm.Keypad().RefreshValue();
+}
+
+bool TMainShortcutFilter::AddOne(const TDataProduct& aProduct) {
+    if (!aProduct.Exists)
+        return false;
+    return fForm.Bill().Add(aProduct.ID, 1, 0, false, false);
+}
+
+bool TMainShortcutFilter::AddProductByEan(const QString& aCode) {
+    TDataProduct product;
+    product.GetDataFromCacheEAN(aCode);
+    return AddOne(product);
+}
+
+bool TMainShortcutFilter::AddProductByPlu(const QString& aCode) {
+    TDataProduct product;
+    product.GetDataFromCachePLU(aCode);
+    return AddOne(product);
+}
+
+// The day closing, stock taking and the scale belong to windows this terminal does not
+// have yet; their keys do nothing until then.
+void TMainShortcutFilter::ShowInventura() {}
+void TMainShortcutFilter::ShowUzaverka() {}
+void TMainShortcutFilter::PrintSlipTicket() {}
+void TMainShortcutFilter::WriteScaleWeight() {}
+
+int TMainShortcutFilter::LineCount() const {
+    return fForm.Bill().GetItems().Count();
+}
+
+bool TMainShortcutFilter::AnyLineChecked() const {
+    for (const auto& line : fForm.Bill().GetItems().Items()) {
+        if (const TRestOrderItemButton* button = fForm.Bill().GetItemButton(*line);
+            button && button->Checked())
+            return true;
+    }
+    return false;
+}
+
+void TMainShortcutFilter::ClickFirstLine() {
+    const auto& lines = fForm.Bill().GetItems().Items();
+    if (lines.empty())
+        return;
+    // The list holds the newest line first: the first-made line is the last.
+    if (TRestOrderItemButton* button = fForm.Bill().GetItemButton(*lines.back()))
+        button->click();
+}
+
+void TMainShortcutFilter::CheckPrev() {
+    fForm.Bill().CheckPrev();
+}
+void TMainShortcutFilter::CheckNext() {
+    fForm.Bill().CheckNext();
+}

@@ -1,0 +1,75 @@
+#include "screens/main/MainTableActions.h"
+
+#include "api/ClientRequestDesks.h"
+#include "core/LocalSettings.h"
+#include "core/SupportLibrary.h"
+#include "dialogs/payment/FormOrderChoicePayment.h"
+#include "prints/OrderTicket.h"
+#include "records/DataUser.h"
+#include "screens/MessageBox.h"
+#include "screens/main/DeskOperations.h"
+#include "screens/main/FormMain.h"
+#include "screens/order/FrameOrder.h"
+
+namespace {
+
+void OpenTable(TFormMain& aForm, const QString& aDeskName) {
+    TClientRequestDesks request;
+    if (request.ExecuteCreate(aDeskName, GetUser().ID)) {
+        if (request.Response.Status && request.Response.Desk && request.Response.Desk->Exists)
+            aForm.Desk().SetDesk(request.Response.Desk.get());
+        else if (!request.Response.Status)
+            Chyba(request.Response.ErrorMessage);
+    }
+    aForm.SetDeskOpened(true);
+    aForm.FormResize();
+}
+
+void CloseTable(TFormMain& aForm) {
+    aForm.Desk().CloseDesk(true);
+    aForm.SetDeskOpened(false);
+    if (GetLocalSeting(QStringLiteral("EnableMap"), false))
+        aForm.RefreshMap();
+    aForm.FormResize();
+}
+
+void PrintPreview(TFormMain& aForm) {
+    TDataModuleOrderTicket& ticket = GetDataModuleOrderTicket();
+    ticket.SetOrderItems(BillView(aForm.Desk().Frame().GetItems()));
+    try {
+        ticket.Preview();
+    } catch (const std::exception& e) {
+        Chyba(QString::fromUtf8(e.what()));
+    }
+}
+
+} // namespace
+
+void PayMainBill(TFormMain& aForm, bool aIsSpeedPay) {
+    TDeskOperations& bill = aForm.Desk();
+    if (bill.Frame().GetItems().Count() == 0)
+        return;
+    TFormOrderChoicePayment& dialog = GetFormOrderChoicePayment();
+    dialog.SetMainWindowHooks({&bill, [&aForm] { CloseTable(aForm); }});
+    dialog.ClearForm();
+    dialog.SetOrderItems(bill);
+    if (aIsSpeedPay)
+        dialog.ButtonPlatbaClick();
+    else
+        MessageBox::ShowModal(dialog);
+}
+
+TCalculatorActions MainTableActions(TFormMain& aForm) {
+    TCalculatorActions actions;
+    actions.Pay = [&aForm](bool aIsSpeedPay) {
+        aForm.Desk().CloseDesk(false);
+        PayMainBill(aForm, aIsSpeedPay);
+    };
+    actions.CloseTable = [&aForm] { CloseTable(aForm); };
+    actions.OpenTable = [&aForm](const QString& aDeskName, TOpenTableTarget aTarget) {
+        if (aTarget == TOpenTableTarget::Bill)
+            OpenTable(aForm, aDeskName);
+    };
+    actions.PrintPreview = [&aForm] { PrintPreview(aForm); };
+    return actions;
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+class TFrameDataOrderItem;
+class TFrameOrder;
+class TListOrderItems;
+class TRestOrderItemButton;
+
+// One layout of a bill's line buttons: the new lines course by course, highest course
+// on top, each sub-group drawn together; then the lines already sent, in one block;
+// blocks apart by a rule.
+class TOrderButtonsLayout {
+public:
+    TOrderButtonsLayout(TFrameOrder& aFrame, const TListOrderItems& aItems);
+    void Run();
+
+private:
+    struct TEntry {
+        TFrameDataOrderItem* Line;
+        TRestOrderItemButton* Button;
+        bool Placed = false;
+    };
+
+    // Places the matching buttons not yet placed, in creation order; returns how many.
+    int DrawButtons(bool aNew, bool aFirstSpace, std::optional<int> aIDGroup,
+                    std::optional<int> aIDSubGroup, bool aUnderSubGroupHead = false);
+    void Place(TEntry& aEntry);
+    std::vector<int> NewCoursesDescending() const;
+
+    TFrameOrder& fFrame;
+    std::vector<TEntry> fEntries; // in the order the buttons were made
+    int fHeight;
+    int fSpace;
+    int fWorkWidth = 0;
+    int fButtonWidth = 0;
+    int fTop = 0;
+    bool fAnyPlaced = false;
+};

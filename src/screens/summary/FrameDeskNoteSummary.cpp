@@ -1,0 +1,76 @@
+#include "screens/summary/FrameDeskNoteSummary.h"
+
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <algorithm>
+
+namespace {
+
+const QColor kSilver{0xC0, 0xC0, 0xC0};
+constexpr int kBarHeight = 17;
+constexpr int kLineHeight = 17;
+constexpr int kMaxLines = 5;
+constexpr int kPadding = 8;
+// The bar and the space around the text.
+constexpr int kFrameExtra = 32;
+
+int LineCount(const QString& aText) {
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\n|\r"));
+    return static_cast<int>(aText.split(lineBreak).size());
+}
+
+} // namespace
+
+TFrameDeskNoteSummary::TFrameDeskNoteSummary(QWidget* aParent) : QFrame(aParent) {
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, kSilver);
+    palette.setColor(QPalette::Base, kSilver);
+    setPalette(palette);
+    QFont font(QStringLiteral("Dosis"));
+    font.setPixelSize(15);
+    setFont(font);
+
+    fPanel1 = new QWidget(this);
+    fPanel1->setAutoFillBackground(true);
+    QPalette bar = fPanel1->palette();
+    bar.setColor(QPalette::Window, QColor(0x35, 0x98, 0xDB));
+    fPanel1->setPalette(bar);
+
+    fMemoText = new QPlainTextEdit(this);
+    fMemoText->setReadOnly(true);
+    fMemoText->setFrameShape(QFrame::NoFrame);
+    fMemoText->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QFont bold = font;
+    bold.setBold(true);
+    fMemoText->setFont(bold);
+    fMemoText->setPalette(palette);
+    fMemoText->document()->setDocumentMargin(0);
+    resize(506, 161);
+}
+
+void TFrameDeskNoteSummary::ClearFrame() {
+    fMemoText->clear();
+}
+
+void TFrameDeskNoteSummary::RefreshFrame(const QString& aNote) {
+    fMemoText->setPlainText(aNote);
+    const int lines = LineCount(aNote);
+    const bool scrolls = lines > kMaxLines;
+    fMemoText->setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    const int textHeight = (scrolls ? kMaxLines : lines) * LineHeight();
+    fMemoText->setGeometry(kPadding, kBarHeight + kPadding, width() - 2 * kPadding, textHeight);
+    resize(width(), textHeight + kFrameExtra);
+    setVisible(!aNote.isEmpty());
+}
+
+// 17 pixels, unless the font needs more for a whole line.
+int TFrameDeskNoteSummary::LineHeight() const {
+    return std::max(kLineHeight, fMemoText->fontMetrics().lineSpacing());
+}
+
+void TFrameDeskNoteSummary::resizeEvent(QResizeEvent* aEvent) {
+    QFrame::resizeEvent(aEvent);
+    fPanel1->setGeometry(0, 0, width(), kBarHeight);
+    fMemoText->resize(width() - 2 * kPadding, fMemoText->height());
+}

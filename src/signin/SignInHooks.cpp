@@ -1,0 +1,37 @@
+#include "signin/SignInHooks.h"
+
+namespace SignInHooks {
+namespace {
+
+std::function<void(const QString&)>& StatusHook() {
+    static std::function<void(const QString&)> instance;
+    return instance;
+}
+
+TUpdaterLauncher& UpdaterHook() {
+    static TUpdaterLauncher instance;
+    return instance;
+}
+
+} // namespace
+
+void SetMainWindowStatus(std::function<void(const QString&)> aHook) {
+    StatusHook() = std::move(aHook);
+}
+
+void SetUpdaterLauncher(TUpdaterLauncher aHook) {
+    UpdaterHook() = std::move(aHook);
+}
+
+void MainWindowStatus(const QString& aText) {
+    if (StatusHook())
+        StatusHook()(aText);
+}
+
+void LaunchUpdater(const TBaseDataRestaurant::TSoftwareVersions& aVersions,
+                   const QRect& aGeometry) {
+    if (UpdaterHook())
+        UpdaterHook()(aVersions, aGeometry);
+}
+
+} // namespace SignInHooks

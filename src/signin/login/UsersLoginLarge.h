@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QDialog>
+#include <QLabel>
+#include <QTimer>
+#include <memory>
+
+class TDataUser;
+class TDataUserInForm;
+class TFrameCalculatorLogin;
+class TFrameUsersList;
+class TRestActionButton;
+class TFrameStatusBar;
+class TThreadCheckConnection;
+
+// The sign-in window. On its first showing it searches for the Server application, then
+// registers the terminal, shows the restaurant and its users, and signs the picked user in
+// with the typed code. It ends with "OK" when the server accepts the login; any other end
+// ends the program.
+class TFormUsersLoginLarge : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int kStartDelayMs = 200;
+
+    explicit TFormUsersLoginLarge(QWidget* aParent = nullptr);
+    ~TFormUsersLoginLarge() override;
+
+    void ClearForm();
+    // The next showing searches for the server again.
+    void Restart() { OnlyOne = true; }
+    TDataUser& GetUser();
+    // Copies the user (none clears the selection) and readies the keypad for the code.
+    void SetSelectedUser(const TDataUser* aUser);
+    // The login with the picked user and the typed code; closes the window with "OK" when
+    // the server accepts it.
+    bool CheckLogin(const QString& aCode);
+    void SetStatus(const QString& aStatus, bool aShowSetConnection);
+    int GetButtonHeight() const;
+
+    // Opens the connection settings for an address typed by hand; "OK" goes on with the
+    // connection, anything else ends the program.
+    void FrameStatusBarLabelSetConnectionClick();
+    // The search has ended: the keypad works and the connection follows.
+    void SearchFinished();
+    // Ends the sign-in without success, and so the program.
+    void Terminate() { reject(); }
+    // Any end but "OK" stops the search and the connection first.
+    void done(int aResult) override;
+
+    QLabel* ImageUsers = nullptr;
+    QLabel* LabelUsers = nullptr;
+    TFrameUsersList* FrameUsers = nullptr;
+    QWidget* PanelInfo = nullptr;
+    QLabel* ImageHome = nullptr;
+    QLabel* LabelRestaurace = nullptr;
+    QLabel* ImageSelectedUser = nullptr;
+    QLabel* LabelSelectedUser = nullptr;
+    TFrameCalculatorLogin* FrameCalculator = nullptr;
+    TRestActionButton* ButtonClose = nullptr;
+    TRestActionButton* ButtonNewVersion = nullptr;
+    TFrameStatusBar* FrameStatusBar = nullptr;
+    QTimer TimerStart;
+
+protected:
+    void showEvent(QShowEvent* aEvent) override;
+    void resizeEvent(QResizeEvent* aEvent) override;
+
+private:
+    void FormActivate();
+    void FormResize();
+    void TimerStartTimer();
+    // Registers the terminal until the server accepts it or the user gives up.
+    bool RegisterTerminal();
+    void ShowConnected();
+    void ButtonNewVersionClick();
+    TDataUserInForm& SelectedUser();
+
+    bool OnlyOne = true;
+    std::unique_ptr<TThreadCheckConnection> CheckConnection;
+    std::unique_ptr<TDataUserInForm> User;
+};
+
+// The instance the program created at start-up.
+TFormUsersLoginLarge& GetFormUsersLoginLarge();

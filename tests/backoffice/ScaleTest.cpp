@@ -1,0 +1,192 @@
+#include "TestSupport.h"
+#include "backoffice/scale/DymoScale.h"
+#include "backoffice/scale/ScaleReport.h"
+
+#include <deque>
+#include <gtest/gtest.h>
+#include <map>
+#include <vector>
+
+namespace {
+
+using Report = std::vector<uint8_t>;
+
+struct ReportCase {
+    const char* name;
+    Report report;
+    std::optional<Extended> kilograms;
+};
+
+TEST(ScaleReportTest, ReadsTheWeightOfEachUnit) {
+    const std::vector<ReportCase> cases = {
+        {"grams", {3, 4, 2, 0, 0xE8, 0x03}, 1.0L},
+        {"grams, high byte", {3, 4, 2, 0, 0x01, 0x01}, 0.257L},
+        {"ounces raw 100 is 10.0 oz", {3, 4, 11, 0xFF, 100, 0}, 0.283L},
+        {"ounces raw 300", {3, 4, 11, 0xFF, 0x2C, 0x01}, 0.850L},
+        {"kilograms with exponent -3", {3, 4, 3, 0xFD, 0xDC, 0x05}, 1.5L},
+        {"pounds with exponent -1", {3, 4, 12, 0xFF, 10, 0}, 0.454L},
+        {"zero in any unit", {3, 2, 11, 0xFF, 0, 0}, 0.0L},
+        {"unknown unit", {3, 4, 7, 0, 10, 0}, 0.0L},
+        {"longer report", {3, 4, 2, 0, 20, 0, 9, 9}, 0.02L},
+        {"too short", {3, 4, 2, 0, 20}, std::nullopt},
+        {"empty", {}, std::nullopt},
+    };
+    for (const ReportCase& c : cases) {
+        const auto reading = ReadScaleReport(c.report);
+        ASSERT_EQ(reading.has_value(), c.kilograms.has_value()) << c.name;
+        if (reading) {
+            EXPECT_NEAR(static_cast<double>(*reading), static_cast<double>(*c.kilograms), 1e-9)
+                << c.name;
+        }
+    }
+}
+
+// A HID stack whose devices and reports the test sets.
+struct SimulatedHid {
+    std::vector<THidDeviceInfo> devices;
+    std::map<QString, std::deque<Report>> reports;
+    std::map<QString, bool> broken; // reading fails
+    std::vector<QString> refused;   // opening fails
+    int opened = 0;
+};
+
+class SimulatedDevice : public THidDevice {
+public:
+    SimulatedDevice(SimulatedHid& aHid, QString aPath) : fHid(aHid), fPath(std::move(aPath)) {}
+    int Read(std::span<uint8_t> aBuffer) override {
+        if (fHid.broken[fPath])
+            return -1;
+        auto& queue = fHid.reports[fPath];
+        if (queue.empty())
+            return 0;
+        const Report report = queue.front();
+        queue.pop_front();
+        std::copy(report.begin(), report.end(), aBuffer.begin());
+        return static_cast<int>(report.size());
+    }
+
+private:
+    SimulatedHid& fHid;
+    QString fPath;
+};
+
+class SimulatedController : public THidController {
+public:
+    explicit SimulatedController(SimulatedHid& aHid) : fHid(aHid) {}
+    std::vector<THidDeviceInfo> Enumerate(uint16_t aVendorID) override {
+        std::vector<THidDeviceInfo> result;
+        for (const auto& device : fHid.devices) {
+            if (device.VendorID == aVendorID)
+                result.push_back(device);
+        }
+        return result;
+    }
+    std::unique_ptr<THidDevice> Open(const QString& aPath) override {
+        if (std::find(fHid.refused.begin(), fHid.refused.end(), aPath) != fHid.refused.end())
+            return nullptr;
+        ++fHid.opened;
+        return std::make_unique<SimulatedDevice>(fHid, aPath);
+    }
+
+private:
+    SimulatedHid& fHid;
+};
+
+const THidDeviceInfo kScale{u"/dev/hidraw3"_qs, 0x0922, 0x8003};
+const Report kOneKilogram{3, 4, 2, 0, 0xE8, 0x03};
+const Report kHalfKilogram{3, 4, 2, 0, 0xF4, 0x01};
+
+class DymoScaleTest : public ::testing::Test {
+protected:
+    std::unique_ptr<TDymoScale> Create() {
+        return std::make_unique<TDymoScale>(nullptr, std::make_unique<SimulatedController>(hid));
+    }
+    ScopedWorkDir workDir; // the reader logs arrivals and removals
+    SimulatedHid hid;
+};
+
+TEST(DymoScaleSystemTest, TheSystemsHidDevicesWithoutAScaleReadZero) {
+    ScopedWorkDir workDir;
+    TDymoScale scale(nullptr);
+    EXPECT_EQ(scale.GetValue(), 0);
+}
+
+TEST_F(DymoScaleTest, WithoutAScaleItIsCreatedAndReadsZero) {
+    hid.devices = {{u"/dev/hidraw0"_qs, 0x0922, 0x7FFF}, {u"/dev/hidraw1"_qs, 0x046D, 0x8001}};
+    auto scale = Create();
+    scale->ReadReports();
+    EXPECT_FALSE(scale->HasScale());
+    EXPECT_EQ(scale->GetValue(), 0);
+    EXPECT_EQ(hid.opened, 0);
+}
+
+TEST_F(DymoScaleTest, TakesAnAttachedScaleAndKeepsTheLastReport) {
+    hid.devices = {kScale};
+    hid.reports[kScale.Path] = {kHalfKilogram, kOneKilogram};
+    auto scale = Create();
+    ASSERT_TRUE(scale->HasScale());
+    scale->ReadReports();
+    EXPECT_EQ(scale->GetValue(), 1);
+    scale->ReadReports(); // nothing new keeps the reading
+    EXPECT_EQ(scale->GetValue(), 1);
+}
+
+TEST_F(DymoScaleTest, RemovalDropsTheReadingAndArrivalTakesTheScaleAgain) {
+    hid.devices = {kScale};
+    hid.reports[kScale.Path] = {kOneKilogram};
+    auto scale = Create();
+    scale->ReadReports();
+
+    hid.devices.clear();
+    scale->CheckDevices();
+    EXPECT_FALSE(scale->HasScale());
+    EXPECT_EQ(scale->GetValue(), 0);
+
+    hid.devices = {kScale};
+    hid.reports[kScale.Path] = {kHalfKilogram};
+    scale->CheckDevices();
+    ASSERT_TRUE(scale->HasScale());
+    scale->ReadReports();
+    EXPECT_EQ(scale->GetValue(), 0.5L);
+    EXPECT_EQ(hid.opened, 2);
+}
+
+TEST_F(DymoScaleTest, AnotherDeviceArrivingKeepsTheScale) {
+    hid.devices = {kScale};
+    auto scale = Create();
+    hid.devices.push_back({u"/dev/hidraw7"_qs, 0x0922, 0x8009});
+    scale->CheckDevices();
+    EXPECT_TRUE(scale->HasScale());
+    EXPECT_EQ(hid.opened, 1);
+}
+
+TEST_F(DymoScaleTest, AFailedReadReleasesTheScale) {
+    hid.devices = {kScale};
+    hid.reports[kScale.Path] = {kOneKilogram};
+    auto scale = Create();
+    scale->ReadReports();
+    hid.broken[kScale.Path] = true;
+    scale->ReadReports();
+    EXPECT_FALSE(scale->HasScale());
+    EXPECT_EQ(scale->GetValue(), 0);
+}
+
+TEST_F(DymoScaleTest, AScaleThatCannotBeOpenedIsTriedAgainLater) {
+    hid.devices = {kScale};
+    hid.refused = {kScale.Path};
+    auto scale = Create();
+    EXPECT_FALSE(scale->HasScale());
+    hid.refused.clear();
+    scale->CheckDevices();
+    EXPECT_TRUE(scale->HasScale());
+}
+
+TEST_F(DymoScaleTest, ShortReportsAreIgnored) {
+    hid.devices = {kScale};
+    hid.reports[kScale.Path] = {kOneKilogram, {3, 4}};
+    auto scale = Create();
+    scale->ReadReports();
+    EXPECT_EQ(scale->GetValue(), 1);
+}
+
+} // namespace

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+
+// A real tavernica-server with the demo restaurant and a fresh database on a loopback
+// address of its own, and this terminal set up against it: its settings file (prints into
+// a folder), machine store and report templates live in a throw-away folder that is
+// TAVERNICA_HOME and the working folder.
+class E2eServer {
+public:
+    explicit E2eServer(const QString& aAddress);
+    ~E2eServer();
+
+    const QString& address() const { return fAddress; }
+    int port() const { return 3333; }
+    QString printsFolder() const { return fDir.filePath(QStringLiteral("prints")); }
+    QString home() const { return fDir.path(); }
+
+    // Throws when the server does not come up listening.
+    void start();
+    void stop();
+
+private:
+    QTemporaryDir fDir;
+    QString fAddress;
+    QProcess fProcess;
+    QByteArray fPreviousHome;
+    QByteArray fPreviousStore;
+    QString fPreviousDir;
+};

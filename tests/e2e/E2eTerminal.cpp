@@ -1,0 +1,71 @@
+#include "E2eTerminal.h"
+
+#include "api/ApiAccess.h"
+#include "api/CatalogueDownload.h"
+#include "api/ClientAPI.h"
+#include "records/DataProduct.h"
+#include "records/DataUser.h"
+#include "records/ProductsCache.h"
+#include "screens/MessageBox.h"
+#include "screens/buttons/RestActionButton.h"
+#include "screens/calculator/FrameCalculator.h"
+#include "screens/main/ClientServices.h"
+
+#include <QDialog>
+#include <QDir>
+#include <QTest>
+
+E2eTerminal::E2eTerminal(const QString& aAddress, int aUserID, const QString& aCode)
+    : fServer(aAddress) {
+    ClientAPI().SetServerIP(fServer.address());
+    ClientAPI().SetPort(fServer.port());
+    BroadcastClientAPI().SetServerIP(fServer.address());
+    BroadcastClientAPI().SetPort(fServer.port());
+    GetApiAccess() = {QStringLiteral("demo"), QStringLiteral("demo-key")};
+    MessageBox::BindSupportLibrary();
+    InstallCatalogueFetchers();
+    InstallNotificationHooks();
+    ClientAPI().RegisterDevice(false);
+    TMainServices services = ClientServices();
+    services.SignIn = [this, aUserID, aCode](QWidget*) {
+        ++fSignIns;
+        return ClientAPI().LoginUser(aUserID, aCode, false) ? int(QDialog::Accepted)
+                                                            : int(QDialog::Rejected);
+    };
+    fForm = std::make_unique<TFormMain>(std::move(services));
+    fForm->resize(1280, 800);
+}
+
+E2eTerminal::~E2eTerminal() {
+    fForm.reset();
+    GetUser().ClearData();
+    GetProductsCache().Clear();
+}
+
+void E2eTerminal::start() {
+    fForm->show();
+    QTRY_VERIFY_WITH_TIMEOUT(fSignIns == 1 && GetUser().Exists, 5000);
+    GetProductsCache().Download(true);
+}
+
+void E2eTerminal::openTable(const QString& aName) {
+    TFrameCalculator& keypad = fForm->Keypad();
+    keypad.ClearFrame();
+    for (QChar digit : aName)
+        keypad.findChild<TRestActionButton*>(QStringLiteral("Button") + digit)->click();
+    keypad.ButtonOpenTable->click();
+}
+
+void E2eTerminal::addProduct(int aProductID, int aCount) {
+    TFrameCalculator& keypad = fForm->Keypad();
+    keypad.ClearFrame();
+    for (QChar digit : QString::number(aCount))
+        keypad.findChild<TRestActionButton*>(QStringLiteral("Button") + digit)->click();
+    TDataProduct product;
+    product.GetDataFromCache(aProductID);
+    keypad.SetProduct(product);
+}
+
+QStringList E2eTerminal::printedFiles() const {
+    return QDir(fServer.printsFolder()).entryList(QDir::Files, QDir::Name);
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "E2eServer.h"
+#include "screens/main/FormMain.h"
+
+#include <QString>
+#include <memory>
+
+class TDataProduct;
+
+// This terminal signed in against a real demo server: the request client points at it, the
+// catalogue downloads through it and the sign-in logs a user in with their code.
+class E2eTerminal {
+public:
+    E2eTerminal(const QString& aAddress, int aUserID = 2,
+                const QString& aCode = QStringLiteral("2222"));
+    ~E2eTerminal();
+
+    E2eServer& server() { return fServer; }
+    TFormMain& form() { return *fForm; }
+    // Shows the main window and waits for the sign-in to finish.
+    void start();
+    // Keys the text on the keypad's digit keys and taps "Otevřít stůl".
+    void openTable(const QString& aName);
+    // Taps the product with aCount keyed first.
+    void addProduct(int aProductID, int aCount = 1);
+    QStringList printedFiles() const;
+
+private:
+    E2eServer fServer;
+    std::unique_ptr<TFormMain> fForm;
+    int fSignIns = 0;
+};

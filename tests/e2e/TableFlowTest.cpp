@@ -1,0 +1,152 @@
+#include "E2eTerminal.h"
+#include "WidgetTestSupport.h"
+#include "api/ClientRequestDeskItems.h"
+#include "api/ClientRequestOrders.h"
+#include "core/LocalSettings.h"
+#include "dialogs/payment/FormOrderChoicePayment.h"
+#include "records/DataUser.h"
+#include "screens/buttons/RestActionButton.h"
+#include "screens/calculator/FrameCalculator.h"
+#include "screens/main/DeskOperations.h"
+#include "screens/order/FrameOrder.h"
+
+#include <QLabel>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kLager = 1;     // bar, 59 Kč
+constexpr int kWater = 8;     // bar
+constexpr int kHermelin = 38; // kitchen, 89 Kč
+
+// What the server holds for the table now.
+struct ServerDesk {
+    Extended count = 0;
+    int lines = 0;
+};
+
+ServerDesk OnServer(int aDeskID) {
+    TClientRequestDeskItems request;
+    ServerDesk desk;
+    if (request.ExecuteList(aDeskID) && request.Response.OrderItems) {
+        for (const auto& line : *request.Response.OrderItems) {
+            desk.count += line->Count;
+            ++desk.lines;
+        }
+    }
+    return desk;
+}
+
+} // namespace
+
+TEST(TableFlow, ClosingATableSendsItPrintsTheTicketsAndReloadsTheLinesAsSent) {
+    E2eTerminal terminal(QStringLiteral("127.0.0.141"));
+    terminal.start();
+    terminal.openTable(QStringLiteral("12"));
+    TDeskOperations& desk = terminal.form().Desk();
+    ASSERT_NE(nullptr, desk.GetDesk());
+    EXPECT_EQ(QStringLiteral("12"), desk.DeskName());
+    EXPECT_TRUE(terminal.form().DeskOpened());
+    const int deskID = desk.GetDesk()->ID;
+
+    terminal.addProduct(kLager, 2);
+    terminal.addProduct(kHermelin, 1);
+    TListOrderItems& items = terminal.form().Bill().GetItems();
+    ASSERT_TRUE(items.Changed());
+
+    desk.CloseDesk(false);
+    EXPECT_FALSE(items.Changed());
+    ASSERT_EQ(2, items.Count());
+    for (const auto& line : items.Items()) {
+        EXPECT_NE(0, line->ID); // the server's copy
+        EXPECT_EQ(line->Count, line->ClosedCount);
+    }
+    EXPECT_EQ(3, OnServer(deskID).count);
+    const QStringList printed = terminal.printedFiles();
+    EXPECT_EQ(1, printed.size()) << printed.join(u',').toStdString(); // the kitchen ticket
+    for (const QString& file : printed)
+        EXPECT_TRUE(file.endsWith(QStringLiteral(".pdf")));
+    ASSERT_FALSE(terminal.form().GetTimeline().Entries().empty());
+    EXPECT_EQ(QStringLiteral("Zavřen upravený stůl 12"),
+              terminal.form().GetTimeline().Entries().back().action);
+
+    // Nothing new: the "Zavřít stůl" key only goes back to the startup table.
+    terminal.form().Keypad().ButtonCloseTable->click();
+    EXPECT_EQ(1, terminal.printedFiles().size());
+    EXPECT_NE(QStringLiteral("12"), desk.DeskName());
+    EXPECT_FALSE(terminal.form().DeskOpened());
+}
+
+TEST(TableFlow, RefusedCloseShowsTheServersMessageAndKeepsTheBillChanged) {
+    E2eTerminal terminal(QStringLiteral("127.0.0.142"));
+    terminal.start();
+    terminal.openTable(QStringLiteral("9"));
+    TDeskOperations& desk = terminal.form().Desk();
+    ASSERT_NE(nullptr, desk.GetDesk());
+    terminal.addProduct(kLager, 1);
+    desk.CloseDesk(false);
+    // Another terminal pays the table meanwhile.
+    TClientRequestOrders pay;
+    ASSERT_TRUE(pay.ExecuteCreateByDesk(desk.GetDesk()->ID, QStringLiteral("NORMAL"),
+                                        QStringLiteral("CASH"), QString(), GetUser().ID));
+    ASSERT_TRUE(pay.Response.Status);
+
+    terminal.addProduct(kWater, 1);
+    BoxRecorder boxes;
+    desk.CloseDesk(false);
+    ASSERT_EQ(1u, boxes.boxes.size());
+    EXPECT_EQ(QStringLiteral("Stůl 9 je již uzavřen"), boxes.boxes[0].text);
+    EXPECT_TRUE(terminal.form().Bill().GetItems().Changed());
+}
+
+TEST(TableFlow, PaymentDialogCreatesTheOrderPrintsTheReceiptAndReturnsToTheStartupTable) {
+    E2eTerminal terminal(QStringLiteral("127.0.0.143"));
+    terminal.start();
+    terminal.openTable(QStringLiteral("4"));
+    TDeskOperations& desk = terminal.form().Desk();
+    ASSERT_NE(nullptr, desk.GetDesk());
+    const int deskID = desk.GetDesk()->ID;
+    terminal.addProduct(kLager, 2);
+    terminal.addProduct(kHermelin, 1);
+
+    QString shownTotal;
+    ModalAnswer answer([&shownTotal](QDialog& aDialog) {
+        auto& dialog = dynamic_cast<TFormOrderChoicePayment&>(aDialog);
+        shownTotal = dialog.LabelCelkem->text();
+        dialog.ButtonPlatbaKartou->click();
+        dialog.ButtonOdberSsebou->click();
+        EXPECT_EQ(QStringLiteral("CREDIT_CARD"), dialog.GetPaymentMethod());
+        EXPECT_EQ(QStringLiteral("TAKEAWAY"), dialog.GetOrderType());
+        dialog.ButtonPlatba->click();
+        return dialog.result();
+    });
+    const int printedBefore = terminal.printedFiles().size();
+    terminal.form().Keypad().ButtonPlatba->click();
+
+    EXPECT_EQ(QStringLiteral("207 Kč"), shownTotal); // 2 × 59 + 89
+    EXPECT_TRUE(desk.LastOrder().Exists);
+    EXPECT_EQ(printedBefore + 2, terminal.printedFiles().size()); // kitchen ticket, receipt
+    EXPECT_EQ(0, OnServer(deskID).lines);
+    EXPECT_NE(deskID, desk.GetDesk() ? desk.GetDesk()->ID : 0);
+    EXPECT_FALSE(terminal.form().DeskOpened());
+}
+
+TEST(TableFlow, QuickPaymentPaysInCashWithoutShowingTheDialog) {
+    E2eTerminal terminal(QStringLiteral("127.0.0.144"));
+    SetLocalSeting(QStringLiteral("EnableSpeedPayment"), true);
+    terminal.start();
+    terminal.openTable(QStringLiteral("6"));
+    TDeskOperations& desk = terminal.form().Desk();
+    ASSERT_NE(nullptr, desk.GetDesk());
+    terminal.addProduct(kLager, 1);
+    terminal.form().FormResize();
+    ASSERT_TRUE(terminal.form().Keypad().ButtonRychlaPlatba->isEnabled());
+
+    terminal.form().Keypad().ButtonRychlaPlatba->click(); // any modal dialog fails the test
+    EXPECT_TRUE(desk.LastOrder().Exists);
+    EXPECT_EQ(QStringLiteral("CASH"), GetFormOrderChoicePayment().GetPaymentMethod());
+    EXPECT_EQ(QStringLiteral("NORMAL"), GetFormOrderChoicePayment().GetOrderType());
+    const QStringList printed = terminal.printedFiles();
+    EXPECT_EQ(1, printed.size()); // the receipt: the lager prints no kitchen ticket
+}

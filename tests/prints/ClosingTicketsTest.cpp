@@ -1,0 +1,166 @@
+#include "PrintModuleTestSupport.h"
+#include "ReportTestSupport.h"
+#include "core/DateText.h"
+#include "prints/OrdersDeadlineSlipTicket.h"
+#include "prints/OrdersDeadlineTicket.h"
+#include "prints/StockTakingTicket.h"
+
+#include <QFile>
+
+namespace {
+
+class ClosingTicketsTest : public PrintModuleTest {};
+
+std::unique_ptr<TDataStorno> Storno(const QString& aName, Extended aCount, Extended aPrice,
+                                    bool aToWareHouse) {
+    auto storno = std::make_unique<TDataStorno>();
+    storno->Exists = true;
+    storno->Name = aName;
+    storno->Count = aCount;
+    storno->Price = aPrice;
+    storno->ToWareHouse = aToWareHouse;
+    storno->CreatedAt = EncodeDate(2026, 3, 14) + EncodeTime(17, 5, 0);
+    return storno;
+}
+
+} // namespace
+
+TEST_F(ClosingTicketsTest, DayClosingListsSumsAndEveryCancelledItem) {
+    TDataModuleOrdersDeadlineTicket ticket;
+    TOwningList<TDataStorno> stornos;
+    stornos.push_back(Storno(u"Guláš"_qs, 2, 35, true));
+    stornos.push_back(nullptr);
+    stornos.push_back(Storno(u"Pivo"_qs, 1, 45, false));
+    stornos.push_back(Storno(u"Voda"_qs, 0.5, 20, false));
+    ticket.SetItems(stornos);
+    ticket.SetValues(1250.5, 800, 400, 50.5, 120, 0, 1000, 250.5, 3, 135);
+    ASSERT_TRUE(ticket.Print());
+
+    const QStringList rows = ticket.PreparedPages().Rows();
+    const QStringList expected = {
+        u"UZÁVĚRKA SMĚNY"_qs,
+        RegionalDateTimeText(Clock::Now()) + u"\tJana Nováková"_qs,
+        u"Hotově:\t800 Kč"_qs,
+        u"Platební kartou:\t400 Kč"_qs,
+        u"Stravenky:\t50,5 Kč"_qs,
+        u"Na účet podniku:\t0 Kč"_qs,
+        u"Celkem:\t1250,5 Kč"_qs,
+        u"Na místě:\t1000 Kč"_qs,
+        u"S sebou / rozvoz:\t250,5 Kč"_qs,
+        u"Nezaplacené účty:\t120 Kč"_qs,
+        u"Vytištěno kuch. bonů\t0"_qs,
+        u"Vytištěno ostatních bonů:\t0"_qs,
+        u"Storna hodnota:\t135 Kč"_qs,
+        u"Storna celkem:\t3 ks"_qs,
+        u"Přehled storen:"_qs,
+        u"Guláš\t2 x 35 Kč"_qs,
+        RegionalDateTimeText(stornos[0]->CreatedAt) + u"\tAno"_qs,
+        u"Pivo\t1 x 45 Kč"_qs,
+        RegionalDateTimeText(stornos[2]->CreatedAt) + u"\tNe"_qs,
+        u"Voda\t0,5 x 20 Kč"_qs,
+        RegionalDateTimeText(stornos[3]->CreatedAt) + u"\tNe"_qs,
+        u"Zpracováno systémem www.tavernicabar.cz"_qs,
+    };
+    EXPECT_EQ(rows, expected);
+
+    ticket.SetItems({});
+    ASSERT_TRUE(ticket.Print());
+    const QStringList empty = ticket.PreparedPages().Rows();
+    EXPECT_EQ(empty[empty.indexOf(u"Přehled storen:"_qs) + 1],
+              u"Zpracováno systémem www.tavernicabar.cz"_qs);
+}
+
+TEST_F(ClosingTicketsTest, DayClosingPrintedTwiceAtNarrowWidthGivesTheSameTicket) {
+    SetLocalSeting(u"PrintTicketWidth"_qs, 58);
+    SetLocalSeting(u"PrintFontSize"_qs, 3);
+    TDataModuleOrdersDeadlineTicket& ticket = GetDataModuleOrdersDeadlineTicket();
+    TOwningList<TDataStorno> stornos;
+    stornos.push_back(Storno(u"Guláš"_qs, 2, 35, true));
+    ticket.SetItems(stornos);
+    ticket.SetValues(100, 100, 0, 0, 0, 0, 100, 0, 1, 70);
+    ASSERT_TRUE(ticket.Print());
+    const TPreparedDocument first = ticket.PreparedPages();
+    ASSERT_TRUE(ticket.Print());
+    EXPECT_EQ(ticket.PreparedPages(), first);
+    EXPECT_DOUBLE_EQ(first.Pages[0].WidthMm, 58);
+    EXPECT_EQ(first.FindText(u"SumCash"_qs)->Font.Height, -12) << "9 units + 2 points";
+    EXPECT_EQ(PrintedFiles().size(), 2);
+}
+
+TEST_F(ClosingTicketsTest, TallyTicketFitsItsColumnsToThePaper) {
+    TDataModuleOrdersDeadlineSlipTicket& slip = GetDataModuleOrdersDeadlineSlipTicket();
+    slip.SetValues(1250.5, 800, 400, 50.5);
+    ASSERT_TRUE(slip.Print());
+    const TPreparedDocument& document = slip.PreparedPages();
+    const QStringList rows = document.Rows();
+    EXPECT_EQ(
+        rows.mid(0, 7),
+        (QStringList{u"VÝČETKA UZÁVĚRKY"_qs, u"Datum:\t"_qs + RegionalDateTimeText(Clock::Now()),
+                     u"Zaměstnanec:\tJana Nováková"_qs, u"Uzávěrka:\t1250,5 Kč"_qs,
+                     u"Hotovost:\t800 Kč"_qs, u"Karty:\t400 Kč"_qs, u"Stravenky:\t50,5 Kč"_qs}));
+    EXPECT_TRUE(rows.contains(u"Spropitné ____%:"_qs));
+    EXPECT_DOUBLE_EQ(document.Pages[0].WidthMm, 80);
+    const qreal half = (80 - 6) / 2.0 * 3.77953;
+    const TPreparedText* right = document.FindText(u"Right3"_qs);
+    EXPECT_NEAR(right->Rect.left(), 3 * kReportUnitsPerMm + half, 0.01);
+    EXPECT_NEAR(right->Rect.width(), half, 0.01);
+    EXPECT_NEAR(document.FindText(u"Title"_qs)->Rect.width(), 2 * half, 0.01);
+    EXPECT_EQ(document.Lines().size(), 4u * 29) << "every cell is framed";
+    EXPECT_TRUE(LogHasLine(u"3- Vysledek tisku: -1"_qs));
+
+    QFile::copy(fDir.file(u"StockTaking.fr3"_qs), fDir.file(u"tally.fr3"_qs));
+    QFile::remove(fDir.file(u"OrdersDeadlineSlipTicket.fr3"_qs));
+    QFile::copy(fDir.file(u"tally.fr3"_qs), fDir.file(u"OrdersDeadlineSlipTicket.fr3"_qs));
+    EXPECT_FALSE(slip.Print()) << "a design without the page ReportPage";
+    EXPECT_TRUE(ReadTextFile(fDir.file(u"error.log"_qs)).contains(u"ReportPgae"_qs));
+}
+
+TEST_F(ClosingTicketsTest, StockTakingMarksShortfallsBeyondTheTolerance) {
+    TOwningList<TDataStockCategory> categories;
+    for (const auto& [id, name] :
+         {std::pair{1, u"Nápoje"_qs}, std::pair{2, u"Maso"_qs}, std::pair{3, u"Sýry"_qs}}) {
+        auto category = std::make_unique<TDataStockCategory>();
+        category->ID = id;
+        category->Name = name;
+        categories.push_back(std::move(category));
+    }
+    TOwningList<TDataStockProduct> products;
+    const auto product = [&](int aId, int aCategory, const QString& aName, const QString& aUnits) {
+        auto stock = std::make_unique<TDataStockProduct>();
+        stock->ID = aId;
+        stock->CategoryID = aCategory;
+        stock->Name = aName;
+        stock->Units = aUnits;
+        stock->RealQuantity = 10;
+        stock->Tolerancy = 5;
+        products.push_back(std::move(stock));
+    };
+    product(1, 1, u"Rum"_qs, u"l"_qs);
+    product(2, 1, u"Gin"_qs, u"l"_qs);
+    product(3, 1, u"Vodka"_qs, u"l"_qs);
+    product(4, 2, u"Hovězí"_qs, u"kilogramy v balení po pěti"_qs);
+    product(5, 3, u"Eidam"_qs, u"kg"_qs);
+    product(6, 1, u"Tonic"_qs, u"l"_qs);
+    product(7, 1, u"Víno"_qs, u"l"_qs);
+    const QStringList values = {u""_qs,    u"9,5"_qs, u"9,4"_qs, u"12"_qs,
+                                u"9,6"_qs, u"0"_qs,   u""_qs,    u"abc"_qs};
+
+    TDataModuleStockTakingTicket& ticket = GetDataModuleStockTakingTicket();
+    ticket.SetValues(categories, products, values);
+    ASSERT_TRUE(ticket.Print());
+    const QStringList rows = ticket.PreparedPages().Rows();
+    EXPECT_EQ(rows.mid(2, 6),
+              (QStringList{u"Nápoje"_qs, u"Rum\t9,5 l"_qs, u"Gin (CHYBA)\t9,4 l"_qs,
+                           u"Vodka\t12 l"_qs, u"Maso"_qs, u"Hovězí\t9,6 kilogramy v balení"_qs}));
+    EXPECT_EQ(ticket.PrintItems().back()->Units.str(), u"kilogramy v balení p"_qs)
+        << "cut to 20 characters";
+    EXPECT_EQ(rows.last(), u"Zpracováno systémem www.tavernicabar.cz"_qs)
+        << "no cheese: Sýry has no heading";
+    EXPECT_EQ(rows.first(), u"INVENTURA"_qs);
+    EXPECT_TRUE(ticket.PrintItems()[0]->Name.isEmpty()) << "a blank line before each category";
+
+    QFile::remove(fDir.file(u"StockTaking.fr3"_qs));
+    EXPECT_FALSE(ticket.Print());
+    EXPECT_TRUE(LogHasLine(
+        u"Error (TDataModuleStockTakingTicket.Print): Soubor sestavy StockTaking.fr3 neexistuje"_qs));
+}

@@ -1,0 +1,242 @@
+#include "prints/OrderTicket.h"
+
+#include "PrintModuleTestSupport.h"
+#include "ReportTestSupport.h"
+#include "core/DateText.h"
+#include "orders/DataOrder.h"
+
+#include <QFile>
+
+namespace {
+
+class OrderTicketTest : public PrintModuleTest {
+protected:
+    TDataModuleOrderTicket fTicket;
+
+    // A bill with lines at 21, 12 and 0 % (added in a mixed order), a half
+    // portion, a line discount and a discount on the whole bill.
+    void FillBill() {
+        AddItem(4, 1, 20);                        // Voda, 0 %
+        AddItem(2, 2, 45);                        // Guláš, 21 %
+        AddItem(-1, 1, 40);                       // 1/2 Polévka, 12 %
+        TDataOrderItem& beer = AddItem(3, 2, 45); // Pivo, 21 %
+        beer.DiscountType = QStringLiteral("%");
+        beer.Discount = 10;
+        beer.RealDiscount = 9;
+        AddItem(1, 1, 72); // Polévka, 12 %
+        auto discount = std::make_unique<TDataDiscount>();
+        discount->DiscountType = QStringLiteral("$");
+        discount->Discount = 50;
+        discount->RealDiscount = 50;
+        fDiscounts.push_back(std::move(discount));
+    }
+
+    static std::unique_ptr<TDataOrder>
+    Order(const QString& aPaymentMethod = QStringLiteral("CASH")) {
+        auto order = std::make_unique<TDataOrder>();
+        order->Exists = true;
+        order->Number = 42;
+        order->PaymentMethod = aPaymentMethod;
+        return order;
+    }
+
+    const TPreparedDocument& PrintBill() {
+        fTicket.SetOrder(*Order());
+        fTicket.SetOrderItems(Bill());
+        EXPECT_TRUE(fTicket.Print());
+        return fTicket.PreparedPages();
+    }
+};
+
+} // namespace
+
+TEST_F(OrderTicketTest, BillLinesVatRowsAndTotal) {
+    FillBill();
+    const TPreparedDocument& document = PrintBill();
+    const QStringList rows = document.Rows();
+    const QStringList expectedLines = {
+        u"Polévka\t72 Kč"_qs, u"Pivo\t2 x 45 Kč"_qs,    u"= 90 Kč"_qs,
+        u"- 10 %\t-9 Kč"_qs,  u"1/2 Polévka\t40 Kč"_qs, u"Guláš\t2 x 45 Kč"_qs,
+        u"= 90 Kč"_qs,        u"Voda\t20 Kč"_qs,        u"Sleva na celý účet: -50 Kč\t-50 Kč"_qs,
+    };
+    const qsizetype first = rows.indexOf(expectedLines.first());
+    ASSERT_GE(first, 0) << rows.join(u'|').toStdString();
+    EXPECT_EQ(rows.mid(first, expectedLines.size()), expectedLines)
+        << rows.join(u'|').toStdString();
+
+    // 72 + 90 - 9 + 40 + 90 + 20 - 50 = 253; the bill discount stays out of the VAT rows.
+    EXPECT_EQ(fTicket.GetFullPrice(), 253);
+    EXPECT_TRUE(rows.contains(u"253 Kč"_qs));
+    // 21 %: 90 - 9 + 90 = 171, tax 171 / 121 * 21 = 29.677 -> 29.68; 12 %: 72 + 40 = 112.
+    const qsizetype caption = rows.indexOf(u"Sazba\tZáklad\tDPH\tCelkem"_qs);
+    ASSERT_GE(caption, 0);
+    EXPECT_EQ(rows.mid(caption + 1, 3),
+              (QStringList{u"21 %\t141,32 Kč\t29,68 Kč\t171 Kč"_qs,
+                           u"12 %\t100 Kč\t12 Kč\t112 Kč"_qs, u"0 %\t20 Kč\t0 Kč\t20 Kč"_qs}));
+    EXPECT_TRUE(rows.last().endsWith(u"Zpracováno systémem www.tavernicabar.cz"_qs));
+}
+
+TEST_F(OrderTicketTest, VatTaxRoundsToCentsHalvesToEvenAndTotalToCrowns) {
+    AddItem(2, 1, 100);
+    fTicket.SetOrderItems(Bill());
+    ASSERT_EQ(fTicket.DPHsElements().size(), 1u);
+    ASSERT_TRUE(fTicket.Print());
+    EXPECT_TRUE(fTicket.PreparedPages().Rows().contains(u"21 %\t82,64 Kč\t17,36 Kč\t100 Kč"_qs));
+
+    const std::pair<Extended, const char16_t*> totals[] = {{100.5, u"100 Kč"}, {101.5, u"102 Kč"}};
+    for (const auto& [price, text] : totals) {
+        fItems.clear();
+        AddItem(2, 1, price);
+        fTicket.SetOrderItems(Bill());
+        ASSERT_TRUE(fTicket.Print());
+        EXPECT_EQ(fTicket.PreparedPages().FindText(u"TotalPrice"_qs)->Text(),
+                  QString::fromUtf16(text));
+    }
+}
+
+TEST_F(OrderTicketTest, HeaderAndFooterBlocks) {
+    GetRestaurant().Phone = QStringLiteral("0");
+    GetRestaurant().EET.Enabled = true;
+    GetRestaurant().EET.IDProvoz = 11;
+    AddItem(2, 1, 100);
+    const auto order = Order(QStringLiteral("TICKET"));
+    order->EETEnabled = true;
+    order->BKP = QStringLiteral("BKP-1");
+    order->PKP = QStringLiteral("PKP-1");
+    order->Note = QStringLiteral("Bez cibule");
+    fTicket.SetOrder(*order);
+    fTicket.SetOrderItems(Bill());
+    ASSERT_TRUE(fTicket.Print());
+    const TPreparedDocument& document = fTicket.PreparedPages();
+
+    EXPECT_EQ(document.FindText(u"Restaurant"_qs)->Text(),
+              u"Restaurace U Lípy\nLípa s.r.o.\nNáměstí 12\n602 00  Brno\n\nulipy.example\n"
+              "IČ: 12345678, DIČ: CZ12345678\nČíslo provozovny: 11"_qs);
+    EXPECT_EQ(
+        document.FindText(u"Footer"_qs)->Text(),
+        u"Placeno: Stravenkami\n\nBKP: BKP-1\nPKP: PKP-1\nRežim tržby: Běžný režim\n\nBez "
+        u"cibule\n\n"
+        "Účtoval: Jana Nováková\n\nDěkujeme za návštěvu\nZpracováno systémem www.tavernicabar.cz"_qs);
+    EXPECT_EQ(document.FindText(u"DeskName"_qs)->Text(), u"Stůl: Terasa 4"_qs);
+    EXPECT_EQ(document.FindText(u"OrderNumber"_qs)->Text(), u"Číslo účtenky: 42"_qs);
+    EXPECT_EQ(document.FindText(u"CreatedBy"_qs)->Text(), RegionalDateTimeText(Clock::Now()));
+    EXPECT_EQ(document.FindText(u"IDPokl"_qs), nullptr) << "the cash desk number is hidden";
+}
+
+TEST_F(OrderTicketTest, WindowModeStartsWithTheInvertedOrderNumber) {
+    AddItem(2, 1, 100);
+    fTicket.SetOrder(*Order());
+    fTicket.SetOrderItems(Bill());
+
+    ASSERT_TRUE(fTicket.Print());
+    EXPECT_EQ(fTicket.PreparedPages().Rows().first(), u"Restaurace U Lípy"_qs);
+    EXPECT_EQ(fTicket.PreparedPages().FindText(u"OnlyOrderNumber"_qs), nullptr);
+    const qreal restaurantTop = fTicket.PreparedPages().FindText(u"Restaurant"_qs)->Rect.top();
+
+    SetLocalSeting(u"WindowMode"_qs, true);
+    ASSERT_TRUE(fTicket.Print());
+    const TPreparedDocument& document = fTicket.PreparedPages();
+    EXPECT_EQ(document.Rows().first(), u"42"_qs);
+    const TPreparedText* number = document.FindText(u"OnlyOrderNumber"_qs);
+    EXPECT_EQ(number->Font.Color, QColor(Qt::white));
+    const auto& fill = std::get<TPreparedFill>(document.Pages[0].Items.front());
+    EXPECT_EQ(fill.Color, QColor(Qt::black));
+    EXPECT_NEAR(document.FindText(u"Restaurant"_qs)->Rect.top(), restaurantTop + 49.13, 0.01);
+}
+
+TEST_F(OrderTicketTest, NoVatPayerAndNarrowVariants) {
+    AddItem(2, 2, 45);
+    GetRestaurant().Invoices.IsPayer = false;
+    fTicket.SetOrderItems(Bill());
+    ASSERT_TRUE(fTicket.Print());
+    QStringList rows = fTicket.PreparedPages().Rows();
+    EXPECT_TRUE(rows.contains(u"Guláš\t2 x 45 Kč"_qs));
+    EXPECT_FALSE(rows.join(u'\n').contains(u"Sazba"_qs)) << "no VAT rows";
+    EXPECT_DOUBLE_EQ(fTicket.PreparedPages().Pages[0].WidthMm, 80);
+
+    SetLocalSeting(u"PrintTicketWidth"_qs, 58);
+    GetRestaurant().Invoices.IsPayer = true;
+    ASSERT_TRUE(fTicket.Print());
+    const TPreparedDocument& narrow = fTicket.PreparedPages();
+    EXPECT_DOUBLE_EQ(narrow.Pages[0].WidthMm, 58);
+    rows = narrow.Rows();
+    const qsizetype name = rows.indexOf(u"Guláš"_qs);
+    ASSERT_GE(name, 0) << "the name has its own line on narrow paper: "
+                       << rows.join(u'|').toStdString();
+    EXPECT_EQ(rows[name + 1], u"2 x 45 Kč"_qs);
+    EXPECT_TRUE(rows.contains(u"21 %\t74,38 Kč\t15,62 Kč\t90 Kč"_qs))
+        << rows.join(u'|').toStdString();
+    for (const TPreparedText* text : narrow.Texts())
+        EXPECT_LE(text->Rect.right(), (58 - 3) * kReportUnitsPerMm + 0.01)
+            << text->Name.toStdString();
+}
+
+TEST_F(OrderTicketTest, ClosedOrderReprintTakesTheOrdersDiscount) {
+    const auto order = Order(QStringLiteral("CREDIT_CARD"));
+    order->Desk_Name = QStringLiteral("Bar 2");
+    order->Discount = 10;
+    order->Items = std::make_shared<TOrderItems>();
+    auto item = std::make_unique<TDataOrderItem>();
+    item->IDProduct = 2;
+    item->Name = QStringLiteral("Guláš");
+    item->Count = 1;
+    item->Price = 100;
+    order->Items->push_back(std::move(item));
+
+    ASSERT_TRUE(GetDataModuleOrderTicket().PrintClosedOrder(*order));
+    const TPreparedDocument& document = GetDataModuleOrderTicket().PreparedPages();
+    EXPECT_TRUE(document.Rows().contains(u"Sleva na celý účet: -10 Kč\t-10 Kč"_qs));
+    EXPECT_EQ(document.FindText(u"TotalPrice"_qs)->Text(), u"90 Kč"_qs);
+    EXPECT_EQ(document.FindText(u"DeskName"_qs)->Text(), u"Stůl: Bar 2"_qs);
+    EXPECT_TRUE(document.FindText(u"Footer"_qs)->Text().startsWith(u"Placeno: Kartou\n"_qs));
+}
+
+TEST_F(OrderTicketTest, MissingOrBrokenTemplateFailsCleanly) {
+    AddItem(2, 1, 100);
+    fTicket.SetOrderItems(Bill());
+    QFile::remove(fDir.file(u"OrderTicket.fr3"_qs));
+    EXPECT_FALSE(fTicket.Print());
+
+    QFile broken(fDir.file(u"OrderTicket.fr3"_qs));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("<?xml version=\"1.0\"?>\n<TfrxReport><TfrxReportPage Name=\"P\"><TfrxMemoView "
+                 "Text=\"x</TfrxReport>");
+    broken.close();
+    EXPECT_FALSE(fTicket.Print());
+    EXPECT_TRUE(PrintedFiles().isEmpty());
+    EXPECT_TRUE(QFile::exists(fDir.file(u"error.log"_qs)));
+    EXPECT_TRUE(fMessages.messages.empty()) << "a receipt failure is only logged";
+
+    QFile::remove(fDir.file(u"OrderTicketPreview.fr3"_qs));
+    EXPECT_ANY_THROW(fTicket.Preview()) << "the preview leaves the failure to its caller";
+}
+
+TEST_F(OrderTicketTest, PrintedReceiptReadsBackFromThePdf) {
+    FillBill();
+    PrintBill();
+    const QStringList files = PrintedFiles();
+    ASSERT_EQ(files, QStringList{u"Lístek_20260314-183005-000.pdf"_qs});
+    const QString text = PdfText(fDir.file(u"out/"_qs + files.first()));
+    for (const QString& expected :
+         {u"Restaurace U Lípy"_qs, u"Stůl: Terasa 4"_qs, u"1/2 Polévka"_qs, u"2 x 45 Kč"_qs,
+          u"Sleva na celý účet: -50 Kč"_qs, u"253 Kč"_qs, u"29,68 Kč"_qs,
+          u"Děkujeme za návštěvu"_qs})
+        EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n"
+                                             << text.toStdString();
+}
+
+TEST_F(OrderTicketTest, PreviewPrintsTheOpenBillAsAProForma) {
+    AddItem(2, 2, 45);
+    fNote = QStringLiteral("Stůl u okna");
+    fTicket.PrintNoteOnTicket = true;
+    fTicket.SetOrderItems(Bill());
+    fTicket.Preview();
+    const TPreparedDocument& document = fTicket.PreparedPages();
+    EXPECT_EQ(document.Name, u"Náhled lístku"_qs);
+    const QStringList rows = document.Rows();
+    EXPECT_EQ(rows.first(), u"NÁHLED ÚČTU"_qs);
+    EXPECT_TRUE(rows.contains(u"Guláš\t2 x 45 Kč"_qs));
+    EXPECT_TRUE(rows.contains(u"Stůl u okna"_qs)) << rows.join(u'|').toStdString();
+    EXPECT_EQ(rows.last(), u"Účtoval: Jana Nováková"_qs);
+    EXPECT_EQ(PrintedFiles().size(), 1);
+}

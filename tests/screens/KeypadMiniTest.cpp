@@ -1,0 +1,80 @@
+#include "WidgetTestSupport.h"
+#include "screens/buttons/RestActionButton.h"
+#include "screens/calculator/FrameCalculatorMini.h"
+
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+void Press(TRestActionButton* aKey) {
+    QTest::mouseClick(aKey, Qt::LeftButton);
+}
+
+} // namespace
+
+TEST(FrameCalculatorMini, AnEmptyValueShowsTheDefault) {
+    TFrameCalculatorMini keypad;
+    keypad.show();
+    keypad.ClearFrame();
+    EXPECT_EQ(keypad.EditInput->text(), u"1");
+    EXPECT_EQ(keypad.GetCount(), 1);
+    EXPECT_TRUE(keypad.ButtonPoint->isVisible());
+    EXPECT_FALSE(keypad.ButtonCEc->isVisible());
+
+    // The payment dialog: whole crowns, nothing shown for nothing received.
+    keypad.SetDefaultValue(0);
+    keypad.SetTemplateToPayment();
+    EXPECT_TRUE(keypad.EditInput->text().isEmpty());
+    EXPECT_EQ(keypad.GetCount(), 0);
+    EXPECT_FALSE(keypad.ButtonPoint->isVisible());
+    EXPECT_TRUE(keypad.ButtonCEc->isVisible());
+
+    QSignalSpy changes(&keypad, &TFrameCalculatorMini::ValueChanged);
+    Press(keypad.Button2);
+    Press(keypad.Button5);
+    Press(keypad.Button0);
+    EXPECT_EQ(keypad.EditInput->text(), u"250");
+    EXPECT_EQ(keypad.GetCount(), 250);
+    EXPECT_GE(changes.size(), 3);
+    Press(keypad.ButtonC);
+    EXPECT_EQ(keypad.EditInput->text(), u"25");
+    Press(keypad.ButtonCEc);
+    EXPECT_TRUE(keypad.EditInput->text().isEmpty());
+
+    // Typing: the field left empty shows the default again.
+    keypad.SetDefaultValue(1);
+    keypad.ClearFrame();
+    QTest::keyClicks(keypad.EditInput, u"7"_qs);
+    EXPECT_EQ(keypad.EditInput->text(), u"7");
+    QTest::keyClick(keypad.EditInput, Qt::Key_Backspace);
+    EXPECT_EQ(keypad.EditInput->text(), u"1");
+}
+
+TEST(FrameCalculatorMini, TheDecimalKeyAppendsAComma) {
+    TFrameCalculatorMini keypad;
+    keypad.ClearFrame();
+    Press(keypad.Button1);
+    Press(keypad.ButtonPoint);
+    Press(keypad.Button5);
+    EXPECT_EQ(keypad.EditInput->text(), u"1,5");
+    EXPECT_EQ(keypad.GetCount(), Extended(1.5));
+}
+
+TEST(FrameCalculatorMini, RowsShareTheHeightKeysKeepTheirWidth) {
+    TFrameCalculatorMini keypad;
+    keypad.show();
+    ASSERT_EQ(keypad.size(), QSize(234, 423));
+    // Five rows of Floor(423 / 5) = 84, each control 4 less.
+    EXPECT_EQ(keypad.PanelInput->geometry(), QRect(0, 0, 233, 80));
+    EXPECT_EQ(keypad.Button7->geometry(), QRect(0, 84, 75, 80));
+    EXPECT_EQ(keypad.Button3->geometry(), QRect(158, 252, 75, 80));
+    EXPECT_EQ(keypad.ButtonCEc->geometry(), keypad.ButtonPoint->geometry());
+    EXPECT_EQ(keypad.ButtonC->geometry(), QRect(158, 336, 75, 80));
+    EXPECT_EQ(keypad.EditInput->y(), RoundToEven((80 - keypad.EditInput->height()) / 2.0L) + 1);
+
+    keypad.resize(234, 500);
+    EXPECT_EQ(keypad.ButtonC->geometry(), QRect(158, 400, 75, 96));
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+#include <functional>
+
+// A real tavernica-server on a loopback address of its own (127.0.24.x: the notification
+// port is fixed, so two servers never share an address), with a fresh database seeded from
+// the demo file, changed first when the test asks.
+class SignInTestServer {
+public:
+    explicit SignInTestServer(const std::function<void(QJsonObject&)>& aChangeSeed = {});
+    ~SignInTestServer();
+
+    const QString& Address() const { return fAddress; }
+    int Port() const { return 3333; }
+
+private:
+    QTemporaryDir fDir;
+    QString fAddress;
+    QProcess fProcess;
+};

@@ -1,0 +1,366 @@
+#include "SignInFixture.h"
+#include "api/ApiAccess.h"
+#include "api/ClientAPI.h"
+#include "core/DeviceIdentity.h"
+#include "core/LocalSettings.h"
+#include "core/Registry.h"
+#include "core/ViewSettings.h"
+#include "records/DataUser.h"
+#include "screens/buttons/RestActionButton.h"
+#include "screens/summary/FrameStatusBar.h"
+#include "signin/SignInHooks.h"
+#include "signin/connection/ConnectionSeting.h"
+#include "signin/device/DeviceView.h"
+#include "signin/keypad/CalculatorLogin.h"
+#include "signin/login/ServerProbe.h"
+#include "signin/login/UsersLoginLarge.h"
+#include "signin/users/UsersList.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTest>
+#include <QThread>
+
+namespace {
+
+class SignInWindowTest : public SignInFixture {
+protected:
+    SignInWindowTest() {
+        login.setWindowState(Qt::WindowNoState);
+        login.resize(1280, 900);
+    }
+    ~SignInWindowTest() override {
+        MessageBox::SetModalRunner({});
+        FailOnUnexpectedBoxes();
+        SignInHooks::SetMainWindowStatus({});
+        SignInHooks::SetUpdaterLauncher({});
+    }
+
+    std::size_t UserCount() { return login.FrameUsers->GetUsers().Count(); }
+    std::vector<TRestActionButton*> UserButtons() { return login.FrameUsers->GetUsers().Buttons(); }
+    QString Status() const { return login.FrameStatusBar->LabelStatus()->text(); }
+
+    void ShowAndWaitForUsers() {
+        login.show();
+        ASSERT_TRUE(WaitUntil([this] { return UserCount() == 3; })) << Status().toStdString();
+    }
+
+    void TypeCode(const QString& aCode) {
+        login.FrameCalculator->GetCalculator().Clear();
+        for (QChar digit : aCode)
+            login.FrameCalculator->Buttons[digit.digitValue()]->click();
+    }
+
+    TFormConnectionSeting connection;
+    TFormDeviceView device;
+    TFormUsersLoginLarge login;
+};
+
+TEST_F(SignInWindowTest, ShowingItFindsTheServerRegistersAndListsTheUsers) {
+    SignInTestServer server;
+    UseServer(server);
+    StoreDemoAccess();
+    ShowAndWaitForUsers();
+
+    EXPECT_EQ(login.LabelRestaurace->text(), u"Hostinec U Zlatého Čápa"_qs);
+    EXPECT_EQ(Status(), u"Připojeno k \""_qs + server.Address() +
+                            u":3333\", nainstalovaná verze baru: 1.0.0, dostupná verze: "
+                            u"1.0.0.1 - JE K DISPOZICI AKTUALIZACE"_qs);
+    EXPECT_FALSE(login.FrameStatusBar->LabelSetConnection()->isVisible());
+    EXPECT_TRUE(login.ButtonNewVersion->isVisible());
+    EXPECT_TRUE(login.FrameCalculator->isEnabled());
+    EXPECT_EQ(GetLocalSetingText(u"Server"_qs), server.Address());
+
+    // Three buttons stacked from the top, the first checked and selected.
+    const std::vector<TRestActionButton*> buttons = UserButtons();
+    const int step = ViewSettings().ButtonHeight + ViewSettings().SpaceBetweenButtons;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(buttons[i]->y(), i * step);
+        EXPECT_EQ(buttons[i]->Checked(), i == 0);
+    }
+    EXPECT_EQ(buttons[1]->text(), u"Petr Svoboda"_qs);
+    EXPECT_EQ(login.LabelSelectedUser->text(), u"Jana Nováková"_qs);
+    EXPECT_TRUE(login.ImageSelectedUser->isVisible());
+    EXPECT_TRUE(Errors().isEmpty());
+
+    // The update offer opens the updater over the middle of the screen.
+    QRect updaterGeometry;
+    QString offered;
+    SignInHooks::SetUpdaterLauncher(
+        [&](const TBaseDataRestaurant::TSoftwareVersions& aVersions, const QRect& aGeometry) {
+            offered = aVersions.Bar;
+            updaterGeometry = aGeometry;
+        });
+    login.ButtonNewVersion->click();
+    const QRect screen = login.screen()->geometry();
+    EXPECT_EQ(offered, u"1.0.0.1"_qs);
+    EXPECT_EQ(updaterGeometry, QRect(screen.width() / 4, screen.height() / 4, screen.width() / 2,
+                                     screen.height() / 2));
+}
+
+TEST_F(SignInWindowTest, TheSameVersionOffersNoUpdate) {
+    SignInTestServer server([](QJsonObject& aSeed) {
+        QJsonObject restaurant = aSeed[u"restaurant"_qs].toObject();
+        restaurant[u"software_versions"_qs] =
+            QJsonObject{{u"bar"_qs, u"1.0.0"_qs}, {u"server"_qs, u"1.0.0"_qs}};
+        aSeed[u"restaurant"_qs] = restaurant;
+    });
+    UseServer(server);
+    StoreDemoAccess();
+    ShowAndWaitForUsers();
+    EXPECT_TRUE(Status().endsWith(u"dostupná verze: 1.0.0"_qs)) << Status().toStdString();
+    EXPECT_FALSE(login.ButtonNewVersion->isVisible());
+}
+
+TEST_F(SignInWindowTest, LoginNeedsAUserAndTheRightCode) {
+    SignInTestServer server;
+    UseServer(server);
+    StoreDemoAccess();
+    ShowAndWaitForUsers();
+
+    struct Attempt {
+        int userButton; // -1: no user selected
+        QString code;
+        QString error;
+    };
+    const Attempt refused[] = {
+        {-1, u"2222"_qs, u"Vyberte uživatele"_qs},
+        {1, QString(), u"Zadejte heslo"_qs},
+        {1, u"1111"_qs, u"Přístupové údaje nebyli nalezeny"_qs},
+    };
+    for (const Attempt& attempt : refused) {
+        messages.messages.clear();
+        if (attempt.userButton < 0)
+            login.SetSelectedUser(nullptr);
+        else
+            UserButtons()[attempt.userButton]->click();
+        TypeCode(attempt.code);
+        login.FrameCalculator->ButtonLogin->click();
+        EXPECT_EQ(Errors(), QStringList{attempt.error}) << attempt.code.toStdString();
+        EXPECT_TRUE(login.isVisible());
+        EXPECT_FALSE(GetUser().Exists);
+    }
+
+    messages.messages.clear();
+    UserButtons()[1]->click();
+    EXPECT_TRUE(UserButtons()[1]->Checked());
+    EXPECT_FALSE(UserButtons()[0]->Checked());
+    TypeCode(u"2222"_qs);
+    login.FrameCalculator->ButtonLogin->click();
+    EXPECT_TRUE(Errors().isEmpty());
+    EXPECT_EQ(login.result(), QDialog::Accepted);
+    EXPECT_FALSE(login.isVisible());
+    EXPECT_EQ(GetUser().ID, 2);
+    EXPECT_EQ(GetUser().Name.str(), u"Petr Svoboda"_qs);
+}
+
+TEST_F(SignInWindowTest, ARefusedTerminalRegistersThroughTheDeviceWindow) {
+    SignInTestServer server;
+    UseServer(server);
+    StoreDemoAccess(u"stary-klic"_qs);
+
+    QString shownLogin, shownKey, shownDevice, clipboard;
+    QLineEdit::EchoMode keyEcho = QLineEdit::Normal;
+    QStringList errorsInWindow;
+    MessageBox::SetModalRunner([&](QDialog& aDialog) {
+        EXPECT_EQ(&aDialog, &device);
+        shownLogin = device.EditLogin->text();
+        shownKey = device.EditAppKey->text();
+        keyEcho = device.EditAppKey->echoMode();
+        shownDevice = device.MemoDeviceID->toPlainText();
+        device.CheckShowKey->setChecked(true);
+        EXPECT_EQ(device.EditAppKey->echoMode(), QLineEdit::Normal);
+
+        QTest::mouseClick(device.LabelCopy, Qt::LeftButton);
+        clipboard = QApplication::clipboard()->text();
+
+        device.ButtonOverit->click(); // the old key again: refused, the window stays
+        EXPECT_NE(device.result(), QDialog::Accepted);
+        errorsInWindow = Errors();
+        device.EditAppKey->setText(u"demo-key"_qs);
+        device.ButtonOverit->click();
+        return device.result();
+    });
+    ShowAndWaitForUsers();
+
+    EXPECT_EQ(shownLogin, u"demo"_qs);
+    EXPECT_EQ(shownKey, u"stary-klic"_qs);
+    EXPECT_EQ(keyEcho, QLineEdit::Password);
+    EXPECT_EQ(shownDevice, LoadDeviceID());
+    EXPECT_EQ(shownDevice.size(), 43);
+    EXPECT_EQ(clipboard, shownDevice);
+    const QString refusal = u"Vaše zařízení není oprávněno k připojení do systému"_qs;
+    EXPECT_EQ(errorsInWindow, (QStringList{refusal, refusal}));
+    EXPECT_EQ(Informations(), (QStringList{u"Nyní obsah schránky vložte do aplikace"_qs,
+                                           u"Vaše zařízení je připojeno. Gratulujeme!"_qs}));
+    EXPECT_EQ(LoadRegistry(u"ApiKey"_qs), u"demo-key"_qs);
+    EXPECT_EQ(LoadRegistry(u"ApiLogin"_qs), u"demo"_qs);
+    EXPECT_EQ(login.LabelRestaurace->text(), u"Hostinec U Zlatého Čápa"_qs);
+}
+
+TEST_F(SignInWindowTest, GivingUpOnTheDeviceWindowEndsTheSignIn) {
+    SignInTestServer server;
+    UseServer(server);
+    StoreDemoAccess(u"stary-klic"_qs);
+    MessageBox::SetModalRunner([](QDialog&) { return int(QDialog::Rejected); });
+    login.show();
+    ASSERT_TRUE(WaitUntil([this] { return !login.isVisible(); }));
+    EXPECT_EQ(login.result(), QDialog::Rejected);
+    EXPECT_EQ(LoadRegistry(u"ApiKey"_qs), u"stary-klic"_qs);
+    EXPECT_EQ(ReadLogLines()
+                  .filter(u"Aplikace nedokázala získat přístup do API, aplikace se uzavře"_qs)
+                  .size(),
+              1);
+}
+
+TEST_F(SignInWindowTest, WithoutAServerTheAddressIsTypedByHand) {
+    SignInTestServer server;
+    SetLocalSeting(u"Server"_qs, u"127.0.24.250"_qs);
+    StoreDemoAccess();
+    SetServerProbe([](const QString&, int, const std::atomic_bool&) { return false; });
+    QString mainStatus;
+    SignInHooks::SetMainWindowStatus([&](const QString& aText) { mainStatus = aText; });
+
+    QString statusWhenOpened;
+    bool linkShown = false;
+    MessageBox::SetModalRunner([&](QDialog& aDialog) {
+        EXPECT_EQ(&aDialog, &connection);
+        EXPECT_TRUE(connection.ModeManually());
+        statusWhenOpened = Status();
+        linkShown = login.FrameStatusBar->LabelSetConnection()->isVisibleTo(login.FrameStatusBar);
+        connection.EditHostName->setText(server.Address());
+        connection.EditPort->setText(u"3333"_qs);
+        connection.ButtonConnect->click();
+        return connection.result();
+    });
+    ShowAndWaitForUsers();
+
+    EXPECT_EQ(statusWhenOpened, u"Server nebyl nalezen!"_qs);
+    EXPECT_TRUE(linkShown);
+    EXPECT_EQ(mainStatus, u"Jste připojen k \""_qs + server.Address() + u":3333\""_qs);
+    EXPECT_EQ(GetLocalSetingText(u"Server"_qs), server.Address());
+    EXPECT_EQ(Informations(),
+              QStringList{u"Připojení k serveru bylo úspěšné, nyní můžete pokračovat"_qs});
+}
+
+TEST_F(SignInWindowTest, CancellingTheConnectionSettingsEndsTheSignIn) {
+    SetServerProbe([](const QString&, int, const std::atomic_bool&) { return false; });
+    MessageBox::SetModalRunner([](QDialog&) { return int(QDialog::Rejected); });
+    login.show();
+    ASSERT_TRUE(WaitUntil([this] { return !login.isVisible(); }));
+    EXPECT_EQ(login.result(), QDialog::Rejected);
+    EXPECT_EQ(ReadLogLines().filter(u"Serverová aplikace nebyla nalezena"_qs).size(), 1);
+}
+
+TEST_F(SignInWindowTest, ClosingTheWindowStopsTheSearchQuietly) {
+    SetServerProbe([](const QString&, int, const std::atomic_bool& aCancel) {
+        for (int waited = 0; waited < 3000 && !aCancel; waited += 5)
+            QThread::msleep(5);
+        return false;
+    });
+    login.show();
+    ASSERT_TRUE(WaitUntil([this] { return Status().startsWith(u"Vyhledávám server ... 127"_qs); }));
+    login.ButtonClose->click();
+    EXPECT_EQ(login.result(), QDialog::Rejected);
+    // Neither the connection settings (an unexpected dialog fails the test) nor the start.
+    ASSERT_TRUE(WaitUntil([] {
+        return ReadLogLines().filter(u"Vyhledávání serverové aplikace bylo přerušeno"_qs).size() ==
+               1;
+    }));
+    WaitUntil([] { return false; }, 300);
+    EXPECT_FALSE(login.TimerStart.isActive());
+    EXPECT_FALSE(login.FrameCalculator->isEnabled());
+}
+
+TEST_F(SignInWindowTest, TheAddressThatAnswersIsKeptForTheNextStart) {
+    SetLocalSeting(u"Server"_qs, u"127.0.24.251"_qs);
+    SetLocalSeting(u"Port"_qs, 9); // nothing listens there: the start stops after the search
+    SetServerProbe([](const QString& aAddress, int, const std::atomic_bool&) {
+        return aAddress == u"127.0.0.37"_qs;
+    });
+    login.show();
+    ASSERT_TRUE(WaitUntil([this] { return Status().startsWith(u"Jste připojen k"_qs); }));
+    EXPECT_EQ(Status(), u"Jste připojen k \"127.0.0.37:9\""_qs);
+    EXPECT_EQ(GetLocalSetingText(u"Server"_qs), u"127.0.0.37"_qs);
+    EXPECT_EQ(ClientAPI().GetServerIP(), u"127.0.0.37"_qs);
+    EXPECT_EQ(ClientAPI().GetPort(), 9);
+    ASSERT_TRUE(WaitUntil([this] { return login.FrameCalculator->isEnabled(); }));
+}
+
+TEST_F(SignInWindowTest, OnlyARestartSearchesAgain) {
+    SetLocalSeting(u"Server"_qs, u"127.0.24.251"_qs); // nothing listens there
+    std::atomic_int probes{0};
+    SetServerProbe([&](const QString&, int, const std::atomic_bool&) {
+        ++probes;
+        return true; // the saved address answers, but nothing registers there
+    });
+    login.show();
+    ASSERT_TRUE(WaitUntil([this] { return Status().startsWith(u"Jste připojen k"_qs); }));
+    EXPECT_FALSE(login.FrameStatusBar->LabelSetConnection()->isVisible());
+    login.hide();
+    WaitUntil([] { return false; }, 400); // the start timer finds no server to register with
+    EXPECT_EQ(probes, 1);
+
+    login.ClearForm();
+    login.show();
+    WaitUntil([] { return false; }, 100);
+    login.hide();
+    EXPECT_EQ(probes, 1);
+
+    login.Restart();
+    login.ClearForm();
+    login.show();
+    ASSERT_TRUE(WaitUntil([&] { return probes == 2; }));
+}
+
+} // namespace
+
+namespace {
+
+struct LayoutCase {
+    QSize window;
+    QRect keypad, list, imageUsers, close, newVersion;
+    int panelInfoLeft;
+};
+
+TEST_F(SignInWindowTest, TheWindowLaysItselfOutFromItsSize) {
+    SetLocalSeting(u"Server"_qs, u"127.0.24.251"_qs); // found, but nothing to register with
+    SetServerProbe([](const QString&, int, const std::atomic_bool&) { return true; });
+    const LayoutCase cases[] = {
+        // large: keys of 91, the keypad standing where its keys are centred
+        {{1280, 900},
+         {638, 222, 314, 900},
+         {318, 313, 320, 320},
+         {318, 233, 76, 76},
+         {1011, 734, 169, 66},
+         {638, 734, 314, 66},
+         640},
+        // small: 30 % of the width for the list, buttons 50 from the edges
+        {{1000, 700},
+         {498, 172, 244, 700},
+         {198, 243, 300, 320},
+         {198, 176, 65, 65},
+         {821, 593, 129, 57},
+         {498, 593, 244, 57},
+         500},
+    };
+    login.show();
+    for (const LayoutCase& c : cases) {
+        login.resize(c.window);
+        ASSERT_TRUE(WaitUntil([&] { return login.size() == c.window; }));
+        SCOPED_TRACE(c.window.width());
+        EXPECT_EQ(login.FrameCalculator->geometry(), c.keypad);
+        EXPECT_EQ(login.FrameUsers->geometry(), c.list);
+        EXPECT_EQ(login.ImageUsers->geometry(), c.imageUsers);
+        EXPECT_EQ(login.ButtonClose->geometry(), c.close);
+        EXPECT_EQ(login.ButtonNewVersion->geometry(), c.newVersion);
+        EXPECT_EQ(login.PanelInfo->x(), c.panelInfoLeft);
+        EXPECT_EQ(login.PanelInfo->geometry().bottom() + 1, c.keypad.y());
+        EXPECT_EQ(login.GetButtonHeight(),
+                  TFrameCalculatorLogin::ButtonHeightFor(c.window.height()));
+    }
+}
+
+} // namespace
