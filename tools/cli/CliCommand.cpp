@@ -17,7 +17,8 @@ constexpr int kNoExchange = 2;
 const QString kUsage = QStringLiteral(
     "usage: tavernica-cli [--server ADDR] [--port N] [--login L --key K] [--hash H] METHOD "
     "[key=value ...]\n"
-    "       tavernica-cli render-report FILE.fr3 [--var NAME=VALUE ...] [--rows DATASET=FILE.json ...] "
+    "       tavernica-cli render-report FILE.fr3 [--var NAME=VALUE ...] [--rows DATASET=FILE.json "
+    "...] "
     "--out OUT.pdf|OUT.png\n"
     "A value that starts with [ or { is sent as JSON; any other value as a text.\n");
 
