@@ -3,6 +3,7 @@
 #include "core/DataFolder.h"
 #include "core/Log.h"
 #include "core/ViewSettings.h"
+#include "prints/report/PrinterList.h"
 #include "screens/Fonts.h"
 #include "screens/MessageBox.h"
 #include "screens/main/ClientServices.h"
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
     MessageBox::BindSupportLibrary();
     InstallCatalogueFetchers();
     InstallNotificationHooks();
+    GetPrinterList(); // the printer index settings default to its selected printer
 
     std::unique_ptr<TFormUsersLoginLarge> signIn;
     TMainServices services = ClientServices();

@@ -8,6 +8,7 @@
 #include "prints/PrintClasses.h"
 #include "prints/PrintErrors.h"
 #include "prints/PrintWait.h"
+#include "prints/report/PrinterList.h"
 #include "prints/report/PrinterStatus.h"
 #include "prints/report/ReportError.h"
 #include "records/DataProduct.h"
@@ -266,7 +267,7 @@ bool TDataModuleBonTicket::PrintTicket(const TTicketKind& aKind) {
     Log(aKind.StartLog);
     bool result = true;
     if (LoadTicketTemplate(aKind, result)) {
-        const QString printer = GetLocalSetingText(aKind.PrinterKey);
+        const QString printer = PrinterOrSelected(GetLocalSetingText(aKind.PrinterKey));
         try {
             Log(QStringLiteral("Načetl jsem tiskovou sestavu"));
             // The engine prints the pages as prepared: the paper is fitted first.

@@ -32,6 +32,8 @@ E2eServer::E2eServer(const QString& aAddress) : fAddress(aAddress) {
     SetLocalSeting(QStringLiteral("Port"), port());
     SetLocalSeting(QStringLiteral("BillsPrinter"), QStringLiteral("file:") + printsFolder());
     SetLocalSeting(QStringLiteral("BonsPrinter"), QStringLiteral("file:") + printsFolder());
+    SetLocalSeting(QStringLiteral("BonsOtherProductsPrinter"),
+                   QStringLiteral("file:") + printsFolder());
     start();
 }
 

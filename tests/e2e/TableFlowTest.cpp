@@ -1,4 +1,5 @@
 #include "E2eTerminal.h"
+#include "TestSupport.h"
 #include "WidgetTestSupport.h"
 #include "api/ClientRequestDeskItems.h"
 #include "api/ClientRequestOrders.h"
@@ -42,6 +43,7 @@ ServerDesk OnServer(int aDeskID) {
 
 TEST(TableFlow, ClosingATableSendsItPrintsTheTicketsAndReloadsTheLinesAsSent) {
     E2eTerminal terminal(QStringLiteral("127.0.0.141"));
+    SetLocalSeting(QStringLiteral("OtherProductsPrintBons"), true);
     terminal.start();
     terminal.openTable(QStringLiteral("12"));
     TDeskOperations& desk = terminal.form().Desk();
@@ -55,7 +57,9 @@ TEST(TableFlow, ClosingATableSendsItPrintsTheTicketsAndReloadsTheLinesAsSent) {
     TListOrderItems& items = terminal.form().Bill().GetItems();
     ASSERT_TRUE(items.Changed());
 
+    BoxRecorder boxes;
     desk.CloseDesk(false);
+    EXPECT_TRUE(boxes.boxes.empty()) << boxes.boxes.front().text.toStdString();
     EXPECT_FALSE(items.Changed());
     ASSERT_EQ(2, items.Count());
     for (const auto& line : items.Items()) {
@@ -63,17 +67,26 @@ TEST(TableFlow, ClosingATableSendsItPrintsTheTicketsAndReloadsTheLinesAsSent) {
         EXPECT_EQ(line->Count, line->ClosedCount);
     }
     EXPECT_EQ(3, OnServer(deskID).count);
+    // The kitchen ticket, then the bar ticket.
     const QStringList printed = terminal.printedFiles();
-    EXPECT_EQ(1, printed.size()) << printed.join(u',').toStdString(); // the kitchen ticket
-    for (const QString& file : printed)
-        EXPECT_TRUE(file.endsWith(QStringLiteral(".pdf")));
+    ASSERT_EQ(2, printed.size()) << printed.join(u',').toStdString();
+    const QString kitchen = PdfText(terminal.server().printsFolder() + u'/' + printed[0]);
+    const QString bar = PdfText(terminal.server().printsFolder() + u'/' + printed[1]);
+    EXPECT_TRUE(kitchen.contains(QStringLiteral("KUCHYNĚ"))) << kitchen.toStdString();
+    EXPECT_TRUE(kitchen.contains(QStringLiteral("Nakládaný hermelín"))) << kitchen.toStdString();
+    EXPECT_FALSE(kitchen.contains(QStringLiteral("ležák"))) << kitchen.toStdString();
+    EXPECT_TRUE(bar.contains(QStringLiteral("BAR"))) << bar.toStdString();
+    EXPECT_TRUE(bar.contains(QStringLiteral("Stůl: 12"))) << bar.toStdString();
+    EXPECT_TRUE(bar.contains(QStringLiteral("ležák 12° 0,5 l"))) << bar.toStdString();
+    EXPECT_TRUE(bar.contains(QStringLiteral("2 Ks"))) << bar.toStdString();
+    EXPECT_FALSE(bar.contains(QStringLiteral("hermelín"))) << bar.toStdString();
     ASSERT_FALSE(terminal.form().GetTimeline().Entries().empty());
     EXPECT_EQ(QStringLiteral("Zavřen upravený stůl 12"),
               terminal.form().GetTimeline().Entries().back().action);
 
     // Nothing new: the "Zavřít stůl" key only goes back to the startup table.
     terminal.form().Keypad().ButtonCloseTable->click();
-    EXPECT_EQ(1, terminal.printedFiles().size());
+    EXPECT_EQ(2, terminal.printedFiles().size());
     EXPECT_NE(QStringLiteral("12"), desk.DeskName());
     EXPECT_FALSE(terminal.form().DeskOpened());
 }

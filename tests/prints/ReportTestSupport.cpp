@@ -1,7 +1,5 @@
 #include "ReportTestSupport.h"
 
-#include <QProcess>
-
 TestRows::TestRows(const QString& name, QList<QHash<QString, QString>> rows)
     : DataSet(name), fRows(std::move(rows)) {
     DataSet.OnCheckEOF = [this] { return DataSet.RecNo() >= fRows.size(); };
@@ -32,14 +30,4 @@ TPreparedDocument Prepare(const QByteArray& design, const std::map<QString, QStr
         report.AddDataSet(*dataSet);
     report.PrepareReport();
     return report.PreparedPages();
-}
-
-QString PdfText(const QString& fileName) {
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"),
-                  {QStringLiteral("-layout"), fileName, QStringLiteral("-")});
-    if (!process.waitForFinished(30000) || process.exitCode() != 0)
-        return QStringLiteral("<pdftotext failed: %1>")
-            .arg(QString::fromLocal8Bit(process.readAllStandardError()));
-    return QString::fromUtf8(process.readAllStandardOutput());
 }

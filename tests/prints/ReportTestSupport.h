@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TestSupport.h"
 #include "prints/report/Report.h"
 
 #include <QHash>
@@ -25,6 +26,3 @@ QByteArray ReceiptPageDesign(const QString& bands, const QString& pageAttributes
 TPreparedDocument Prepare(const QByteArray& design,
                           const std::map<QString, QString>& variables = {},
                           std::initializer_list<TUserDataSet*> dataSets = {});
-
-// The text of a PDF file as pdftotext reads it.
-QString PdfText(const QString& fileName);

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 
 ScopedWorkDir::ScopedWorkDir() : fPrevious(QDir::currentPath()) {
     QDir::setCurrent(fDir.path());
@@ -44,4 +45,14 @@ QString ReadTextFile(const QString& path) {
 QStringList ReadLogLines() {
     const QString name = OperationLogFileName(DatePart(Clock::Now()));
     return ReadTextFile(QDir::current().filePath(name)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+}
+
+QString PdfText(const QString& fileName) {
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"),
+                  {QStringLiteral("-layout"), fileName, QStringLiteral("-")});
+    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+        return QStringLiteral("<pdftotext failed: %1>")
+            .arg(QString::fromLocal8Bit(process.readAllStandardError()));
+    return QString::fromUtf8(process.readAllStandardOutput());
 }

@@ -5,7 +5,6 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
-
 #include <utility>
 #include <vector>
 
@@ -44,3 +43,5 @@ public:
 
 QString ReadTextFile(const QString& path);
 QStringList ReadLogLines(); // today's operation log in the current directory
+// The text of a PDF file as pdftotext reads it.
+QString PdfText(const QString& fileName);

@@ -277,7 +277,8 @@ void TFormOrderChoicePayment::ButtonPlatbaClick() {
 }
 
 void TFormOrderChoicePayment::Print(const TDataOrder& aOrder) {
-    TDataModuleOrderTicket& ticket = GetDataModuleOrderTicket();
+    // A receipt of its own: a reprint through the shared module may run meanwhile.
+    TDataModuleOrderTicket ticket;
     ticket.PrintNoteOnTicket = GetPrintNote();
     ticket.SetOrder(aOrder);
     ticket.SetOrderItems(BillView(FrameOrder->GetItems()));

@@ -1,5 +1,6 @@
 #include "prints/report/Report.h"
 
+#include "prints/report/PrinterList.h"
 #include "prints/report/ReportLayout.h"
 #include "prints/report/ReportPrinter.h"
 #include "prints/report/ReportReader.h"
@@ -62,7 +63,7 @@ bool TReport::PrepareReport() {
 bool TReport::Print() {
     if (fPrepared.IsEmpty())
         PrepareReport();
-    fLastPrintFile = PrintPreparedDocument(fPrepared, PrinterName, ReportName);
+    fLastPrintFile = PrintPreparedDocument(fPrepared, PrinterOrSelected(PrinterName), ReportName);
     return true;
 }
 

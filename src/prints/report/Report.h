@@ -26,7 +26,7 @@ public:
     const TReportDesign& Design() const { return fDesign; }
 
     QString ReportName;  // the print job's name
-    QString PrinterName; // a system printer or "file:FOLDER"
+    QString PrinterName; // a system printer or "file:FOLDER"; empty: the selected printer
     // A variable's value; nullopt leaves it to the design's own value.
     std::function<std::optional<QString>(const QString& name)> OnGetValue;
 

@@ -36,10 +36,6 @@ TDeskContent DeskContent(const TListOrderItems& aItems) {
     return content;
 }
 
-bool Setting(const char16_t* aKey) {
-    return GetLocalSetingBool(QString::fromUtf16(aKey));
-}
-
 } // namespace
 
 TDeskOperations::TDeskOperations(TFrameOrder& aFrame, TDeskHooks aHooks)

@@ -6,6 +6,7 @@
 #include "core/Errors.h"
 #include "core/Log.h"
 #include "core/Version.h"
+#include "prints/report/PrinterList.h"
 #include "records/DataUser.h"
 #include "screens/MessageBox.h"
 #include "screens/main/FormMain.h"
@@ -87,6 +88,7 @@ void TMainLifecycle::EnterWorkingState() {
     fForm.SetStatusBar(QStringLiteral("Připojeno k \"") + address + u':' + QString::number(port) +
                        QStringLiteral("\", přihlášen uživatel \"") + GetUser().Name.str() + u'"');
     fForm.GetTimeline().Add(QStringLiteral("Přihlášení uživatele"));
+    SelectBillsPrinter();
     fForm.PrepareWorkingScreens();
 }
 

@@ -34,7 +34,9 @@ void CloseTable(TFormMain& aForm) {
 }
 
 void PrintPreview(TFormMain& aForm) {
-    TDataModuleOrderTicket& ticket = GetDataModuleOrderTicket();
+    // Its own module: nothing of the last paid order reaches the preview.
+    TDataModuleOrderTicket ticket;
+    ticket.PrintNoteOnTicket = GetFormOrderChoicePayment().GetPrintNote();
     ticket.SetOrderItems(BillView(aForm.Desk().Frame().GetItems()));
     try {
         ticket.Preview();

@@ -2,6 +2,8 @@
 
 #include "TestSupport.h"
 #include "WidgetTestSupport.h"
+#include "core/LocalSettings.h"
+#include "prints/report/PrinterList.h"
 #include "records/DataUser.h"
 #include "screens/MessageBox.h"
 #include "screens/main/FormMain.h"
@@ -88,6 +90,20 @@ TEST_F(MainLifecycleTest, SignInComesFromTheStartTimerOnceTheWindowIsShown) {
     EXPECT_EQ(QStringLiteral("Přihlášení uživatele"), form.GetTimeline().Entries()[0].action);
     EXPECT_EQ(1, calls.broadcastOpens);
     EXPECT_TRUE(form.findChild<QWidget*>(QStringLiteral("FrameOrder"))->isVisible());
+}
+
+TEST_F(MainLifecycleTest, SignInSelectsTheBillsPrinterOfTheSettings) {
+    const QStringList printers{QStringLiteral("Kuchyně"), QStringLiteral("Bar"),
+                               QStringLiteral("Pokladna")};
+    GetPrinterList().SetSource([printers] { return printers; },
+                               [] { return QStringLiteral("Kuchyně"); });
+    SetLocalSeting(QStringLiteral("BillsPrinterIndex"), 2);
+    Calls calls;
+    TFormMain form(Services(calls));
+    form.show();
+    QTRY_COMPARE(calls.signIns, 1);
+    EXPECT_EQ(QStringLiteral("Pokladna"), GetPrinterList().PrinterName());
+    GetPrinterList().SetSource({}, {});
 }
 
 TEST_F(MainLifecycleTest, CancelledSignInClosesTheWindowWithoutNotifications) {

@@ -1,0 +1,83 @@
+#include "prints/report/PrinterList.h"
+
+#include "PrintModuleTestSupport.h"
+#include "prints/BonTicket.h"
+#include "prints/OrderTicket.h"
+#include "prints/report/ReportError.h"
+
+#include <QDir>
+
+namespace {
+
+class PrinterListTest : public PrintModuleTest {
+protected:
+    void UsePrinters(QStringList aNames, QString aDefault) {
+        GetPrinterList().SetSource([aNames] { return aNames; }, [aDefault] { return aDefault; });
+    }
+    void TearDown() override {
+        GetPrinterList().SetSource({}, {});
+        PrintModuleTest::TearDown();
+    }
+};
+
+} // namespace
+
+TEST_F(PrinterListTest, IndexSettingsFollowTheSelectedPrinterUntilStored) {
+    UsePrinters({u"Kuchyně"_qs, u"Bar"_qs, u"Pokladna"_qs}, u"Bar"_qs);
+    TPrinterList& printers = GetPrinterList();
+    EXPECT_EQ(printers.PrinterName(), u"Bar"_qs) << "the system default is selected first";
+    for (const char16_t* key :
+         {u"BillsPrinterIndex", u"BonsPrinterIndex", u"BonsOtherProductsPrinterIndex"})
+        EXPECT_EQ(GetLocalSetingInt(QString::fromUtf16(key)), 1);
+    printers.SetPrinterIndex(2);
+    EXPECT_EQ(GetLocalSetingInt(u"BonsPrinterIndex"_qs), 2);
+
+    SetLocalSeting(u"BillsPrinterIndex"_qs, 0);
+    SelectBillsPrinter();
+    EXPECT_EQ(printers.PrinterName(), u"Kuchyně"_qs);
+    EXPECT_EQ(GetLocalSetingInt(u"BonsPrinterIndex"_qs), 0) << "not stored: the selected one";
+
+    // A stored index the system no longer has leaves the selection as it was.
+    SetLocalSeting(u"BillsPrinterIndex"_qs, 7);
+    SelectBillsPrinter();
+    EXPECT_EQ(printers.PrinterName(), u"Kuchyně"_qs);
+    EXPECT_TRUE(LogHasLine(
+        u"Nepodařilo se vybrat tiskárnu účtů: Tiskárna s indexem 7 v systému není (tiskáren: 3)"_qs));
+    EXPECT_THROW(printers.SetPrinterIndex(-1), ReportError);
+
+    // The selection is kept by name when the system's list changes.
+    UsePrinters({u"Kuchyně"_qs, u"Bar"_qs}, u"Bar"_qs);
+    printers.SetPrinterIndex(0);
+    UsePrinters({u"Kuchyně"_qs}, QString());
+    EXPECT_EQ(printers.PrinterIndex(), 0);
+    UsePrinters({}, QString());
+    EXPECT_EQ(printers.PrinterIndex(), -1);
+    EXPECT_EQ(printers.PrinterName(), QString());
+}
+
+TEST_F(PrinterListTest, AnEmptyPrinterSettingPrintsToTheSelectedPrinter) {
+    const QString counter = fDir.file(u"pokladna"_qs);
+    UsePrinters({u"file:"_qs + fDir.file(u"kuchyne"_qs), u"file:"_qs + counter}, QString());
+    SetLocalSeting(u"BillsPrinterIndex"_qs, 1);
+    SelectBillsPrinter();
+    SetLocalSeting(u"BillsPrinter"_qs, QString());
+    SetLocalSeting(u"BonsPrinter"_qs, QString());
+    AddItem(2, 1, 150);
+
+    TDataModuleOrderTicket receipt;
+    receipt.SetOrderItems(Bill());
+    EXPECT_TRUE(receipt.Print());
+    TDataModuleBonTicket tickets;
+    ASSERT_TRUE(tickets.SetOrderItems(Bill()));
+    QString statusAskedOf;
+    tickets.StatusReader = [&statusAskedOf](const QString& aPrinter) {
+        statusAskedOf = aPrinter;
+        return 0;
+    };
+    EXPECT_TRUE(tickets.Print());
+
+    EXPECT_EQ(statusAskedOf, u"file:"_qs + counter);
+    EXPECT_EQ(QDir(counter).entryList({u"*.pdf"_qs}, QDir::Files).size(), 2);
+    EXPECT_FALSE(QDir(fDir.file(u"kuchyne"_qs)).exists());
+    EXPECT_TRUE(LogHasLine(u"Zahajuji tisk bonu na tiskarne: file:"_qs + counter));
+}
