@@ -67,7 +67,7 @@ template <class T> void AppendDistinct(std::vector<T>& aValues, T aValue) {
 
 TDataModuleBonTicket::TDataModuleBonTicket() : StatusReader(ReadPrinterStatus) {
     fDataSet.OnCheckEOF = [this] {
-        return fDataSet.RecNo() >= static_cast<int>(fPrintItems.size());
+        return fDataSet.RecNo() >= static_cast<int>(fTicketRows.size());
     };
     fDataSet.OnGetValue = [this](const QString& aField) { return DataSetValue(aField); };
     fReport.AddDataSet(fDataSet);
@@ -168,9 +168,9 @@ bool TDataModuleBonTicket::SetOrderItemsOther(const TBillView& aBill) {
 
 QString TDataModuleBonTicket::DataSetValue(const QString& aField) const {
     const auto row = static_cast<std::size_t>(fDataSet.RecNo());
-    if (row >= fPrintItems.size())
+    if (row >= fTicketRows.size())
         return QString();
-    const TDataPrintBonItem& item = *fPrintItems[row];
+    const TDataPrintBonItem& item = fTicketRows[row];
     try {
         if (aField == u"GroupName")
             return item.ItemType == pitGroup ? item.Name : QString();
@@ -211,7 +211,7 @@ std::optional<QString> TDataModuleBonTicket::GetValue(const QString& aName) {
     if (aName == u"note")
         return GetLocalSetingText(QStringLiteral("BonNote"));
     if (aName == u"DeskName")
-        return DeskName;
+        return fTicketDesk;
     if (aName == u"BNumber") {
         // A ticket takes one number, however often its design shows it.
         if (!fBonNumber)
@@ -254,16 +254,33 @@ bool TDataModuleBonTicket::PrintOther() {
 }
 
 bool TDataModuleBonTicket::PrintTicket(const TTicketKind& aKind) {
-    // The waits let other actions run: a second ticket must not start meanwhile.
+    TPendingTicket ticket{&aKind, {}, DeskName};
+    for (const auto& row : fPrintItems)
+        ticket.Rows.push_back(*row);
+    fPending.push_back(std::move(ticket));
+    // The waits let other actions run: a ticket asked for meanwhile prints after this one.
     if (fPrinting) {
-        Log(QStringLiteral("Tisk bonu právě probíhá, další tisk se nespustí"));
-        return false;
+        Log(QStringLiteral("Tisk bonu právě probíhá, tento bon se vytiskne po něm"));
+        return true;
     }
     fPrinting = true;
     const std::unique_ptr<bool, void (*)(bool*)> printing(&fPrinting,
                                                           [](bool* flag) { *flag = false; });
-    fBonNumber.reset();
+    std::optional<bool> result;
+    while (!fPending.empty()) {
+        TPendingTicket next = std::move(fPending.front());
+        fPending.pop_front();
+        fTicketRows = std::move(next.Rows);
+        fTicketDesk = next.DeskName;
+        const bool printed = PrintPending(*next.Kind);
+        if (!result)
+            result = printed;
+    }
+    return *result;
+}
 
+bool TDataModuleBonTicket::PrintPending(const TTicketKind& aKind) {
+    fBonNumber.reset();
     Log(aKind.StartLog);
     bool result = true;
     if (LoadTicketTemplate(aKind, result)) {

@@ -4,6 +4,7 @@
 #include "prints/DataPrintBonItem.h"
 #include "prints/report/Report.h"
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -23,6 +24,8 @@ public:
         return fPrintItems;
     }
 
+    // True when printed, or when queued behind a ticket whose print is waiting: the
+    // waits let the waiter close another table meanwhile.
     bool Print();
     bool PrintOther();
     // The status word of the named printer, read by StatusReader.
@@ -36,7 +39,14 @@ public:
 
 private:
     struct TTicketKind;
+    // A ticket asked for: its kind and the rows and table it prints.
+    struct TPendingTicket {
+        const TTicketKind* Kind;
+        std::vector<TDataPrintBonItem> Rows;
+        QString DeskName;
+    };
     bool PrintTicket(const TTicketKind& aKind);
+    bool PrintPending(const TTicketKind& aKind);
     bool LoadTicketTemplate(const TTicketKind& aKind, bool& aResult);
     void PrintWithRetry(const QString& aPrinter, bool& aResult);
     void BuildCourse(const std::vector<const TBaseDataOrderItem*>& aItems, int aGroup, int aCourse);
@@ -48,6 +58,10 @@ private:
     TReport fReport;
     TUserDataSet fDataSet{QStringLiteral("frxUserDataSetBonTicket")};
     std::vector<std::unique_ptr<TDataPrintBonItem>> fPrintItems;
+    std::deque<TPendingTicket> fPending;
+    // The ticket being printed: rows built for the next table cannot change it.
+    std::vector<TDataPrintBonItem> fTicketRows;
+    QString fTicketDesk;
     bool fPrinting = false;
     std::optional<QString> fBonNumber; // the number this ticket took
     TPreparedDocument fLastPages;

@@ -183,20 +183,46 @@ TEST_F(BonTicketTest, BrokenTemplateIsRetriedFromTheCopyAfterAWait) {
     EXPECT_EQ(PrintedFiles().size(), 1);
 }
 
-TEST_F(BonTicketTest, FailedPrintIsRetriedOnceAndNoSecondTicketStartsMeanwhile) {
+TEST_F(BonTicketTest, TicketAskedForWhileOneWaitsPrintsAfterItWithItsOwnRows) {
+    Add(2, 1, 0);
+    ASSERT_TRUE(fBon.SetOrderItems(Bill()));
+    QFile::copy(fDir.file(u"BonTicket.fr3"_qs), fDir.file(u"copyBonTicket.fr3"_qs));
+    BreakTemplate(u"BonTicket.fr3"_qs);
+    bool secondPrint = false;
+    SetWaitResponsiveHandler([&](int) {
+        if (secondPrint)
+            return; // the second ticket's own wait
+        // Another table is closed while the first ticket waits to load its copy.
+        fItems.clear();
+        Add(1, 3, 0);
+        ASSERT_TRUE(fBon.SetOrderItems(Bill(u"Salonek"_qs)));
+        secondPrint = fBon.Print();
+    });
+    EXPECT_TRUE(fBon.Print());
+    EXPECT_TRUE(secondPrint);
+    EXPECT_TRUE(LogHasLine(u"Tisk bonu právě probíhá, tento bon se vytiskne po něm"_qs));
+    QStringList tickets;
+    for (const QString& file : PrintedFiles())
+        tickets << PdfText(fDir.file(u"out/"_qs + file)).simplified();
+    ASSERT_EQ(tickets.size(), 2);
+    tickets.sort();
+    EXPECT_TRUE(tickets[0].contains(u"Stůl: Salonek"_qs)) << tickets[0].toStdString();
+    EXPECT_TRUE(tickets[0].contains(u"Polévka 3 Ks"_qs)) << tickets[0].toStdString();
+    EXPECT_FALSE(tickets[0].contains(u"Guláš"_qs)) << tickets[0].toStdString();
+    EXPECT_TRUE(tickets[1].contains(u"Stůl: Terasa 4"_qs)) << tickets[1].toStdString();
+    EXPECT_TRUE(tickets[1].contains(u"Guláš 1 Ks"_qs)) << tickets[1].toStdString();
+    EXPECT_FALSE(tickets[1].contains(u"Polévka"_qs)) << tickets[1].toStdString();
+}
+
+TEST_F(BonTicketTest, FailedPrintIsRetriedOnce) {
     Add(2, 1, 0);
     ASSERT_TRUE(fBon.SetOrderItems(Bill()));
     // The printer folder cannot be made while a file stands in its way.
     QFile blocker(fDir.file(u"out"_qs));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    bool secondPrint = true;
-    SetWaitResponsiveHandler([&](int) {
-        secondPrint = fBon.Print();
-        QFile::remove(blocker.fileName());
-    });
+    SetWaitResponsiveHandler([&](int) { QFile::remove(blocker.fileName()); });
     EXPECT_TRUE(fBon.Print());
-    EXPECT_FALSE(secondPrint) << "refused while the first waits";
     EXPECT_TRUE(LogHasLine(u"Nepovedlo se Vytisknout bon, zkusim to zopakovat"_qs));
     EXPECT_EQ(PrintedFiles().size(), 1);
     fMessages.messages.clear();
