@@ -112,7 +112,11 @@ void TFormMain::CreateSections() {
     FrameCalculator = Named<TFrameCalculator>(this, QStringLiteral("FrameCalculator"));
     FrameCategories->SetProductsFrame(FrameProducts);
     FrameProducts->SetHalfsSource([this] { return FrameCalculator->Halfs(); });
-    connect(FrameProducts, &TFrameProducts::CategoryShown, LabelCategory, &QLabel::setText);
+    connect(FrameProducts, &TFrameProducts::CategoryShown, LabelCategory,
+            [this](const QString& aName) {
+                LabelCategory->setText(aName);
+                LabelCategory->adjustSize();
+            });
     connect(FrameProducts, &TFrameProducts::ProductSelected, FrameCalculator,
             &TFrameCalculator::SetProduct);
     connect(FrameCalculator, &TFrameCalculator::HalfsChanged, FrameProducts,
@@ -331,7 +335,12 @@ void TFormMain::ApplyLayout(const TMainLayout& aLayout) {
     const bool signedIn = GetUser().Exists;
     const bool mapMode = MapMode();
     Image3->setVisible(signedIn && aLayout.LabelLogedUserLeft > 10);
-    LabelLogedUser->move(aLayout.LabelLogedUserLeft, LabelLogedUser->y());
+    // The captions keep their text whole in the font of the view, centred on the header row.
+    for (QLabel* label : {LabelLogedUser, LabelCategory})
+        label->adjustSize();
+    const int captionTop =
+        aLayout.Logout.top() + (aLayout.Logout.height() - LabelLogedUser->height()) / 2;
+    LabelLogedUser->move(aLayout.LabelLogedUserLeft, captionTop);
     FrameCalculator->setGeometry(aLayout.Keypad);
     FrameOrder->setGeometry(aLayout.Bill);
     FrameOrderSummary->setGeometry(aLayout.Summary);
@@ -341,7 +350,7 @@ void TFormMain::ApplyLayout(const TMainLayout& aLayout) {
     FrameProducts->setGeometry(aLayout.Products);
     ButtonLogout->setGeometry(aLayout.Logout);
     ImageCategory->setGeometry(aLayout.ImageCategory);
-    LabelCategory->move(aLayout.LabelCategoryLeft, LabelCategory->y());
+    LabelCategory->move(aLayout.LabelCategoryLeft, captionTop);
     PanelOpenDeskTitle->setGeometry(aLayout.Title);
     ButtonUzaverka->setGeometry(aLayout.Uzaverka);
     ButtonInventura->setGeometry(aLayout.Inventura);
