@@ -183,6 +183,7 @@ void TFormMain::RefreshAccess() {
           static_cast<QWidget*>(FrameOrderSummary), static_cast<QWidget*>(ButtonUzaverka),
           static_cast<QWidget*>(ButtonInventura)})
         control->setVisible(signedIn);
+    FrameCalculator->RefreshRights();
     FormResize();
 }
 

@@ -247,6 +247,15 @@ TEST_F(FormMainTest, ResizeRecomputesTheViewAndLaysTheGridsOutAgain) {
     EXPECT_EQ(72, user.x());
 }
 
+TEST_F(FormMainTest, OnlyAManagerGetsTheSettingsAndDiscountKeys) {
+    for (const bool manager : {false, true}) {
+        GetUser().IsManager = manager;
+        fForm->RefreshAccess();
+        EXPECT_EQ(manager, Keypad().ButtonSpravce->isEnabled()) << manager;
+        EXPECT_EQ(manager, Keypad().ButtonSleva->isEnabled()) << manager;
+    }
+}
+
 // One scale reporting 1.5 kg.
 class OneReportScale : public THidController {
     class Device : public THidDevice {
