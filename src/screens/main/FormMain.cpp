@@ -322,6 +322,8 @@ void TFormMain::ResizeOrderSummary() {
     int billHeight = WorkingHeight() - summaryHeight - 108;
     FrameDeskNote->setGeometry(FrameOrder->x(), summaryTop - FrameDeskNote->height() - 8,
                                FrameOrder->width(), FrameDeskNote->height());
+    // A cleared bill has no note, though the panel was not told.
+    FrameDeskNote->setVisible(NoteShown());
     if (NoteShown())
         billHeight -= FrameDeskNote->height() + 8;
     FrameOrder->resize(FrameOrder->width(), billHeight);

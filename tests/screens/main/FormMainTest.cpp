@@ -215,6 +215,13 @@ TEST_F(FormMainTest, NoteKeyEditsTheCheckedLineOrTheTableNoteShownAboveTheSummar
     EXPECT_EQ(QStringLiteral("Stůl u okna"), opened[2].shown);
     EXPECT_FALSE(note.isVisible());
     EXPECT_EQ(800 - 68 - 108, Bill().height());
+
+    // A bill cleared for another table takes its note panel with it.
+    Bill().SetNote(QStringLiteral("Stůl u okna"));
+    ASSERT_TRUE(note.isVisible());
+    Bill().ClearFrame();
+    EXPECT_FALSE(note.isVisible());
+    EXPECT_EQ(800 - 68 - 108, Bill().height());
 }
 
 TEST_F(FormMainTest, ResizeRecomputesTheViewAndLaysTheGridsOutAgain) {
