@@ -14,6 +14,8 @@ struct TViewSettings {
     int FontSizeLarge = 16;
     int FontSizeLargest = 22;
     int FontSizeCalculator = 18;
+
+    bool operator==(const TViewSettings&) const = default;
 };
 
 // The view settings for a layout width and a display zoom of 1 to 100.

@@ -7,11 +7,15 @@
 #include "dialogs/payment/FormOrderChoicePayment.h"
 #include "records/DataUser.h"
 #include "screens/buttons/RestActionButton.h"
+#include "screens/buttons/RestOrderItemButton.h"
 #include "screens/calculator/FrameCalculator.h"
 #include "screens/main/DeskOperations.h"
 #include "screens/order/FrameOrder.h"
+#include "screens/summary/FormOrderNote.h"
+#include "screens/summary/FrameDeskNoteSummary.h"
 
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -162,4 +166,37 @@ TEST(TableFlow, QuickPaymentPaysInCashWithoutShowingTheDialog) {
     EXPECT_EQ(QStringLiteral("NORMAL"), GetFormOrderChoicePayment().GetOrderType());
     const QStringList printed = terminal.printedFiles();
     EXPECT_EQ(1, printed.size()); // the receipt: the lager prints no kitchen ticket
+}
+
+TEST(TableFlow, TableNoteTypedInTheNoteDialogIsSentWithTheTableAndShownAfterTheReload) {
+    E2eTerminal terminal(QStringLiteral("127.0.0.145"));
+    terminal.start();
+    terminal.openTable(QStringLiteral("9"));
+    TDeskOperations& desk = terminal.form().Desk();
+    ASSERT_NE(nullptr, desk.GetDesk());
+    const int deskID = desk.GetDesk()->ID;
+    terminal.addProduct(kLager, 1);
+    TFrameOrder& bill = terminal.form().Bill();
+    ModalAnswer answer([](QDialog& aDialog) {
+        auto& dialog = dynamic_cast<TFormOrderNote&>(aDialog);
+        dialog.MemoText()->setPlainText(QStringLiteral("Platí každý zvlášť"));
+        dialog.ButtonClose()->click();
+        return dialog.result();
+    });
+    // A tapped new line enables the key; with the line unchecked it edits the table note.
+    QTest::mouseClick(bill.GetItems().Items().front()->ButtonItem, Qt::LeftButton);
+    bill.CheckAll(false);
+    terminal.form().Keypad().ButtonPoznamka->click();
+
+    desk.CloseDesk(false); // reloads the sent lines first: the typed note must survive it
+    TClientRequestDeskItems request;
+    ASSERT_TRUE(request.ExecuteList(deskID));
+    EXPECT_EQ(QStringLiteral("Platí každý zvlášť"), request.Response.Note);
+    EXPECT_EQ(QStringLiteral("Platí každý zvlášť"), bill.GetItems().GetNote());
+    EXPECT_FALSE(bill.GetItems().Changed());
+    auto* panel =
+        terminal.form().findChild<TFrameDeskNoteSummary*>(QStringLiteral("FrameDeskNote"));
+    ASSERT_NE(nullptr, panel);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(QStringLiteral("Platí každý zvlášť"), panel->MemoText()->toPlainText());
 }

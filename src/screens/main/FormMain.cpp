@@ -12,6 +12,10 @@
 #include "screens/main/MainShortcutFilter.h"
 #include "screens/main/MainTableActions.h"
 #include "screens/order/FrameOrder.h"
+#include "screens/summary/FormOrderNote.h"
+#include "screens/summary/FrameDeskNoteSummary.h"
+#include "screens/summary/FrameOrderSummary.h"
+#include "screens/summary/FrameStatusBar.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -20,6 +24,7 @@
 namespace {
 
 TFormMain* gFormMain = nullptr;
+constexpr int kSectionsTop = 70;
 
 template <typename T> T* Named(QWidget* aParent, const QString& aName) {
     auto* widget = new T(aParent);
@@ -47,7 +52,9 @@ TFormMain::TFormMain(TMainServices aServices, QWidget* aParent) : QWidget(aParen
     gFormMain = this;
     setObjectName(QStringLiteral("FormMain"));
     setWindowTitle(QStringLiteral("Tavernica Bar"));
-    setStyleSheet(QStringLiteral("TFormMain{background:#131313} QLabel{color:white}"));
+    // White only for the window's own captions: the summary and note panels are silver.
+    setStyleSheet(QStringLiteral("TFormMain{background:#131313} TFormMain>QLabel{color:white} "
+                                 "#PanelOpenDeskTitle>QLabel{color:white}"));
     setAttribute(Qt::WA_StyledBackground);
     CreateHeader();
     CreateSections();
@@ -60,6 +67,8 @@ TFormMain::TFormMain(TMainServices aServices, QWidget* aParent) : QWidget(aParen
     fLifecycle = new TMainLifecycle(*this, std::move(aServices));
     new TMainShortcutFilter(*this);
     connect(ButtonLogout, &QAbstractButton::clicked, fLifecycle, &TMainLifecycle::Logout);
+    connect(ButtonUzaverka, &QAbstractButton::clicked, this, &TFormMain::ButtonUzaverkaClick);
+    connect(ButtonInventura, &QAbstractButton::clicked, this, &TFormMain::ButtonInventuraClick);
     StartApplication();
 }
 
@@ -103,7 +112,11 @@ void TFormMain::CreateSections() {
     FrameCalculator = Named<TFrameCalculator>(this, QStringLiteral("FrameCalculator"));
     FrameCategories->SetProductsFrame(FrameProducts);
     FrameProducts->SetHalfsSource([this] { return FrameCalculator->Halfs(); });
-    connect(FrameProducts, &TFrameProducts::CategoryShown, LabelCategory, &QLabel::setText);
+    connect(FrameProducts, &TFrameProducts::CategoryShown, LabelCategory,
+            [this](const QString& aName) {
+                LabelCategory->setText(aName);
+                LabelCategory->adjustSize();
+            });
     connect(FrameProducts, &TFrameProducts::ProductSelected, FrameCalculator,
             &TFrameCalculator::SetProduct);
     connect(FrameCalculator, &TFrameCalculator::HalfsChanged, FrameProducts,
@@ -122,14 +135,19 @@ void TFormMain::CreateSections() {
     FrameCalculator->SetActions(MainTableActions(*this));
     connect(FrameOrder, &TFrameOrder::LineClicked, FrameCalculator,
             &TFrameCalculator::OrderLineClicked);
-    FrameOrderSummary = Named<QFrame>(this, QStringLiteral("FrameOrderSummary"));
-    FrameOrderSummary->resize(0, 120);
-    FrameNote = Named<QFrame>(this, QStringLiteral("FrameNote"));
-    FrameNote->hide();
+    FrameOrder->SetSelectOne(true);
+    FrameOrderSummary = Named<TFrameOrderSummary>(this, QStringLiteral("FrameOrderSummary"));
+    FrameDeskNote = Named<TFrameDeskNoteSummary>(this, QStringLiteral("FrameDeskNote"));
+    FrameDeskNote->hide();
+    connect(FrameOrder, &TFrameOrder::SummaryChanged, this, &TFormMain::ResizeOrderSummary);
+    connect(FrameOrder, &TFrameOrder::NoteChanged, this, &TFormMain::RefreshFrameNote);
+    FormOrderNote = Named<TFormOrderNote>(this, QStringLiteral("FormOrderNote"));
+    FormOrderNote->SetLineCheckedSource(
+        [this] { return FrameOrder->GetSelectedOrderItem() != nullptr; });
     // The table map is not part of this terminal yet: map mode shows an empty panel.
     PanelMap = Named<QFrame>(this, QStringLiteral("PanelMap"));
     PanelMap->hide();
-    FrameStatus = Named<QLabel>(this, QStringLiteral("FrameStatus"));
+    FrameStatus = Named<TFrameStatusBar>(this, QStringLiteral("FrameStatus"));
 }
 
 void TFormMain::SetDymoScale(std::unique_ptr<QObject> aScale) {
@@ -165,17 +183,18 @@ void TFormMain::RefreshAccess() {
           static_cast<QWidget*>(FrameOrderSummary), static_cast<QWidget*>(ButtonUzaverka),
           static_cast<QWidget*>(ButtonInventura)})
         control->setVisible(signedIn);
+    FrameCalculator->RefreshRights();
     FormResize();
 }
 
 void TFormMain::SetStatusBar(const QString& aValue) {
-    FrameStatus->setText(aValue);
+    FrameStatus->SetStatus(aValue, false);
 }
 QString TFormMain::StatusText() const {
-    return FrameStatus->text();
+    return FrameStatus->LabelStatus()->text();
 }
 void TFormMain::ClearStatus() {
-    FrameStatus->clear();
+    FrameStatus->ClearFrame();
 }
 
 void TFormMain::RefreshCategories() {
@@ -190,6 +209,7 @@ void TFormMain::ClearScreens() {
     LabelCategory->clear();
     FrameCategories->ClearFrame();
     FrameProducts->ClearFrame();
+    FrameOrderSummary->ClearFrame();
     FrameCalculator->setEnabled(false);
 }
 
@@ -212,6 +232,21 @@ void TFormMain::CloseOpenDesk() {
 }
 void TFormMain::RefreshMap() {}
 
+void TFormMain::ButtonUzaverkaClick() {
+    if (fBackOffice.ShowUzaverka)
+        fBackOffice.ShowUzaverka();
+}
+
+void TFormMain::ButtonInventuraClick() {
+    if (fBackOffice.ShowInventura)
+        fBackOffice.ShowInventura();
+}
+
+void TFormMain::PrintSlipTicket() {
+    if (fBackOffice.PrintSlipTicket)
+        fBackOffice.PrintSlipTicket();
+}
+
 void TFormMain::ShowActivity(const QString& aLastActivity, const QString& aInactivity) {
     LabelLastActivity->setText(aLastActivity);
     LabelHowLongInactivity->setText(aInactivity);
@@ -221,34 +256,104 @@ bool TFormMain::MapMode() const {
     return GetLocalSeting(QStringLiteral("EnableMap"), false) && !fDeskOpened;
 }
 
+int TFormMain::GetButtonHeight() const {
+    return KeypadRowHeight(FrameCalculator->height());
+}
+
+bool TFormMain::NoteShown() const {
+    return !FrameOrder->GetItems().GetNote().isEmpty() && GetUser().Exists && !MapMode();
+}
+
 void TFormMain::FormResize() {
+    InitView(width());
+    const TViewSettings& view = ViewSettings();
+    const bool viewChanged = fAppliedView != view;
+    if (viewChanged)
+        ApplyView(view);
     TMainLayoutInput input;
     input.Width = width();
-    input.Height = height();
+    input.Height = WorkingHeight();
+    input.SpaceBetweenSections = view.SpaceBetweenSections;
+    input.SpaceBetweenButtons = view.SpaceBetweenButtons;
+    input.DisplayIconUser = view.DisplayIconUser;
     input.MapMode = MapMode();
     input.SummaryHeight = FrameOrderSummary->height();
-    input.NoteHeight = FrameNote->height();
-    input.NoteVisible = FrameNote->isVisible();
+    input.NoteHeight = FrameDeskNote->height();
+    input.NoteVisible = NoteShown();
     input.Logout = ButtonLogout->geometry();
-    input.DisplayIconUser = width() >= 1100;
     input.PayKey = FrameCalculator->ButtonPlatba->geometry();
     ApplyLayout(ComputeMainLayout(input));
+    ResizeOrderSummary();
+    if (viewChanged) {
+        // New button heights and gaps: the grids are laid out again even at the same size.
+        fAppliedView = view;
+        FrameCategories->RefreshFrame();
+        FrameProducts->RefreshFrame();
+        FrameOrder->GetItems().RepaintButtons();
+    }
+}
+
+void TFormMain::ApplyView(const TViewSettings& aView) {
+    QFont font(aView.FontName);
+    font.setPointSize(aView.FontSize);
+    for (QWidget* control :
+         {static_cast<QWidget*>(LabelLogedUser), static_cast<QWidget*>(LabelCategory),
+          static_cast<QWidget*>(LabelOpenedDeskTitle), static_cast<QWidget*>(LabelLastActivity),
+          static_cast<QWidget*>(LabelHowLongInactivity), static_cast<QWidget*>(ButtonLogout),
+          static_cast<QWidget*>(ButtonInventura), static_cast<QWidget*>(ButtonUzaverka),
+          static_cast<QWidget*>(ButtonShowBar)})
+        control->setFont(font);
+    FrameCalculator->SetFont(aView.FontName, aView.FontSizeCalculator, aView.FontSize);
+    FrameOrder->SetFont(aView.FontName, aView.FontSize);
+    FrameCategories->SetFont(aView.FontName, aView.FontSize);
+    FrameProducts->SetFont(aView.FontName, aView.FontSize);
+}
+
+void TFormMain::ResizeOrderSummary() {
+    const TViewSettings& view = ViewSettings();
+    const TListOrderItems& items = FrameOrder->GetItems();
+    FrameOrderSummary->SetFont(view.FontName, view.FontSize);
+    // Refreshed first, so that the summary is placed with the height it now has.
+    FrameOrderSummary->RefreshFrame({FrameOrder->width(), items.GetSumDiscountOnProducts(),
+                                     items.GetSumDiscountOnDesk(), items.GetFullPrice()});
+    const int summaryHeight = FrameOrderSummary->height();
+    const int summaryTop = FrameCalculator->height() - summaryHeight + kSectionsTop;
+    FrameOrderSummary->move(FrameOrder->x(), summaryTop);
+    int billHeight = WorkingHeight() - summaryHeight - 108;
+    FrameDeskNote->setGeometry(FrameOrder->x(), summaryTop - FrameDeskNote->height() - 8,
+                               FrameOrder->width(), FrameDeskNote->height());
+    // A cleared bill has no note, though the panel was not told.
+    FrameDeskNote->setVisible(NoteShown());
+    if (NoteShown())
+        billHeight -= FrameDeskNote->height() + 8;
+    FrameOrder->resize(FrameOrder->width(), billHeight);
+}
+
+void TFormMain::RefreshFrameNote() {
+    FrameDeskNote->RefreshFrame(FrameOrder->GetItems().GetNote());
+    FormResize();
 }
 
 void TFormMain::ApplyLayout(const TMainLayout& aLayout) {
     const bool signedIn = GetUser().Exists;
     const bool mapMode = MapMode();
     Image3->setVisible(signedIn && aLayout.LabelLogedUserLeft > 10);
-    LabelLogedUser->move(aLayout.LabelLogedUserLeft, LabelLogedUser->y());
+    // The captions keep their text whole in the font of the view, centred on the header row.
+    for (QLabel* label : {LabelLogedUser, LabelCategory})
+        label->adjustSize();
+    const int captionTop =
+        aLayout.Logout.top() + (aLayout.Logout.height() - LabelLogedUser->height()) / 2;
+    LabelLogedUser->move(aLayout.LabelLogedUserLeft, captionTop);
     FrameCalculator->setGeometry(aLayout.Keypad);
     FrameOrder->setGeometry(aLayout.Bill);
     FrameOrderSummary->setGeometry(aLayout.Summary);
-    FrameNote->setGeometry(aLayout.Note);
+    FrameDeskNote->setGeometry(aLayout.Note);
+    FrameDeskNote->setVisible(NoteShown());
     FrameCategories->setGeometry(aLayout.Categories);
     FrameProducts->setGeometry(aLayout.Products);
     ButtonLogout->setGeometry(aLayout.Logout);
     ImageCategory->setGeometry(aLayout.ImageCategory);
-    LabelCategory->move(aLayout.LabelCategoryLeft, LabelCategory->y());
+    LabelCategory->move(aLayout.LabelCategoryLeft, captionTop);
     PanelOpenDeskTitle->setGeometry(aLayout.Title);
     ButtonUzaverka->setGeometry(aLayout.Uzaverka);
     ButtonInventura->setGeometry(aLayout.Inventura);
@@ -262,7 +367,7 @@ void TFormMain::ApplyLayout(const TMainLayout& aLayout) {
     ButtonShowBar->setGeometry(aLayout.Bar);
     ButtonShowBar->setVisible(signedIn && mapMode);
     FrameCalculator->ApplyMapMode(mapMode);
-    FrameStatus->setGeometry(0, height() - 22, width(), 22);
+    FrameStatus->setGeometry(0, height() - FrameStatus->height(), width(), FrameStatus->height());
 }
 
 void TFormMain::changeEvent(QEvent* aEvent) {

@@ -1,20 +1,27 @@
 #pragma once
 
 #include "backoffice/Timeline.h"
+#include "core/ViewSettings.h"
+#include "screens/main/BackOfficeHooks.h"
 #include "screens/main/MainLayout.h"
 #include "screens/main/MainServices.h"
 
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 class QLabel;
 class QFrame;
 class TRestActionButton;
 class TDeskOperations;
+class TFormOrderNote;
 class TFrameCalculator;
 class TFrameCategories;
+class TFrameDeskNoteSummary;
+class TFrameOrderSummary;
 class TFrameProducts;
 class TFrameOrder;
+class TFrameStatusBar;
 class TMainLifecycle;
 
 // The terminal's main window: header, catalogue panels, keypad, bill and status bar.
@@ -30,6 +37,8 @@ public:
     TDeskOperations& Desk() { return *fDesk; }
     TFrameCalculator& Keypad() { return *FrameCalculator; }
     TFrameOrder& Bill() { return *FrameOrder; }
+    TFrameProducts& Products() { return *FrameProducts; }
+    TFormOrderNote& NoteDialog() { return *FormOrderNote; }
     TTimeline& GetTimeline() { return fTimeline; }
     QObject* GetDymoScale() const { return fDymoScale.get(); }
     void SetDymoScale(std::unique_ptr<QObject> aScale);
@@ -47,7 +56,20 @@ public:
     void RefreshCategories();
     void RefreshProducts();
     void FormResize();
+    // Places the summary under the bill, refreshed from it, and the note panel above it.
+    void ResizeOrderSummary();
+    // The note panel shows the bill's table note; the window is laid out again.
+    void RefreshFrameNote();
     bool MapMode() const;
+    // The height of one keypad row.
+    int GetButtonHeight() const;
+    int WorkingHeight() const { return height(); }
+
+    // The back-office windows behind "Uzávěrka", "Inventura" and their keys.
+    void SetBackOfficeHooks(TBackOfficeHooks aHooks) { fBackOffice = std::move(aHooks); }
+    void ButtonUzaverkaClick();
+    void ButtonInventuraClick();
+    void PrintSlipTicket();
 
     // Steps of the life cycle that touch the window's own parts.
     void ResetDeskState();
@@ -68,9 +90,14 @@ protected:
 private:
     void CreateHeader();
     void CreateSections();
+    void ApplyView(const TViewSettings& aView);
     void ApplyLayout(const TMainLayout& aLayout);
+    bool NoteShown() const;
 
     TTimeline fTimeline;
+    TBackOfficeHooks fBackOffice;
+    // The view the window's fonts and grids were last given.
+    std::optional<TViewSettings> fAppliedView;
     std::unique_ptr<QObject> fDymoScale;
     bool fDeskOpened = false;
     int fSelectedRoom = 0;
@@ -93,10 +120,11 @@ private:
     TFrameProducts* FrameProducts;
     TFrameCalculator* FrameCalculator;
     TFrameOrder* FrameOrder;
-    QFrame* FrameOrderSummary;
-    QFrame* FrameNote;
+    TFrameOrderSummary* FrameOrderSummary;
+    TFrameDeskNoteSummary* FrameDeskNote;
     QFrame* PanelMap;
-    QLabel* FrameStatus;
+    TFrameStatusBar* FrameStatus;
+    TFormOrderNote* FormOrderNote;
 
     std::unique_ptr<TDeskOperations> fDesk;
     TMainLifecycle* fLifecycle;

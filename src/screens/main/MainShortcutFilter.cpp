@@ -1,5 +1,7 @@
 #include "screens/main/MainShortcutFilter.h"
 
+#include "backoffice/scale/DymoScale.h"
+#include "core/NumberText.h"
 #include "records/DataProduct.h"
 #include "records/DataUser.h"
 #include "screens/buttons/RestActionButton.h"
@@ -81,12 +83,21 @@ bool TMainShortcutFilter::AddProductByPlu(const QString& aCode) {
     return AddOne(product);
 }
 
-// The day closing, stock taking and the scale belong to windows this terminal does not
-// have yet; their keys do nothing until then.
-void TMainShortcutFilter::ShowInventura() {}
-void TMainShortcutFilter::ShowUzaverka() {}
-void TMainShortcutFilter::PrintSlipTicket() {}
-void TMainShortcutFilter::WriteScaleWeight() {}
+void TMainShortcutFilter::ShowInventura() {
+    fForm.ButtonInventuraClick();
+}
+void TMainShortcutFilter::ShowUzaverka() {
+    fForm.ButtonUzaverkaClick();
+}
+void TMainShortcutFilter::PrintSlipTicket() {
+    fForm.PrintSlipTicket();
+}
+
+// Without a scale reader the key does nothing.
+void TMainShortcutFilter::WriteScaleWeight() {
+    if (const auto* scale = qobject_cast<const TDymoScale*>(fForm.GetDymoScale()))
+        fForm.Keypad().EditInput->setText(FloatToStr(scale->GetValue()));
+}
 
 int TMainShortcutFilter::LineCount() const {
     return fForm.Bill().GetItems().Count();

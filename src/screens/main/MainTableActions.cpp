@@ -7,9 +7,15 @@
 #include "prints/OrderTicket.h"
 #include "records/DataUser.h"
 #include "screens/MessageBox.h"
+#include "screens/buttons/RestActionButton.h"
+#include "screens/calculator/FrameCalculator.h"
+#include "screens/catalogue/FrameProducts.h"
 #include "screens/main/DeskOperations.h"
 #include "screens/main/FormMain.h"
 #include "screens/order/FrameOrder.h"
+#include "screens/summary/FormOrderNote.h"
+
+#include <QLabel>
 
 namespace {
 
@@ -45,6 +51,22 @@ void PrintPreview(TFormMain& aForm) {
     }
 }
 
+// The note dialog over the product panel and the keypad, above the keypad's last row.
+std::optional<QString> EditNote(TFormMain& aForm, const TNoteRequest& aRequest) {
+    TFormOrderNote& dialog = aForm.NoteDialog();
+    dialog.ClearForm();
+    const TFrameProducts& products = aForm.Products();
+    const TFrameCalculator& keypad = aForm.Keypad();
+    dialog.setGeometry(QRect(products.mapToGlobal(QPoint(8, 8)),
+                             QSize(products.width() + keypad.width() - 14,
+                                   keypad.height() - keypad.ButtonMoveItems->height() + 2)));
+    dialog.SetNote(aRequest.Note);
+    dialog.Label1()->setText(aRequest.Title);
+    if (MessageBox::ShowModal(dialog) != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.GetNote();
+}
+
 } // namespace
 
 void PayMainBill(TFormMain& aForm, bool aIsSpeedPay) {
@@ -73,5 +95,6 @@ TCalculatorActions MainTableActions(TFormMain& aForm) {
             OpenTable(aForm, aDeskName);
     };
     actions.PrintPreview = [&aForm] { PrintPreview(aForm); };
+    actions.EditNote = [&aForm](const TNoteRequest& aRequest) { return EditNote(aForm, aRequest); };
     return actions;
 }

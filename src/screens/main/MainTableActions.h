@@ -4,7 +4,7 @@
 
 class TFormMain;
 
-// The main keypad's keys that act on the whole table: open, close, pay and preview.
+// The main keypad's keys that act on the whole table: open, close, pay, preview and note.
 TCalculatorActions MainTableActions(TFormMain& aForm);
 
 // "Platba" / "Rychlá platba" after the bill was sent: the payment dialog for the main bill.
