@@ -32,8 +32,17 @@ QByteArray lineStart(TDateTime now, QStringView headline, qsizetype textSize) {
 
 void appendLine(TDateTime now, QByteArray& line) {
     line += "\r\n";
-    const QString path = QDir::current().filePath(OperationLogFileName(DatePart(now)));
     const QMutexLocker lock(&gLogMutex);
+    static QDate day;
+    static QString name;
+    if (DatePart(now) != day) {
+        day = DatePart(now);
+        name = OperationLogFileName(day);
+    }
+    QString path = QDir::currentPath();
+    if (!path.endsWith(u'/'))
+        path += u'/';
+    path += name;
     QFile& file = logFile();
     if (!file.isOpen() || file.fileName() != path || !QFile::exists(path)) {
         file.close();
