@@ -19,8 +19,11 @@ QByteArray derive(QStringView secret, const QByteArray& salt, int iterations) {
                                               iterations, kHashBytes);
 }
 
-// Compares in time that does not depend on where the texts differ.
-bool sameBytes(const QByteArray& a, const QByteArray& b) {
+} // namespace
+
+namespace credentials {
+
+bool SameBytes(const QByteArray& a, const QByteArray& b) {
     if (a.size() != b.size())
         return false;
     unsigned char difference = 0;
@@ -28,10 +31,6 @@ bool sameBytes(const QByteArray& a, const QByteArray& b) {
         difference |= static_cast<unsigned char>(a[i] ^ b[i]);
     return difference == 0;
 }
-
-} // namespace
-
-namespace credentials {
 
 QString HashSecret(QStringView secret) {
     QByteArray salt(kSaltBytes, Qt::Uninitialized);
@@ -52,7 +51,7 @@ bool VerifySecret(QStringView secret, const QString& stored) {
         return false;
     const QByteArray salt = QByteArray::fromBase64(parts[2].toLatin1());
     const QByteArray expected = QByteArray::fromBase64(parts[3].toLatin1());
-    return sameBytes(derive(secret, salt, iterations), expected);
+    return SameBytes(derive(secret, salt, iterations), expected);
 }
 
 } // namespace credentials

@@ -1,6 +1,7 @@
 #include "storage/AccessStore.h"
 
 #include "protocol/Credentials.h"
+#include "protocol/VerifiedKeys.h"
 #include "storage/Database.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -16,7 +17,7 @@ void AccessStore::saveClient(const QString& login, const QString& key) {
 bool AccessStore::verifyClient(const QString& login, const QString& key) const {
     SqlQuery query(fDatabase, u"SELECT key_hash FROM api_clients WHERE login = ?"_s);
     query.bind(login).exec();
-    return query.next() && credentials::VerifySecret(key, query.text(0));
+    return query.next() && ProcessVerifiedKeys().verify(login, key, query.text(0));
 }
 
 void AccessStore::registerDevice(const QString& deviceId, const QString& login,

@@ -9,6 +9,23 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
+// The "?" of the statement outside its quoted texts and names.
+int placeholderCount(const QString& sql) {
+    int count = 0;
+    QChar quote;
+    for (const QChar c : sql) {
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == u'\'' || c == u'"') {
+            quote = c;
+        } else if (c == u'?') {
+            ++count;
+        }
+    }
+    return count;
+}
+
 QString nextConnectionName() {
     static QAtomicInt counter;
     return u"tavernica-server-"_s + QString::number(counter.fetchAndAddRelaxed(1));
@@ -36,6 +53,7 @@ Database::Database(const QString& aPath) : fConnectionName(nextConnectionName())
 }
 
 Database::~Database() {
+    fStatements.clear(); // before the connection goes
     {
         QSqlDatabase db = QSqlDatabase::database(fConnectionName, false);
         db.close();
@@ -48,9 +66,26 @@ QSqlDatabase Database::connection() const {
 }
 
 void Database::execute(const QString& sql) {
-    QSqlQuery query(connection());
-    if (!query.exec(sql))
-        throw StorageError(sql + u": "_s + query.lastError().text());
+    SqlQuery(*this, sql).exec();
+}
+
+std::unique_ptr<QSqlQuery> Database::takeStatement(const QString& sql) const {
+    const auto kept = fStatements.find(sql);
+    if (kept != fStatements.end() && !kept->second.empty()) {
+        std::unique_ptr<QSqlQuery> statement = std::move(kept->second.back());
+        kept->second.pop_back();
+        return statement;
+    }
+    auto statement = std::make_unique<QSqlQuery>(connection());
+    statement->setForwardOnly(true);
+    if (!statement->prepare(sql))
+        throw StorageError(sql + u": "_s + statement->lastError().text());
+    return statement;
+}
+
+void Database::keepStatement(const QString& sql, std::unique_ptr<QSqlQuery> statement) const {
+    statement->finish();
+    fStatements[sql].push_back(std::move(statement));
 }
 
 void Database::begin() {
@@ -81,13 +116,15 @@ void Transaction::commit() {
     fOpen = false;
 }
 
-SqlQuery::SqlQuery(const Database& aDatabase, const QString& sql) : fQuery(aDatabase.connection()) {
-    if (!fQuery.prepare(sql))
-        throw StorageError(sql + u": "_s + fQuery.lastError().text());
+SqlQuery::SqlQuery(const Database& aDatabase, const QString& sql)
+    : fDatabase(aDatabase), fSql(sql), fQuery(aDatabase.takeStatement(sql)) {}
+
+SqlQuery::~SqlQuery() {
+    fDatabase.keepStatement(fSql, std::move(fQuery));
 }
 
 SqlQuery& SqlQuery::bind(const QVariant& value) {
-    fQuery.addBindValue(value);
+    fQuery->bindValue(fBound++, value);
     return *this;
 }
 
@@ -95,8 +132,13 @@ SqlQuery& SqlQuery::bind(const QString& value) {
     return bind(QVariant(value.isNull() ? u""_s : value));
 }
 
+// A kept statement still holds the values of its last run: one left unbound would take
+// an old value instead of failing.
 SqlQuery& SqlQuery::exec() {
-    if (!fQuery.exec())
-        throw StorageError(fQuery.lastQuery() + u": "_s + fQuery.lastError().text());
+    if (fBound != placeholderCount(fSql))
+        throw StorageError(fSql + u": "_s + QString::number(fBound) + u" hodnot pro "_s +
+                           QString::number(placeholderCount(fSql)) + u" parametrů"_s);
+    if (!fQuery->exec())
+        throw StorageError(fSql + u": "_s + fQuery->lastError().text());
     return *this;
 }

@@ -4,7 +4,10 @@
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
+#include <memory>
 #include <stdexcept>
+#include <unordered_map>
+#include <vector>
 
 // A database failure; the request that met it is refused and rolled back.
 class StorageError : public std::runtime_error {
@@ -27,9 +30,16 @@ public:
     void rollback();
 
 private:
+    friend class SqlQuery;
+
     void execute(const QString& sql);
+    // Prepared statements wait here between uses: preparing one again is much of the work
+    // of a small request. A statement in use is not here, so a nested use prepares another.
+    std::unique_ptr<QSqlQuery> takeStatement(const QString& sql) const;
+    void keepStatement(const QString& sql, std::unique_ptr<QSqlQuery> statement) const;
 
     QString fConnectionName;
+    mutable std::unordered_map<QString, std::vector<std::unique_ptr<QSqlQuery>>> fStatements;
 };
 
 // One request's transaction: rolled back unless committed.
@@ -46,10 +56,14 @@ private:
     bool fOpen = true;
 };
 
-// A prepared statement with positional parameters; every failure throws StorageError.
+// A prepared statement with positional parameters; every failure throws StorageError, and
+// so does a run with a parameter left unbound.
 class SqlQuery {
 public:
     SqlQuery(const Database& aDatabase, const QString& sql);
+    ~SqlQuery();
+    SqlQuery(const SqlQuery&) = delete;
+    SqlQuery& operator=(const SqlQuery&) = delete;
 
     SqlQuery& bind(const QVariant& value);
     SqlQuery& bind(long double value) { return bind(QVariant(static_cast<double>(value))); }
@@ -60,18 +74,21 @@ public:
     SqlQuery& bind(const QString& value);
 
     SqlQuery& exec();
-    bool next() { return fQuery.next(); }
+    bool next() { return fQuery->next(); }
 
-    int integer(int column) const { return fQuery.value(column).toInt(); }
-    long double decimal(int column) const { return fQuery.value(column).toDouble(); }
-    double real(int column) const { return fQuery.value(column).toDouble(); }
-    bool flag(int column) const { return fQuery.value(column).toInt() != 0; }
-    QString text(int column) const { return fQuery.value(column).toString(); }
-    bool isNull(int column) const { return fQuery.value(column).isNull(); }
+    int integer(int column) const { return fQuery->value(column).toInt(); }
+    long double decimal(int column) const { return fQuery->value(column).toDouble(); }
+    double real(int column) const { return fQuery->value(column).toDouble(); }
+    bool flag(int column) const { return fQuery->value(column).toInt() != 0; }
+    QString text(int column) const { return fQuery->value(column).toString(); }
+    bool isNull(int column) const { return fQuery->value(column).isNull(); }
 
-    int lastInsertId() const { return fQuery.lastInsertId().toInt(); }
-    int rowsAffected() const { return fQuery.numRowsAffected(); }
+    int lastInsertId() const { return fQuery->lastInsertId().toInt(); }
+    int rowsAffected() const { return fQuery->numRowsAffected(); }
 
 private:
-    QSqlQuery fQuery;
+    const Database& fDatabase;
+    const QString fSql;
+    std::unique_ptr<QSqlQuery> fQuery;
+    int fBound = 0;
 };

@@ -58,7 +58,7 @@ bool TClientAPI::Call(const QByteArray& aRequestString, QByteArray& aResponseDat
     aResponseData.clear();
     Log(QStringLiteral("Volání serverové aplikace na ") + fServerIP + u':' +
         QString::number(fPort));
-    Log(QStringLiteral("Obsah requestu: ") + RedactSecrets(cp1250::decode(aRequestString)));
+    Log(u"Obsah requestu: ", RedactSecrets(aRequestString));
     Log(QStringLiteral("Restart ClientSocketu"));
     Open();
     fLastActivity = Clock::Now();
@@ -99,9 +99,10 @@ bool TClientAPI::Exchange(QTcpSocket& aSocket, const QByteArray& aRequestString,
     if (!written) {
         Log(kReadFailed);
     } else if (aSocket.bytesAvailable() == 0 && !aSocket.waitForReadyRead(kFirstDataTimeoutMs)) {
-        Log(IsFault(aSocket) ? kReadFailed
-                             : QStringLiteral("ClientSocket NEdostal korektní odpověď: ") +
-                                   cp1250::decode(aResponseData));
+        if (IsFault(aSocket))
+            Log(kReadFailed);
+        else
+            Log(u"ClientSocket NEdostal korektní odpověď: ", RedactSecrets(aResponseData));
     } else {
         result = ReadAnswer(aSocket, aResponseData);
     }
@@ -136,8 +137,7 @@ bool TClientAPI::ReadAnswer(QTcpSocket& aSocket, QByteArray& aResponseData) {
         if (zero >= 0)
             chunk.truncate(zero);
         aResponseData += chunk;
-        Log(QStringLiteral("Serverová aplikací vrací buffer: ") +
-            redactor.feed(cp1250::decode(chunk)));
+        Log(u"Serverová aplikací vrací buffer: ", redactor.feed(QByteArrayView(chunk)));
         if (aResponseData.size() > TDataModuleClientAPI::kMaxMessageSize) {
             Log(QStringLiteral(
                     "Odpověď serverové aplikace je větší než %1 bajtů, nelze ji přijmout")
@@ -149,8 +149,7 @@ bool TClientAPI::ReadAnswer(QTcpSocket& aSocket, QByteArray& aResponseData) {
         if (scanner.complete())
             break;
     }
-    Log(QStringLiteral("ClientSocket dostal korektní odpověď: ") +
-        RedactSecrets(cp1250::decode(aResponseData)));
+    Log(u"ClientSocket dostal korektní odpověď: ", RedactSecrets(aResponseData));
     return true;
 }
 

@@ -68,12 +68,8 @@ QByteArray TClientRequest::RequestText(const JsonValue& aRequest) {
     return cp1250::encode(aRequest.toJson());
 }
 
-bool TClientRequest::Send(const QByteArray& aRequestText, QString& aAnswer) {
-    QByteArray response;
-    if (!ClientAPI().Call(aRequestText, response))
-        return false;
-    aAnswer = cp1250::decode(response);
-    return true;
+bool TClientRequest::Send(const QByteArray& aRequestText, QByteArray& aAnswer) {
+    return ClientAPI().Call(aRequestText, aAnswer);
 }
 
 bool TClientRequest::Run(TResponseStatus& aResponse, const Call& aCall) {
@@ -81,14 +77,16 @@ bool TClientRequest::Run(TResponseStatus& aResponse, const Call& aCall) {
     try {
         if (aCall.Log == CallLog::Full)
             Log(aCall.Preparing);
-        QString answer;
-        if (!Send(aCall.Build(), answer)) {
+        QByteArray response;
+        if (!Send(aCall.Build(), response)) {
             if (aCall.Log == CallLog::Full)
                 Log(QStringLiteral("Volání nevrátilo korektní odpověd, zřejmě došlo k chybě"));
             return false;
         }
         if (aCall.Log == CallLog::Full)
-            Log(QStringLiteral("Volání vrací korektní odpověd: ") + RedactSecrets(answer));
+            Log(u"Volání vrací korektní odpověd: ", RedactSecrets(response));
+        const QString answer = cp1250::decode(response);
+        response.clear(); // a large answer is not kept twice while it is read
         aCall.Read(answer);
         return true;
     } catch (const std::exception& error) {
@@ -106,7 +104,7 @@ bool TClientRequest::Run(TResponseStatus& aResponse, const Call& aCall) {
 JsonValue TClientRequest::ReadAnswer(const QString& aAnswer, TResponseStatus& aResponse,
                                      StatusReader aReader, AnswerLog aLog) {
     if (aLog.Answer)
-        Log(QStringLiteral("Zpracovávám odpověď: ") + RedactSecrets(aAnswer));
+        Log(u"Zpracovávám odpověď: ", RedactSecrets(aAnswer));
     QString parseError;
     auto answer = JsonValue::parse(aAnswer, &parseError);
     if (!answer)

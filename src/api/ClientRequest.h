@@ -58,9 +58,9 @@ protected:
     // outside the code page turned into "?".
     static QByteArray RequestText(const JsonValue& aRequest);
 
-    // One exchange; the answer decoded from the system code page. False when no exchange
+    // One exchange; the answer's bytes in the system code page. False when no exchange
     // took place.
-    static bool Send(const QByteArray& aRequestText, QString& aAnswer);
+    static bool Send(const QByteArray& aRequestText, QByteArray& aAnswer);
 
     // Steps shared by the execute functions: log, build, call, read. An error on the way
     // marks the response "Unknown error" and gives false.

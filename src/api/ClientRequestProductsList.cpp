@@ -64,7 +64,7 @@ void TClientRequestProductsList::ReadProducts(const JsonValue& aAnswer) {
                 Response.Products->push_back(CloneAs(*product));
             all.push_back(std::move(product));
         }
-        GetProductsCache().Save(all);
+        GetProductsCache().SaveOwned(std::move(all));
         Log(QStringLiteral("Bylo načteno %1 produktů").arg(Response.Products->size()));
     } catch (const std::exception& error) {
         ReportError(error, QStringLiteral("Při načítání seznamu produktů z JSONu došlo k chybě: "));

@@ -1,10 +1,10 @@
 #include "api/LogRedactor.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
 
-const QLatin1StringView kHidden("\"***\"");
 const std::array<QLatin1StringView, 4> kSecrets = {
     QLatin1StringView("api_app_key"), QLatin1StringView("password"), QLatin1StringView("pin"),
     QLatin1StringView("chip")};
@@ -16,31 +16,77 @@ bool isSecretKey(QStringView key) {
     return false;
 }
 
-bool mentionsSecretKey(QStringView text) {
-    for (const auto secret : kSecrets)
-        if (text.contains(secret))
-            return true;
+// Whether a string of the text is exactly a secret key: only such a text needs the redactor.
+// One pass over the quotes, so that the long answers without secrets stay cheap.
+template <class Char> bool quotesSecretKey(const Char* text, qsizetype size) {
+    const Char* end = text + size;
+    for (const Char* quote = std::find(text, end, Char('"')); quote != end;
+         quote = std::find(quote + 1, end, Char('"'))) {
+        for (const auto secret : kSecrets) {
+            const qsizetype length = secret.size();
+            if (end - quote > length + 1 && quote[length + 1] == Char('"') &&
+                std::equal(secret.begin(), secret.end(), quote + 1,
+                           [](char a, Char b) { return Char(a) == b; }))
+                return true;
+        }
+    }
     return false;
 }
 
-bool isWhiteSpace(QChar c) {
+bool isWhiteSpace(char16_t c) {
     return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
+}
+
+char16_t unit(char16_t c) {
+    return c;
+}
+
+char16_t unit(char c) {
+    return static_cast<unsigned char>(c);
+}
+
+void appendRun(QString& out, const char16_t* run, qsizetype size) {
+    out.append(QStringView(run, size));
+}
+
+void appendRun(QByteArray& out, const char* run, qsizetype size) {
+    out.append(run, size);
+}
+
+void appendHidden(QString& out) {
+    out += QLatin1StringView("\"***\"");
+}
+
+void appendHidden(QByteArray& out) {
+    out += "\"***\"";
 }
 
 } // namespace
 
-// Copies the text in runs and leaves out the hidden values, so long answers stay cheap to log.
-QString TLogRedactor::feed(QStringView input) {
+QString TLogRedactor::feed(QStringView text) {
     QString out;
-    out.reserve(input.size());
+    feedInto(text.utf16(), text.size(), out);
+    return out;
+}
+
+QByteArray TLogRedactor::feed(QByteArrayView text) {
+    QByteArray out;
+    feedInto(text.data(), text.size(), out);
+    return out;
+}
+
+// Copies the text in runs and leaves out the hidden values, so long answers stay cheap to log.
+template <class Char, class Out>
+void TLogRedactor::feedInto(const Char* input, qsizetype size, Out& out) {
+    out.reserve(size);
     const bool startsHidden = fState == State::SecretString || fState == State::SecretNested ||
                               fState == State::SecretScalar;
     qsizetype shown = startsHidden ? -1 : 0; // start of the run being copied; -1 inside a value
-    for (qsizetype i = 0; i < input.size(); ++i) {
-        const QChar c = input[i];
+    for (qsizetype i = skipPlain(input, 0, size); i < size; i = skipPlain(input, i + 1, size)) {
+        const char16_t c = unit(input[i]);
         if (fState == State::ValueStart && !isWhiteSpace(c)) {
-            out += input.sliced(shown, i - shown);
-            out += kHidden;
+            appendRun(out, input + shown, i - shown);
+            appendHidden(out);
             shown = -1;
             fState = c == u'"'                ? State::SecretString
                      : c == u'{' || c == u'[' ? State::SecretNested
@@ -56,11 +102,27 @@ QString TLogRedactor::feed(QStringView input) {
             shown = scalar ? i : i + 1;
     }
     if (shown >= 0)
-        out += input.sliced(shown);
-    return out;
+        appendRun(out, input + shown, size - shown);
 }
 
-bool TLogRedactor::step(QChar c) {
+// Outside strings only a quote matters; inside one, only its end or an escape.
+template <class Char>
+qsizetype TLogRedactor::skipPlain(const Char* input, qsizetype from, qsizetype size) {
+    if (fState == State::Text)
+        return std::find(input + from, input + size, Char('"')) - input;
+    if (fState != State::String || fEscaped)
+        return from;
+    const Char* end = std::find_if(input + from, input + size,
+                                   [](Char c) { return c == Char('"') || c == Char('\\'); });
+    const qsizetype to = end - input;
+    const qsizetype room = std::max<qsizetype>(0, qsizetype(fKey.size()) - fKeyLength);
+    for (qsizetype i = 0; i < std::min(room, to - from); ++i)
+        fKey[fKeyLength + i] = unit(input[from + i]);
+    fKeyLength += to - from;
+    return to;
+}
+
+bool TLogRedactor::step(char16_t c) {
     switch (fState) {
     case State::Text:
     case State::AfterString:
@@ -104,7 +166,7 @@ bool TLogRedactor::step(QChar c) {
     return false;
 }
 
-void TLogRedactor::readString(QChar c) {
+void TLogRedactor::readString(char16_t c) {
     if (fEscaped) {
         fEscaped = false;
     } else if (c == u'\\') {
@@ -116,11 +178,11 @@ void TLogRedactor::readString(QChar c) {
         return;
     }
     if (fKeyLength < qsizetype(fKey.size()))
-        fKey[fKeyLength] = c.unicode();
+        fKey[fKeyLength] = c;
     ++fKeyLength;
 }
 
-bool TLogRedactor::skipString(QChar c) {
+bool TLogRedactor::skipString(char16_t c) {
     if (fEscaped)
         fEscaped = false;
     else if (c == u'\\')
@@ -131,8 +193,15 @@ bool TLogRedactor::skipString(QChar c) {
 }
 
 QString RedactSecrets(const QString& text) {
-    if (!mentionsSecretKey(text))
+    if (!quotesSecretKey(text.utf16(), text.size()))
         return text;
     TLogRedactor redactor;
-    return redactor.feed(text);
+    return redactor.feed(QStringView(text));
+}
+
+QByteArray RedactSecrets(const QByteArray& text) {
+    if (!quotesSecretKey(text.constData(), text.size()))
+        return text;
+    TLogRedactor redactor;
+    return redactor.feed(QByteArrayView(text));
 }

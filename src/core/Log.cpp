@@ -13,6 +13,14 @@ void Log(const QString& message) {
     SaveLog(message);
 }
 
+void Log(QStringView headline, QStringView text) {
+    SaveLogLine(headline, text);
+}
+
+void Log(QStringView headline, QByteArrayView codePageText) {
+    SaveLogLine(headline, codePageText);
+}
+
 void Log(const std::exception& error) {
     try {
         Log(QStringLiteral("Error () ") + ErrorMessage(error));
@@ -25,10 +33,9 @@ QString ErrorReportText(const std::exception& error) {
 }
 
 void SaveErrorLog(const QString& message) {
-    const QString record = message.isEmpty()
-                               ? QString()
-                               : u'[' + RegionalDateTimeText(Clock::Now()) + QStringLiteral("] ") +
-                                     message;
+    const QString record = message.isEmpty() ? QString()
+                                             : u'[' + RegionalDateTimeText(Clock::Now()) +
+                                                   QStringLiteral("] ") + message;
     QFile file(QDir::current().filePath(QStringLiteral("error.log")));
     if (!file.open(QIODevice::Append) ||
         file.write(cp1250::encode(QString(record + QStringLiteral("\r\n")))) < 0)

@@ -1,11 +1,15 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
-
 #include <exception>
 
 // The program's entry points to the operation log and the error log.
 void Log(const QString& message);
+// Log(headline + text) for long texts such as server answers, which are not copied to be
+// joined; a text already in the system code page is written as it is.
+void Log(QStringView headline, QStringView text);
+void Log(QStringView headline, QByteArrayView codePageText);
 // "Error (" + stack-trace text + ") " + description; never fails outwardly.
 void Log(const std::exception& error);
 

@@ -12,6 +12,47 @@ namespace {
 
 QMutex gLogMutex;
 
+// Today's operation log stays open between lines (guarded by gLogMutex). It is opened again
+// when the day or the current directory changes its name, or when the file is gone.
+QFile& logFile() {
+    static QFile file;
+    return file;
+}
+
+// "[date time] " and the headline, with room for the text and the line end.
+QByteArray lineStart(TDateTime now, QStringView headline, qsizetype textSize) {
+    QByteArray line;
+    line.reserve(32 + headline.size() + textSize);
+    line += '[';
+    cp1250::appendEncoded(line, DateTimeToISOStr(now));
+    line += "] ";
+    cp1250::appendEncoded(line, headline);
+    return line;
+}
+
+void appendLine(TDateTime now, QByteArray& line) {
+    line += "\r\n";
+    const QMutexLocker lock(&gLogMutex);
+    static QDate day;
+    static QString name;
+    if (DatePart(now) != day) {
+        day = DatePart(now);
+        name = OperationLogFileName(day);
+    }
+    QString path = QDir::currentPath();
+    if (!path.endsWith(u'/'))
+        path += u'/';
+    path += name;
+    QFile& file = logFile();
+    if (!file.isOpen() || file.fileName() != path || !QFile::exists(path)) {
+        file.close();
+        file.setFileName(path);
+        if (!file.open(QIODevice::Append | QIODevice::Unbuffered))
+            return;
+    }
+    file.write(line);
+}
+
 MessageSink& messageSink() {
     static MessageSink sink;
     return sink;
@@ -34,13 +75,21 @@ QString OperationLogFileName(const QDate& date) {
 }
 
 void SaveLog(const QString& text) {
+    SaveLogLine(QStringView(), text);
+}
+
+void SaveLogLine(QStringView headline, QStringView text) {
     const TDateTime now = Clock::Now();
-    const QString line = u'[' + DateTimeToISOStr(now) + QStringLiteral("] ") + text +
-                         QStringLiteral("\r\n");
-    const QMutexLocker lock(&gLogMutex);
-    QFile file(QDir::current().filePath(OperationLogFileName(DatePart(now))));
-    if (file.open(QIODevice::Append))
-        file.write(cp1250::encode(line));
+    QByteArray line = lineStart(now, headline, text.size());
+    cp1250::appendEncoded(line, text);
+    appendLine(now, line);
+}
+
+void SaveLogLine(QStringView headline, QByteArrayView codePageText) {
+    const TDateTime now = Clock::Now();
+    QByteArray line = lineStart(now, headline, codePageText.size());
+    line += codePageText;
+    appendLine(now, line);
 }
 
 void Chyba(const QString& text) {

@@ -1,8 +1,8 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QDate>
 #include <QString>
-
 #include <functional>
 
 // The maker's support library, as a module of our own.
@@ -10,6 +10,10 @@
 // Appends one line to today's operation log "Tavernica_<year>-<month>-<day>.log" in the
 // current directory (month without a leading zero, the archiving relies on it). Any thread.
 void SaveLog(const QString& text);
+// The line headline + text, without joining long texts first; a text already in the
+// system code page goes to the file as it is.
+void SaveLogLine(QStringView headline, QStringView text);
+void SaveLogLine(QStringView headline, QByteArrayView codePageText);
 
 enum class MessageKind { Error, Information };
 using MessageSink = std::function<void(MessageKind, const QString&)>;

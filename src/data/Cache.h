@@ -19,12 +19,23 @@ public:
     void SetExpired() { Expired = true; }
 
     // Replaces the content with clones of the present items, in order.
-    template <class List>
-    void Save(const List& aData) {
+    template <class List> void Save(const List& aData) {
         Clear();
         for (const auto& item : aData)
             if (item)
                 fItems.push_back(item->Clone());
+        Expired = false;
+        Timer = Clock::Now();
+    }
+
+    // As Save, keeping the given items themselves instead of clones of them.
+    template <class T> void SaveOwned(TOwningList<T>&& aData) {
+        Clear();
+        fItems.reserve(aData.size());
+        for (auto& item : aData)
+            if (item)
+                fItems.push_back(std::move(item));
+        aData.clear();
         Expired = false;
         Timer = Clock::Now();
     }

@@ -1,5 +1,7 @@
 #include "data/JsonScanner.h"
 
+#include <algorithm>
+
 namespace {
 bool isWhiteSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
@@ -30,6 +32,13 @@ qsizetype JsonScanner::feed(QByteArrayView bytes) {
             continue;
         case State::Inside:
             break;
+        }
+        if (fInString && !fEscaped && c != '"' && c != '\\') {
+            // The inside of a long string needs no look at each character.
+            i = std::find_if(bytes.begin() + i, bytes.end(),
+                             [](char b) { return b == '"' || b == '\\'; }) -
+                bytes.begin() - 1;
+            continue;
         }
         if (fInString) {
             if (fEscaped)

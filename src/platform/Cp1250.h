@@ -8,6 +8,8 @@
 namespace cp1250 {
 
 QByteArray encode(QStringView text);
+// Encodes the text onto the end of out.
+void appendEncoded(QByteArray& out, QStringView text);
 QString decode(QByteArrayView bytes);
 
 // The text as the code page can hold it (encode, then decode).

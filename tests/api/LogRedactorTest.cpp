@@ -32,3 +32,21 @@ TEST(LogRedactor, KeepsAValueHiddenAcrossPieces) {
         EXPECT_EQ(logged, uR"({"name":"Eva","pin":"***","x":1})"_qs) << cut;
     }
 }
+
+TEST(LogRedactor, HidesValuesInCodePageBytesAsInText) {
+    // "šek" and "tajný" in the system code page
+    const QByteArray text = "{\"name\":\"\x9a"
+                            "ek\",\"api_app_key\":\"tajn\xfd\",\"pin\":7}";
+    const QByteArray logged = "{\"name\":\"\x9a"
+                              "ek\",\"api_app_key\":\"***\",\"pin\":\"***\"}";
+    EXPECT_EQ(RedactSecrets(text), logged);
+    const QByteArray plain = "{\"name\":\"\x9a"
+                             "ek\"}";
+    EXPECT_EQ(RedactSecrets(plain), plain);
+    for (qsizetype cut = 1; cut < text.size(); ++cut) {
+        TLogRedactor redactor;
+        QByteArray pieces = redactor.feed(QByteArrayView(text).first(cut));
+        pieces += redactor.feed(QByteArrayView(text).sliced(cut));
+        EXPECT_EQ(pieces, logged) << cut;
+    }
+}

@@ -1,11 +1,12 @@
+#include "core/Log.h"
+
 #include "TestSupport.h"
 #include "core/Clock.h"
-#include "core/Log.h"
 #include "core/SupportLibrary.h"
 
 #include <QDir>
+#include <QFile>
 #include <QThread>
-
 #include <gtest/gtest.h>
 
 TEST(SupportLibrary, OperationLogCarriesTheMonthMarker) {
@@ -29,6 +30,18 @@ TEST(SupportLibrary, SaveLogFromManyThreadsKeepsEveryLine) {
     const QStringList lines = ReadLogLines();
     ASSERT_EQ(lines.size(), 200);
     EXPECT_TRUE(lines.first().contains(u"řádek"_qs));
+}
+
+TEST(SupportLibrary, LogLinesFindTheirFileAgainWhenItWasRemoved) {
+    ScopedWorkDir dir;
+    Log(u"první"_qs);
+    ASSERT_TRUE(QFile::remove(dir.file(OperationLogFileName(DatePart(Clock::Now())))));
+    Log(u"Odpověď: ", QByteArrayView("{\"n\":\"\x9a\"}"));
+    Log(u"Obsah: ", u"{\"č\":1}");
+    const QStringList lines = ReadLogLines();
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[0].endsWith(u"] Odpověď: {\"n\":\"š\"}"_qs)) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].endsWith(u"] Obsah: {\"č\":1}"_qs)) << lines[1].toStdString();
 }
 
 TEST(SupportLibrary, MessagesGoThroughTheSeam) {

@@ -1,5 +1,6 @@
-#include "core/Clock.h"
 #include "data/Cache.h"
+
+#include "core/Clock.h"
 
 #include <gtest/gtest.h>
 
@@ -45,6 +46,23 @@ TEST_F(CacheTest, SaveClonesPresentItemsInOrder) {
     EXPECT_EQ(cache.Items()[0]->ID, 3);
     EXPECT_EQ(cache.Items()[2]->ID, 2);
     EXPECT_NE(cache.Items()[0].get(), list[0].get());
+}
+
+TEST_F(CacheTest, SaveOwnedKeepsThePresentItemsThemselvesInOrder) {
+    TOwningList<Item> list;
+    for (int id : {3, 1}) {
+        list.push_back(std::make_unique<Item>());
+        list.back()->ID = id;
+    }
+    list.insert(list.begin() + 1, nullptr);
+    const Item* first = list[0].get();
+    TCache cache;
+    cache.SetExpired();
+    cache.SaveOwned(std::move(list));
+    ASSERT_EQ(cache.Count(), 2);
+    EXPECT_EQ(cache.Items()[0].get(), first);
+    EXPECT_EQ(cache.Items()[1]->ID, 1);
+    EXPECT_TRUE(cache.IsReady());
 }
 
 TEST_F(CacheTest, ClearKeepsExpiredOnlySaveResetsIt) {
