@@ -52,6 +52,10 @@ QByteArray encode(QStringView text) {
     char* dst = out.data();
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
+        if (c.unicode() < 0x80) { // most text, kept out of the table
+            *dst++ = static_cast<char>(c.unicode());
+            continue;
+        }
         // A surrogate pair is one character outside the code page: one "?".
         if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
             ++i;
