@@ -1,6 +1,7 @@
 #include "data/JsonStorage.h"
 #include "data/JsonValue.h"
 
+#include <new>
 #include <rapidjson/encodings.h>
 #include <rapidjson/error/en.h>
 #include <rapidjson/reader.h>
@@ -38,10 +39,8 @@ public:
         JsonMember* run = fDocument.members.take(count);
         const size_t firstValue = fValues.size() - count;
         const size_t firstKey = fKeys.size() - count;
-        for (size_t i = 0; i < count; ++i) {
-            run[i].key = fKeys[firstKey + i];
-            place(run[i].value, fValues[firstValue + i]);
-        }
+        for (size_t i = 0; i < count; ++i)
+            new (run + i) JsonMember{fKeys[firstKey + i], node(fValues[firstValue + i])};
         fKeys.resize(firstKey);
         return close({Kind::Object, count, run});
     }
@@ -49,11 +48,11 @@ public:
         JsonValue* run = fDocument.elements.take(count);
         const size_t firstValue = fValues.size() - count;
         for (size_t i = 0; i < count; ++i)
-            place(run[i], fValues[firstValue + i]);
+            new (run + i) JsonValue(node(fValues[firstValue + i]));
         return close({Kind::Array, count, run});
     }
 
-    JsonValue takeRoot() { return JsonValue(fRoot.kind, fRoot.data, fRoot.size); }
+    JsonValue takeRoot() { return node(fRoot); }
 
 private:
     // A value until it has its place: the nodes themselves own nothing either.
@@ -63,10 +62,8 @@ private:
         const void* data;
     };
 
-    static void place(JsonValue& node, const Pending& value) {
-        node.fKind = value.kind;
-        node.fSize = value.size;
-        node.fData = value.data;
+    static JsonValue node(const Pending& value) {
+        return JsonValue(value.kind, value.data, value.size);
     }
     bool open() {
         if (fDepth >= kMaxDepth)

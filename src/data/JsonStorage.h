@@ -3,6 +3,8 @@
 #include "data/JsonValue.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,8 +35,9 @@ struct JsonBuiltObject : JsonValue::Storage {
     std::vector<QString> keys;
 };
 
-// Hands out runs of adjacent nodes from a few large blocks instead of one allocation
-// per container.
+// Hands out room for runs of adjacent nodes from a few large blocks instead of one
+// allocation per container. The taker constructs the nodes; they are never destroyed,
+// which is sound only because a document's nodes own nothing.
 template <class Node> class JsonNodePool {
 public:
     Node* take(size_t count) {
@@ -53,12 +56,12 @@ private:
     void grow(size_t count) {
         const size_t size = std::max(count, fNextBlock);
         fNextBlock = std::min(fNextBlock * 2, kLargestBlock);
-        fBlocks.push_back(std::make_unique<Node[]>(size));
-        fNext = fBlocks.back().get();
+        fBlocks.push_back(std::make_unique_for_overwrite<std::byte[]>(size * sizeof(Node)));
+        fNext = reinterpret_cast<Node*>(fBlocks.back().get()); // new[] aligns for any node
         fLeft = size;
     }
 
-    std::vector<std::unique_ptr<Node[]>> fBlocks;
+    std::vector<std::unique_ptr<std::byte[]>> fBlocks;
     size_t fNextBlock = kFirstBlock;
     Node* fNext = nullptr;
     size_t fLeft = 0;

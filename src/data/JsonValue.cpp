@@ -2,9 +2,6 @@
 
 #include "data/JsonStorage.h"
 
-JsonValue::JsonValue(Kind kind, const void* data, size_t size)
-    : fKind(kind), fSize(static_cast<uint32_t>(size)), fData(data) {}
-
 JsonValue::JsonValue(const JsonValue& other) : fKind(other.fKind) {
     switch (other.fKind) {
     case Kind::Null:

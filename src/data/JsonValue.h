@@ -78,7 +78,8 @@ public:
 private:
     friend class JsonDomBuilder;
     // A view of characters or children that something else keeps.
-    JsonValue(Kind kind, const void* data, size_t size);
+    JsonValue(Kind kind, const void* data, size_t size)
+        : fKind(kind), fSize(static_cast<uint32_t>(size)), fData(data) {}
     static JsonValue builtText(Kind kind, QString text);
     JsonBuiltArray& builtArray();
     JsonBuiltObject& builtObject();
