@@ -93,7 +93,7 @@ JsonValue HandleLoginUser(RequestContext& context) {
     JsonValue result = answer::Ok();
     const JsonValue user = userJson(users.front());
     for (const JsonMember& member : user.members())
-        result.add(member.key, member.value);
+        result.add(member.key.toString(), member.value);
     return result;
 }
 

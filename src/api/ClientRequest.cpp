@@ -142,7 +142,7 @@ void TClientRequest::ReportError(const std::exception& aError, const QString& aH
     Log(aHeadline + ErrorMessage(aError));
 }
 
-const std::vector<JsonValue>& TClientRequest::Elements(const JsonValue& aArray) {
+std::span<const JsonValue> TClientRequest::Elements(const JsonValue& aArray) {
     if (!aArray.isArray())
         throw JsonError(QStringLiteral("Očekáváno pole JSON: ") + aArray.toJson().left(200));
     return aArray.elements();

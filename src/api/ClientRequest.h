@@ -81,7 +81,7 @@ protected:
     static void ReportError(const std::exception& aError, const QString& aHeadline);
 
     // The elements of a value that must be an array, or JsonError.
-    static const std::vector<JsonValue>& Elements(const JsonValue& aArray);
+    static std::span<const JsonValue> Elements(const JsonValue& aArray);
 
     // A new record for every element, keeping those whose reading accepts them.
     template <class T> static TOwningList<T> ReadList(const JsonValue& aArray) {

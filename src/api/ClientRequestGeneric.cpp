@@ -12,7 +12,7 @@ QByteArray TClientRequestGeneric::RequestData() const {
                                                                             : KeyOrder::Standard;
     JsonValue request = Envelope(Method, order);
     for (const JsonMember& member : fPairs.members())
-        request.add(member.key, member.value);
+        request.add(member.key.toString(), member.value);
     return RequestText(request);
 }
 

@@ -3,11 +3,13 @@
 #include "core/Errors.h"
 #include "core/Regional.h"
 
+#include <QByteArrayView>
 #include <QVarLengthArray>
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <limits>
 
@@ -19,6 +21,33 @@ namespace {
 
 bool isDigit(QChar c) {
     return c >= u'0' && c <= u'9';
+}
+
+// The value of plain "digits[.digits]" as an integer over a power of ten, both exact
+// in a long double, so that one division rounds it as from_chars would, only sooner.
+// False for texts that do not fit that form.
+bool exactQuotient(QByteArrayView ascii, long double& value) {
+    // Below 2^64 and so is 10^19 = 2^19 * 5^19: both fit the 64-bit mantissa.
+    constexpr int kMaxDigits = 19;
+    uint64_t digits = 0;
+    int count = 0;
+    int fraction = -1;
+    for (const char c : ascii) {
+        if (c == '.') {
+            fraction = 0;
+            continue;
+        }
+        if (c < '0' || c > '9' || ++count > kMaxDigits)
+            return false;
+        digits = digits * 10 + static_cast<uint64_t>(c - '0');
+        if (fraction >= 0)
+            ++fraction;
+    }
+    long double scale = 1;
+    for (int k = 0; k < fraction; ++k)
+        scale *= 10;
+    value = static_cast<long double>(digits) / scale;
+    return true;
 }
 
 // Reads [sign] digits [sep digits] [e [sign] digits], all of the text. The separator is
@@ -58,9 +87,11 @@ bool parseDecimal(QStringView text, QChar separator, Extended& result, bool acce
     if (i != text.size())
         return false;
     long double value = 0;
-    const auto [end, ec] = std::from_chars(ascii, ascii + n, value);
-    if (ec != std::errc() || end != ascii + n)
-        return false;
+    if (!exactQuotient(QByteArrayView(ascii, n), value)) {
+        const auto [end, ec] = std::from_chars(ascii, ascii + n, value);
+        if (ec != std::errc() || end != ascii + n)
+            return false;
+    }
     result = negative ? -value : value;
     return true;
 }

@@ -42,7 +42,11 @@ public:
     friend bool operator==(const ShortString& a, const QString& b) { return a == QStringView(b); }
 
 private:
-    void assign(QStringView text) { fBytes = cp1250::encode(text).left(N); }
+    void assign(QStringView text) {
+        fBytes = cp1250::encode(text);
+        if (fBytes.size() > N)
+            fBytes.truncate(N);
+    }
 
     QByteArray fBytes;
 };

@@ -42,27 +42,32 @@ const JsonValue& Required(const JsonValue& object, QStringView key) {
 }
 
 int Int(const JsonValue& value) {
-    return StrToInt(value.text());
+    QString space;
+    return StrToInt(value.textView(space));
 }
 
 void IntIfValid(const JsonValue& value, int& field) {
-    const QString text = value.text();
+    QString space;
+    const QStringView text = value.textView(space);
     if (GetStrIsInt(text))
         field = StrToInt(text);
 }
 
 Extended Float(const JsonValue& value) {
-    return StrToFloat(value.text());
+    QString space;
+    return StrToFloat(value.textView(space));
 }
 
 void FloatIfValid(const JsonValue& value, Extended& field) {
-    const QString text = value.text();
+    QString space;
+    const QStringView text = value.textView(space);
     if (GetStrIsFloat(text))
         field = StrToFloat(text);
 }
 
 TDateTime DateTime(const JsonValue& value) {
-    return ISOStrToDateTime(value.text());
+    QString space;
+    return ISOStrToDateTime(value.textView(space));
 }
 
 bool IsTrueLiteral(const JsonValue& value) {
@@ -70,7 +75,9 @@ bool IsTrueLiteral(const JsonValue& value) {
 }
 
 bool IsOneOrTrue(const JsonValue& value) {
-    return value.isTrue() || ((value.isString() || value.isNumber()) && value.text() == u"1");
+    QString space;
+    return value.isTrue() ||
+           ((value.isString() || value.isNumber()) && value.textView(space) == u"1");
 }
 
 } // namespace json

@@ -4,6 +4,7 @@
 #include "core/NumberText.h"
 #include "data/JsonValue.h"
 
+#include <cstring>
 #include <exception>
 #include <functional>
 
@@ -13,7 +14,7 @@ class TData;
 // exact keys, later duplicates win, values taken as their text.
 namespace json {
 
-using PairVisitor = std::function<void(const QString& key, const JsonValue& value)>;
+using PairVisitor = std::function<void(QStringView key, const JsonValue& value)>;
 using ErrorReport = std::function<void(const std::exception& error)>;
 
 // Visits every pair of an object; throws JsonError when the value is not an object.
@@ -29,15 +30,28 @@ const JsonValue& Object(const JsonValue& value);
 // A required key, or JsonError.
 const JsonValue& Required(const JsonValue& object, QStringView key);
 
-int Int(const JsonValue& value);                   // strict: throws ConvertError
+int Int(const JsonValue& value);                     // strict: throws ConvertError
 void IntIfValid(const JsonValue& value, int& field); // only when the text passes GetStrIsInt
-Extended Float(const JsonValue& value);            // regional decimal: throws ConvertError
+Extended Float(const JsonValue& value);              // regional decimal: throws ConvertError
 // Only when the text passes GetStrIsFloat; then regional (a text that passes the test
 // but does not convert throws).
 void FloatIfValid(const JsonValue& value, Extended& field);
-TDateTime DateTime(const JsonValue& value);        // ISOStrToDateTime of the text
+TDateTime DateTime(const JsonValue& value); // ISOStrToDateTime of the text
 
-bool IsTrueLiteral(const JsonValue& value);        // the JSON literal true
-bool IsOneOrTrue(const JsonValue& value);          // the text "1" or the literal true
+bool IsTrueLiteral(const JsonValue& value); // the JSON literal true
+bool IsOneOrTrue(const JsonValue& value);   // the text "1" or the literal true
+
+// Whether a member's key is that name; inline, as a reader tries each key on many names.
+template <size_t N> bool KeyIs(QStringView key, const char16_t (&name)[N]) {
+    return static_cast<size_t>(key.size()) == N - 1 &&
+           std::memcmp(key.utf16(), name, (N - 1) * sizeof(char16_t)) == 0;
+}
+
+// Sets a text field (a ShortString) to the value's text() without copying the
+// characters of a string or number first.
+template <class Field> void SetText(Field& field, const JsonValue& value) {
+    QString space;
+    field = value.textView(space);
+}
 
 } // namespace json

@@ -1,151 +1,102 @@
 #include "data/JsonValue.h"
 
-#include <array>
-#include <rapidjson/encodings.h>
-#include <rapidjson/error/en.h>
-#include <rapidjson/reader.h>
+#include "data/JsonStorage.h"
 
-namespace {
-constexpr int kMaxDepth = 256; // deeper nesting is refused rather than risking the stack
-constexpr qsizetype kMaxSharedLength = 16;
-using Utf16 = rapidjson::UTF16<char16_t>;
-} // namespace
+JsonValue::JsonValue(const JsonValue& other) : fKind(other.fKind) {
+    switch (other.fKind) {
+    case Kind::Null:
+    case Kind::False:
+    case Kind::True:
+        return;
+    case Kind::Number:
+    case Kind::String:
+        *this = builtText(other.fKind, other.scalarText().toString());
+        return;
+    case Kind::Array: {
+        JsonBuiltArray& array = builtArray();
+        array.elements.assign(other.elements().begin(), other.elements().end());
+        fData = array.elements.data();
+        fSize = static_cast<uint32_t>(array.elements.size());
+        return;
+    }
+    case Kind::Object: {
+        JsonBuiltObject& object = builtObject();
+        object.keys.reserve(other.fSize);
+        object.members.reserve(other.fSize);
+        for (const JsonMember& member : other.members())
+            add(member.key.toString(), member.value);
+        return;
+    }
+    }
+}
 
-// Builds the model from the parser's events. The values of the open containers wait
-// on one shared stack and move into a container of the exact size when it closes.
-// Keys and short values repeat a lot in a catalogue: equal ones share one text.
-class JsonDomBuilder : public rapidjson::BaseReaderHandler<Utf16, JsonDomBuilder> {
-public:
-    bool Null() { return add(JsonValue()); }
-    bool Bool(bool value) { return add(JsonValue::boolean(value)); }
-    bool RawNumber(const Ch* text, rapidjson::SizeType length, bool) {
-        return add(JsonValue::number(sharedText(text, length)));
-    }
-    bool String(const Ch* text, rapidjson::SizeType length, bool) {
-        return add(JsonValue::string(sharedText(text, length)));
-    }
-    bool Key(const Ch* text, rapidjson::SizeType length, bool) {
-        fKeys.push_back(sharedText(text, length));
-        return true;
-    }
-    bool StartObject() { return open(); }
-    bool StartArray() { return open(); }
-    bool EndObject(rapidjson::SizeType) {
-        const Open container = close();
-        JsonValue object = JsonValue::object();
-        auto& members = object.fData.emplace<JsonValue::Members>();
-        members.reserve(fValues.size() - container.firstValue);
-        for (size_t i = container.firstValue, k = container.firstKey; i < fValues.size(); ++i, ++k)
-            members.push_back({std::move(fKeys[k]), std::move(fValues[i])});
-        fKeys.resize(container.firstKey);
-        fValues.resize(container.firstValue);
-        return add(std::move(object));
-    }
-    bool EndArray(rapidjson::SizeType) {
-        const Open container = close();
-        JsonValue array = JsonValue::array();
-        const auto first = fValues.begin() + static_cast<std::ptrdiff_t>(container.firstValue);
-        array.fData.emplace<JsonValue::Elements>(std::make_move_iterator(first),
-                                                 std::make_move_iterator(fValues.end()));
-        fValues.resize(container.firstValue);
-        return add(std::move(array));
-    }
+JsonValue& JsonValue::operator=(const JsonValue& other) {
+    if (this != &other)
+        *this = JsonValue(other); // the copy is whole before anything of ours goes
+    return *this;
+}
 
-    JsonValue takeRoot() { return std::move(fRoot); }
+void JsonValue::StorageDelete::operator()(Storage* storage) const {
+    delete storage;
+}
 
-private:
-    struct Open {
-        size_t firstValue;
-        size_t firstKey;
-    };
-
-    bool open() {
-        if (fOpen.size() >= kMaxDepth)
-            return false;
-        fOpen.push_back({fValues.size(), fKeys.size()});
-        return true;
-    }
-    Open close() {
-        const Open container = fOpen.back();
-        fOpen.pop_back();
-        return container;
-    }
-    bool add(JsonValue value) {
-        if (fOpen.empty())
-            fRoot = std::move(value);
-        else
-            fValues.push_back(std::move(value));
-        return true;
-    }
-    QString sharedText(const Ch* characters, rapidjson::SizeType length) {
-        const QStringView text(characters, static_cast<qsizetype>(length));
-        if (text.isEmpty() || text.size() > kMaxSharedLength)
-            return text.toString();
-        size_t hash = length;
-        for (rapidjson::SizeType i = 0; i < length; ++i)
-            hash = hash * 31 + characters[i];
-        QString& recent = fRecent[hash % fRecent.size()];
-        if (recent.size() != text.size() || recent != text)
-            recent = text.toString(); // a collision simply takes the slot over
-        return recent;
-    }
-
-    std::vector<Open> fOpen;
-    std::vector<JsonValue> fValues;
-    std::vector<QString> fKeys;
-    // Recently seen short texts, by a cheap hash of their characters.
-    std::array<QString, 1024> fRecent;
-    JsonValue fRoot;
-};
+JsonValue JsonValue::builtText(Kind kind, QString text) {
+    auto* storage = new JsonBuiltText(std::move(text));
+    JsonValue value(kind, storage->text.constData(), static_cast<size_t>(storage->text.size()));
+    value.fStorage.reset(storage);
+    return value;
+}
 
 JsonValue JsonValue::boolean(bool value) {
-    JsonValue v;
-    v.fKind = value ? Kind::True : Kind::False;
-    return v;
+    return JsonValue(value ? Kind::True : Kind::False, nullptr, 0);
 }
 
 JsonValue JsonValue::number(QString literal) {
-    JsonValue v;
-    v.fKind = Kind::Number;
-    v.fData = std::move(literal);
-    return v;
+    return builtText(Kind::Number, std::move(literal));
 }
 
 JsonValue JsonValue::string(QString text) {
-    JsonValue v;
-    v.fKind = Kind::String;
-    v.fData = std::move(text);
-    return v;
+    return builtText(Kind::String, std::move(text));
 }
 
 JsonValue JsonValue::array() {
-    JsonValue v;
-    v.fKind = Kind::Array;
-    return v;
+    return JsonValue(Kind::Array, nullptr, 0);
 }
 
 JsonValue JsonValue::object() {
-    JsonValue v;
-    v.fKind = Kind::Object;
-    return v;
+    return JsonValue(Kind::Object, nullptr, 0);
 }
 
-QString JsonValue::text() const {
+QStringView JsonValue::scalarText() const {
     switch (fKind) {
     case Kind::Null:
-        return QStringLiteral("null");
+        return u"null";
     case Kind::False:
-        return QStringLiteral("false");
+        return u"false";
     case Kind::True:
-        return QStringLiteral("true");
+        return u"true";
     case Kind::Number:
     case Kind::String:
-        return std::get<QString>(fData);
+        return QStringView(static_cast<const char16_t*>(fData), static_cast<qsizetype>(fSize));
     case Kind::Array:
     case Kind::Object:
         break;
     }
-    return toJson();
+    return {};
+}
+
+QString JsonValue::text() const {
+    if (isArray() || isObject())
+        return toJson();
+    return scalarText().toString();
+}
+
+QStringView JsonValue::textView(QString& space) const {
+    if (isArray() || isObject()) {
+        space = toJson();
+        return space;
+    }
+    return scalarText();
 }
 
 QString JsonValue::toJson() const {
@@ -160,94 +111,101 @@ void JsonValue::writeTo(QString& out) const {
     case Kind::False:
     case Kind::True:
     case Kind::Number:
-        out += text();
+        out += scalarText();
         return;
     case Kind::String:
-        AppendJsonString(out, std::get<QString>(fData));
+        AppendJsonString(out, scalarText());
         return;
     case Kind::Array:
         out += u'[';
-        for (size_t i = 0; i < elements().size(); ++i) {
-            if (i > 0)
+        for (const JsonValue& element : elements()) {
+            if (&element != elements().data())
                 out += u',';
-            elements()[i].writeTo(out);
+            element.writeTo(out);
         }
         out += u']';
         return;
     case Kind::Object:
         out += u'{';
-        for (size_t i = 0; i < members().size(); ++i) {
-            if (i > 0)
+        for (const JsonMember& member : members()) {
+            if (&member != members().data())
                 out += u',';
-            AppendJsonString(out, members()[i].key);
+            AppendJsonString(out, member.key);
             out += u':';
-            members()[i].value.writeTo(out);
+            member.value.writeTo(out);
         }
         out += u'}';
         return;
     }
 }
 
-const std::vector<JsonValue>& JsonValue::elements() const {
-    static const Elements none;
-    const auto* elements = std::get_if<Elements>(&fData);
-    return elements ? *elements : none;
+std::span<const JsonValue> JsonValue::elements() const {
+    if (!isArray())
+        return {};
+    return {static_cast<const JsonValue*>(fData), fSize};
 }
 
-const std::vector<JsonMember>& JsonValue::members() const {
-    static const Members none;
-    const auto* members = std::get_if<Members>(&fData);
-    return members ? *members : none;
+std::span<const JsonMember> JsonValue::members() const {
+    if (!isObject())
+        return {};
+    return {static_cast<const JsonMember*>(fData), fSize};
 }
 
 const JsonValue* JsonValue::find(QStringView key) const {
-    const Members& all = members();
+    const auto all = members();
     for (auto it = all.rbegin(); it != all.rend(); ++it)
         if (it->key == key)
             return &it->value;
     return nullptr;
 }
 
+// A value that owns its children as a vector, taking over the ones it had.
+JsonBuiltArray& JsonValue::builtArray() {
+    if (fStorage && fStorage->holds == Storage::Holds::Array)
+        return static_cast<JsonBuiltArray&>(*fStorage);
+    auto built = std::make_unique<JsonBuiltArray>();
+    built->elements.assign(elements().begin(), elements().end());
+    JsonBuiltArray& array = *built;
+    *this = JsonValue(Kind::Array, array.elements.data(), array.elements.size());
+    fStorage.reset(built.release());
+    return array;
+}
+
+JsonBuiltObject& JsonValue::builtObject() {
+    if (fStorage && fStorage->holds == Storage::Holds::Object)
+        return static_cast<JsonBuiltObject&>(*fStorage);
+    auto built = std::make_unique<JsonBuiltObject>();
+    built->keys.reserve(members().size());
+    built->members.reserve(members().size());
+    for (const JsonMember& member : members()) {
+        built->keys.push_back(member.key.toString());
+        built->members.push_back({built->keys.back(), member.value});
+    }
+    JsonBuiltObject& object = *built;
+    *this = JsonValue(Kind::Object, object.members.data(), object.members.size());
+    fStorage.reset(built.release());
+    return object;
+}
+
 JsonValue& JsonValue::append(JsonValue element) {
-    if (!std::holds_alternative<Elements>(fData))
-        fData.emplace<Elements>();
-    std::get<Elements>(fData).push_back(std::move(element));
+    JsonBuiltArray& array = builtArray();
+    array.elements.push_back(std::move(element));
+    fData = array.elements.data();
+    fSize = static_cast<uint32_t>(array.elements.size());
     return *this;
 }
 
 JsonValue& JsonValue::add(QString key, JsonValue value) {
-    if (!std::holds_alternative<Members>(fData))
-        fData.emplace<Members>();
-    std::get<Members>(fData).push_back({std::move(key), std::move(value)});
+    JsonBuiltObject& object = builtObject();
+    object.keys.push_back(std::move(key));
+    object.members.push_back({object.keys.back(), std::move(value)});
+    fData = object.members.data();
+    fSize = static_cast<uint32_t>(object.members.size());
     return *this;
 }
 
 JsonValue& JsonValue::add(QString key, QString text) {
     return add(std::move(key), JsonValue::string(std::move(text)));
-}
-
-std::optional<JsonValue> JsonValue::parse(QStringView text, QString* error) {
-    // In-situ parsing of our own copy: the parser hands out pieces of the buffer itself
-    // (its copying number reader mangles UTF-16 number text).
-    std::u16string buffer(reinterpret_cast<const char16_t*>(text.data()),
-                          static_cast<size_t>(text.size()));
-    rapidjson::GenericInsituStringStream<Utf16> stream(buffer.data());
-    rapidjson::GenericReader<Utf16, Utf16> reader;
-    JsonDomBuilder builder;
-    constexpr unsigned kFlags = rapidjson::kParseInsituFlag |
-                                rapidjson::kParseNumbersAsStringsFlag |
-                                rapidjson::kParseIterativeFlag;
-    const auto result = reader.Parse<kFlags>(stream, builder);
-    if (result.IsError()) {
-        if (error) {
-            const bool tooDeep = result.Code() == rapidjson::kParseErrorTermination;
-            *error = tooDeep ? QStringLiteral("JSON is nested too deeply")
-                             : QString::fromLatin1(rapidjson::GetParseError_En(result.Code()));
-            *error += QStringLiteral(" (offset %1)").arg(result.Offset());
-        }
-        return std::nullopt;
-    }
-    return builder.takeRoot();
 }
 
 void AppendJsonString(QString& out, QStringView text) {

@@ -44,7 +44,7 @@ std::unique_ptr<TData> TDataDesk::Clone() const {
 
 bool TDataDesk::Assign(const JsonValue& aJsonValue) {
     const bool read =
-        json::ReadPairs(*this, aJsonValue, [this](const QString& key, const JsonValue& value) {
+        json::ReadPairs(*this, aJsonValue, [this](QStringView key, const JsonValue& value) {
             if (key == u"id")
                 ID = json::Int(value);
             else if (key == u"order_id")

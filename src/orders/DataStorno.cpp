@@ -42,7 +42,7 @@ std::unique_ptr<TData> TDataStorno::Clone() const {
 
 bool TDataStorno::Assign(const JsonValue& aJsonValue) {
     const bool read =
-        json::ReadPairs(*this, aJsonValue, [this](const QString& key, const JsonValue& value) {
+        json::ReadPairs(*this, aJsonValue, [this](QStringView key, const JsonValue& value) {
             if (key == u"id")
                 ID = json::Int(value);
             else if (key == u"id_user")

@@ -107,7 +107,7 @@ std::vector<JsonValue> ReadRows(const QString& fileName) {
     for (const JsonValue& row : json->elements())
         if (!row.isObject())
             throw ReportError(fileName + QStringLiteral(": řádky musí být pole objektů"));
-    return json->elements();
+    return {json->elements().begin(), json->elements().end()};
 }
 
 int Render(const TArguments& arguments) {

@@ -41,7 +41,7 @@ std::unique_ptr<TData> TDataCategory::Clone() const {
 bool TDataCategory::Assign(const JsonValue& aJsonValue) {
     const bool read = json::ReadPairs(
         *this, aJsonValue,
-        [this](const QString& key, const JsonValue& value) {
+        [this](QStringView key, const JsonValue& value) {
             if (key == u"category_id"_s)
                 ID = json::Int(value);
             else if (key == u"name"_s)

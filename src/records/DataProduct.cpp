@@ -10,7 +10,8 @@ namespace {
 
 // Whole-number prices only; a price with decimals keeps the field as it was.
 void PriceIfWhole(const JsonValue& aValue, Extended& aField) {
-    const QString text = aValue.text();
+    QString space;
+    const QStringView text = aValue.textView(space);
     if (GetStrIsInt(text)) // at most 12 characters: always fits
         aField = static_cast<Extended>(text.toLongLong());
 }
@@ -69,48 +70,47 @@ std::unique_ptr<TData> TDataProduct::Clone() const {
 
 bool TDataProduct::Assign(const JsonValue& aJsonValue) {
     const bool read =
-        json::ReadPairs(*this, aJsonValue, [this](const QString& key, const JsonValue& value) {
-            ReadPair(key, value);
-        });
+        json::ReadPairs(*this, aJsonValue,
+                        [this](QStringView key, const JsonValue& value) { ReadPair(key, value); });
     Exists = read && ID != 0;
     return Exists;
 }
 
-void TDataProduct::ReadPair(const QString& aKey, const JsonValue& aValue) {
-    if (aKey == u"product_id"_s || aKey == u"pi"_s)
+void TDataProduct::ReadPair(QStringView aKey, const JsonValue& aValue) {
+    if (json::KeyIs(aKey, u"product_id") || json::KeyIs(aKey, u"pi"))
         ID = json::Int(aValue);
-    else if (aKey == u"category_id"_s || aKey == u"ci"_s)
+    else if (json::KeyIs(aKey, u"category_id") || json::KeyIs(aKey, u"ci"))
         IDCategory = json::Int(aValue);
-    else if (aKey == u"name"_s || aKey == u"n"_s)
-        Name = aValue.text();
-    else if (aKey == u"position"_s)
+    else if (json::KeyIs(aKey, u"name") || json::KeyIs(aKey, u"n"))
+        json::SetText(Name, aValue);
+    else if (json::KeyIs(aKey, u"position"))
         Position = json::Int(aValue);
-    else if (aKey == u"price_normal"_s || aKey == u"pn"_s)
+    else if (json::KeyIs(aKey, u"price_normal") || json::KeyIs(aKey, u"pn"))
         PriceIfWhole(aValue, PriceNormal);
-    else if (aKey == u"price_reduced"_s || aKey == u"pd"_s)
+    else if (json::KeyIs(aKey, u"price_reduced") || json::KeyIs(aKey, u"pd"))
         PriceIfWhole(aValue, PriceReduced);
-    else if (aKey == u"category_color"_s || aKey == u"cc"_s)
-        _CategoryColor = aValue.text();
-    else if (aKey == u"vat"_s || aKey == u"v"_s)
+    else if (json::KeyIs(aKey, u"category_color") || json::KeyIs(aKey, u"cc"))
+        json::SetText(_CategoryColor, aValue);
+    else if (json::KeyIs(aKey, u"vat") || json::KeyIs(aKey, u"v"))
         ReadVatTypes(aValue);
-    else if (aKey == u"vn"_s)
-        VatNormal = aValue.text();
-    else if (aKey == u"vt"_s)
-        VatTakeAway = aValue.text();
-    else if (aKey == u"ean"_s)
-        Ean = aValue.text();
-    else if (aKey == u"plu"_s)
-        Plu = aValue.text();
-    else if (aKey == u"half"_s)
+    else if (json::KeyIs(aKey, u"vn"))
+        json::SetText(VatNormal, aValue);
+    else if (json::KeyIs(aKey, u"vt"))
+        json::SetText(VatTakeAway, aValue);
+    else if (json::KeyIs(aKey, u"ean"))
+        json::SetText(Ean, aValue);
+    else if (json::KeyIs(aKey, u"plu"))
+        json::SetText(Plu, aValue);
+    else if (json::KeyIs(aKey, u"half"))
         ReadHalfPrices(aValue);
-    else if (aKey == u"hpn"_s)
+    else if (json::KeyIs(aKey, u"hpn"))
         json::FloatIfValid(aValue, HalfPriceNormal);
-    else if (aKey == u"hpd"_s)
+    else if (json::KeyIs(aKey, u"hpd"))
         json::FloatIfValid(aValue, HalfPriceReduced);
-    else if (aKey == u"on_table_close"_s) {
+    else if (json::KeyIs(aKey, u"on_table_close")) {
         const JsonValue* autoPrint = Member(aValue, u"auto_print");
         OnTableClose = autoPrint && json::IsTrueLiteral(*autoPrint);
-    } else if (aKey == u"tc_ap"_s)
+    } else if (json::KeyIs(aKey, u"tc_ap"))
         OnTableClose = json::IsTrueLiteral(aValue);
 }
 
@@ -118,11 +118,11 @@ void TDataProduct::ReadVatTypes(const JsonValue& aValue) {
     VatNormal.clear();
     for (QStringView key : {u"normal", u"n"})
         if (const JsonValue* type = Member(aValue, key))
-            VatNormal = type->text();
+            json::SetText(VatNormal, *type);
     VatTakeAway.clear();
     for (QStringView key : {u"takeaway", u"t"})
         if (const JsonValue* type = Member(aValue, key))
-            VatTakeAway = type->text();
+            json::SetText(VatTakeAway, *type);
 }
 
 void TDataProduct::ReadHalfPrices(const JsonValue& aValue) {

@@ -44,7 +44,7 @@ public:
     ShortString<10> _CategoryColor;
 
 private:
-    void ReadPair(const QString& aKey, const JsonValue& aValue);
+    void ReadPair(QStringView aKey, const JsonValue& aValue);
     void ReadVatTypes(const JsonValue& aValue);
     void ReadHalfPrices(const JsonValue& aValue);
     template <class Match> void FindInCache(Match&& aMatch);

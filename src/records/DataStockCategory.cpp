@@ -27,7 +27,7 @@ std::unique_ptr<TData> TDataStockCategory::Clone() const {
 bool TDataStockCategory::Assign(const JsonValue& aJsonValue) {
     const bool read = json::ReadPairs(
         *this, aJsonValue,
-        [this](const QString& key, const JsonValue& value) {
+        [this](QStringView key, const JsonValue& value) {
             if (key == u"id"_s)
                 ID = json::Int(value);
             else if (key == u"name"_s)

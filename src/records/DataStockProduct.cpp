@@ -49,7 +49,7 @@ std::unique_ptr<TData> TDataStockProduct::Clone() const {
 bool TDataStockProduct::Assign(const JsonValue& aJsonValue) {
     const bool read = json::ReadPairs(
         *this, aJsonValue,
-        [this](const QString& key, const JsonValue& value) {
+        [this](QStringView key, const JsonValue& value) {
             if (key == u"id"_s)
                 ID = json::Int(value);
             else if (key == u"name"_s)

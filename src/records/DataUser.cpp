@@ -44,7 +44,7 @@ std::unique_ptr<TData> TDataUser::Clone() const {
 bool TDataUser::Assign(const JsonValue& aJsonValue) {
     const bool read = json::ReadPairs(
         *this, aJsonValue,
-        [this](const QString& key, const JsonValue& value) {
+        [this](QStringView key, const JsonValue& value) {
             if (key == u"bar_user_id"_s)
                 ID = json::Int(value);
             else if (key == u"name"_s)

@@ -55,7 +55,7 @@ protected:
     static QStringList Keys(const JsonValue& object) {
         QStringList keys;
         for (const auto& member : object.members())
-            keys << member.key;
+            keys << member.key.toString();
         return keys;
     }
     int LogCount(const QString& text) const { return int(ReadLogLines().filter(text).size()); }

@@ -77,7 +77,8 @@ TEST_F(BonPrintTest, SendsEachRowWithItsSixKeysAsTexts) {
     EXPECT_EQ(Keys(sent), kEnvelopeWithoutVersion + QStringList({u"desk_id"_qs, u"data"_qs}));
     EXPECT_EQ(sent.find(u"method")->text(), u"BonPrint"_qs);
     EXPECT_EQ(sent.find(u"desk_id")->text(), u"Stůl 5"_qs);
-    const JsonValue& product = sent.find(u"data")->elements().at(0);
+    ASSERT_FALSE(sent.find(u"data")->elements().empty());
+    const JsonValue& product = sent.find(u"data")->elements()[0];
     EXPECT_EQ(Keys(product), (QStringList{u"item_type"_qs, u"orig_id"_qs, u"name"_qs, u"count"_qs,
                                           u"is_addon"_qs, u"id_group"_qs, u"subitems"_qs}));
     EXPECT_EQ(product.toJson(),

@@ -4,7 +4,10 @@
 #include "core/TextUtils.h"
 #include "core/Version.h"
 
+#include <charconv>
+#include <cmath>
 #include <gtest/gtest.h>
+#include <string_view>
 
 namespace {
 
@@ -54,6 +57,22 @@ TEST(NumberText, RegionalDecimalsFollowTheSettings) {
     EXPECT_EQ(StrToFloat(u"21.5"), 21.5L);
     EXPECT_THROW(StrToFloat(u"21,5"), ConvertError);
     EXPECT_EQ(FloatToStr(1.5L), QStringLiteral("1.5"));
+}
+
+// Short decimals take a quicker way than long ones; both must give the nearest value.
+TEST(NumberText, DecimalsRoundLikeTheLibraryReader) {
+    RegionalScope english(RegionalSettings::english());
+    for (const char* text : {"0.1", "25.5", "-0.3", "123456789.987654321", "9999999999999999999",
+                             "18446744073709551615", "0.000000000000000000000000001",
+                             "0.0000000000000000000000000001", "3.14159265358979323846264338",
+                             "1e-5", "7.", ".07", "-0"}) {
+        long double expected = 0;
+        const std::string_view digits(text);
+        ASSERT_EQ(std::from_chars(digits.begin(), digits.end(), expected).ptr, digits.end());
+        const long double read = StrToFloat(QString::fromLatin1(text));
+        EXPECT_EQ(read, expected) << text;
+        EXPECT_EQ(std::signbit(read), std::signbit(expected)) << text;
+    }
 }
 
 TEST(NumberText, MyStrToFloatReadsEitherSeparator) {

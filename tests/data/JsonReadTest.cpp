@@ -18,7 +18,7 @@ public:
         Flag = false;
     }
     bool Assign(const JsonValue& aJsonValue) {
-        const bool read = json::ReadPairs(*this, aJsonValue, [this](const QString& key, const JsonValue& v) {
+        const bool read = json::ReadPairs(*this, aJsonValue, [this](QStringView key, const JsonValue& v) {
             if (key == u"id")
                 ID = json::Int(v);
             else if (key == u"name")

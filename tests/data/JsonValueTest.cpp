@@ -72,3 +72,52 @@ TEST(JsonValue, ManyShortTextsKeepTheirOwnCharacters) {
     EXPECT_TRUE(value->members().empty());
     EXPECT_TRUE(value->elements()[0].elements().empty());
 }
+
+TEST(JsonValue, EscapesAreUndoneInKeysAndStrings) {
+    const auto value =
+        JsonValue::parse(uR"({"a\"b":"x\\y\u00e9\n","e":"\ud83d\ude00","n":-12.5e+3})");
+    ASSERT_TRUE(value);
+    ASSERT_EQ(value->members().size(), 3u);
+    EXPECT_EQ(value->members()[0].key, u"a\"b"_qs);
+    EXPECT_EQ(value->find(u"a\"b")->text(), u"x\\yé\n"_qs);
+    EXPECT_EQ(value->find(u"e")->text(), u"😀"_qs);
+    EXPECT_EQ(value->find(u"n")->text(), u"-12.5e+3"_qs);
+    EXPECT_EQ(value->toJson(), uR"({"a\"b":"x\\yé\n","e":"😀","n":-12.5e+3})"_qs);
+}
+
+TEST(JsonValue, CopiesOutliveTheParsedDocument) {
+    JsonValue object;
+    JsonValue text;
+    {
+        const auto value = JsonValue::parse(uR"([{"k":"v","a":[1,{"x":null}]},"s"])");
+        ASSERT_TRUE(value);
+        object = value->elements()[0];
+        text = value->elements()[1];
+    }
+    EXPECT_EQ(object.toJson(), uR"({"k":"v","a":[1,{"x":null}]})"_qs);
+    EXPECT_EQ(object.members()[1].key, u"a"_qs);
+    EXPECT_EQ(object.find(u"k")->text(), u"v"_qs);
+    EXPECT_EQ(text.text(), u"s"_qs);
+}
+
+TEST(JsonValue, ParsedValuesTakeMoreMembersAndElements) {
+    auto value = JsonValue::parse(uR"({"a":1,"l":[true]})");
+    ASSERT_TRUE(value);
+    value->add(u"b"_qs, u"2"_qs);
+    for (int i = 0; i < 100; ++i) // the member list grows several times over
+        value->add(QStringLiteral("k%1").arg(i), JsonValue::number(QString::number(i)));
+    EXPECT_EQ(value->members()[0].key, u"a"_qs);
+    EXPECT_EQ(value->find(u"b")->text(), u"2"_qs);
+    ASSERT_EQ(value->members().size(), 103u);
+    EXPECT_EQ(value->members().back().key, u"k99"_qs);
+    EXPECT_EQ(value->find(u"k42")->text(), u"42"_qs);
+
+    JsonValue list = *value->find(u"l");
+    list.append(JsonValue::null());
+    EXPECT_EQ(list.toJson(), u"[true,null]"_qs);
+    EXPECT_EQ(value->find(u"l")->toJson(), u"[true]"_qs); // the copy stands on its own
+
+    JsonValue moved = std::move(list);
+    EXPECT_TRUE(list.isNull());
+    EXPECT_EQ(moved.elements().size(), 2u);
+}

@@ -135,14 +135,12 @@ size_t CountAt(const JsonValue& value, const QString& path) {
     return ElementsAt(value, path).size();
 }
 
-const std::vector<JsonValue>& ElementsAt(const JsonValue& value, const QString& path) {
-    static const std::vector<JsonValue> none;
+std::span<const JsonValue> ElementsAt(const JsonValue& value, const QString& path) {
     const JsonValue* found = Find(value, path);
-    return found ? found->elements() : none;
+    return found ? found->elements() : std::span<const JsonValue>();
 }
 
-const std::vector<JsonMember>& MembersAt(const JsonValue& value, const QString& path) {
-    static const std::vector<JsonMember> none;
+std::span<const JsonMember> MembersAt(const JsonValue& value, const QString& path) {
     const JsonValue* found = Find(value, path);
-    return found ? found->members() : none;
+    return found ? found->members() : std::span<const JsonMember>();
 }

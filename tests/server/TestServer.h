@@ -51,5 +51,5 @@ QString At(const JsonValue& value, const QString& path);
 const JsonValue* Find(const JsonValue& value, const QString& path);
 size_t CountAt(const JsonValue& value, const QString& path);
 // The elements or members there; none when the path is not there.
-const std::vector<JsonValue>& ElementsAt(const JsonValue& value, const QString& path);
-const std::vector<JsonMember>& MembersAt(const JsonValue& value, const QString& path);
+std::span<const JsonValue> ElementsAt(const JsonValue& value, const QString& path);
+std::span<const JsonMember> MembersAt(const JsonValue& value, const QString& path);
