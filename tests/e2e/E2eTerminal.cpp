@@ -1,5 +1,6 @@
 #include "E2eTerminal.h"
 
+#include "WidgetTestSupport.h"
 #include "api/ApiAccess.h"
 #include "api/CatalogueDownload.h"
 #include "api/ClientAPI.h"
@@ -14,6 +15,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QTest>
+#include <gtest/gtest.h>
 
 E2eTerminal::E2eTerminal(const QString& aAddress, int aUserID, const QString& aCode)
     : fServer(aAddress) {
@@ -44,7 +46,7 @@ E2eTerminal::~E2eTerminal() {
 
 void E2eTerminal::start() {
     fForm->show();
-    QTRY_VERIFY_WITH_TIMEOUT(fSignIns == 1 && GetUser().Exists, 5000);
+    ASSERT_TRUE(WaitUntil([this] { return fSignIns == 1 && GetUser().Exists; }, 5000));
     GetProductsCache().Download(true);
 }
 

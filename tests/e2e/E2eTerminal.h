@@ -25,6 +25,8 @@ public:
     // Taps the product with aCount keyed first.
     void addProduct(int aProductID, int aCount = 1);
     QStringList printedFiles() const;
+    // How often the main window asked for a sign-in.
+    int signIns() const { return fSignIns; }
 
 private:
     E2eServer fServer;
