@@ -10,8 +10,8 @@
 #include "signin/SignInHooks.h"
 #include "signin/connection/ConnectionSeting.h"
 #include "signin/device/DeviceView.h"
-#include "signin/rfid/RFIDLoginForm.h"
 #include "signin/login/UsersLoginLarge.h"
+#include "signin/rfid/RFIDLoginForm.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -33,6 +33,7 @@ int main(int argc, char** argv) {
         return MessageBox::ShowModal(*signIn);
     };
     services.RestartSignIn = [&signIn] { signIn->Restart(); };
+    services.ChipSignIn = ShowChipLogin;
     services.CreateScale = [](QObject* aOwner) -> std::unique_ptr<QObject> {
         return std::make_unique<TDymoScale>(aOwner);
     };

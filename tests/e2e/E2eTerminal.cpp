@@ -11,6 +11,7 @@
 #include "screens/buttons/RestActionButton.h"
 #include "screens/calculator/FrameCalculator.h"
 #include "screens/main/ClientServices.h"
+#include "signin/rfid/RFIDLoginForm.h"
 
 #include <QDialog>
 #include <QDir>
@@ -34,11 +35,14 @@ E2eTerminal::E2eTerminal(const QString& aAddress, int aUserID, const QString& aC
         return ClientAPI().LoginUser(aUserID, aCode, false) ? int(QDialog::Accepted)
                                                             : int(QDialog::Rejected);
     };
+    services.ChipSignIn = ShowChipLogin;
     fForm = std::make_unique<TFormMain>(std::move(services));
+    fChipWindow = std::make_unique<TRFIDLoginFrom>();
     fForm->resize(1280, 800);
 }
 
 E2eTerminal::~E2eTerminal() {
+    fChipWindow.reset(); // shown over the main window, whose child it then is
     fForm.reset();
     GetUser().ClearData();
     GetProductsCache().Clear();

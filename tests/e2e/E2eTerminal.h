@@ -7,6 +7,7 @@
 #include <memory>
 
 class TDataProduct;
+class TRFIDLoginFrom;
 
 // This terminal signed in against a real demo server: the request client points at it, the
 // catalogue downloads through it and the sign-in logs a user in with their code.
@@ -30,6 +31,7 @@ public:
 
 private:
     E2eServer fServer;
+    std::unique_ptr<TRFIDLoginFrom> fChipWindow;
     std::unique_ptr<TFormMain> fForm;
     int fSignIns = 0;
 };

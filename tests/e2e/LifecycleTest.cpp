@@ -11,6 +11,7 @@
 #include "screens/main/MainLifecycle.h"
 #include "screens/order/FrameOrder.h"
 
+#include <QLabel>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -141,4 +142,38 @@ TEST(Lifecycle, LogoutWithAnUnchangedTableSendsNothing) {
     EXPECT_TRUE(actions.filter(QStringLiteral("Zavřen")).isEmpty())
         << actions.join(u'|').toStdString();
     EXPECT_EQ(QStringLiteral("Uživatel odhlášen"), actions.last());
+}
+
+// The manager takes over the terminal with her chip: the waiter's changed table is sent
+// first, then the reader's keys and Enter switch the signed-in user without a code.
+TEST(Lifecycle, TheUserIconClosesTheTableAndAChipSwitchesTheUser) {
+    E2eTerminal terminal(QStringLiteral("127.0.0.155"));
+    terminal.start();
+    ASSERT_EQ(2, GetUser().ID);
+    terminal.openTable(QStringLiteral("8"));
+    ASSERT_NE(nullptr, terminal.form().Desk().GetDesk());
+    const int deskID = terminal.form().Desk().GetDesk()->ID;
+    terminal.addProduct(kLager, 3);
+
+    int deskOnServerAtChip = -1;
+    ModalAnswer chip([&](QDialog& aDialog) {
+        deskOnServerAtChip = int(CountOnServer(deskID));
+        EXPECT_EQ(QStringLiteral("Přihlášení pomocí čipu"), aDialog.windowTitle());
+        aDialog.show();
+        QTest::keyClicks(&aDialog, QStringLiteral("1234567")); // not this chip: stays open
+        QTest::keyClick(&aDialog, Qt::Key_Return);
+        EXPECT_TRUE(aDialog.isVisible());
+        EXPECT_EQ(2, GetUser().ID);
+        QTest::keyClicks(&aDialog, QStringLiteral("0001234567"));
+        QTest::keyClick(&aDialog, Qt::Key_Return);
+        return aDialog.result();
+    });
+    auto* userIcon = terminal.form().findChild<QWidget*>(QStringLiteral("Image3"));
+    ASSERT_TRUE(userIcon->isVisible());
+    QTest::mouseClick(userIcon, Qt::LeftButton);
+
+    EXPECT_EQ(3, deskOnServerAtChip);
+    EXPECT_EQ(1, GetUser().ID);
+    EXPECT_EQ(QStringLiteral("Jana Nováková"),
+              terminal.form().findChild<QLabel*>(QStringLiteral("LabelLogedUser"))->text());
 }
