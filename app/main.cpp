@@ -49,6 +49,7 @@ int main(int argc, char** argv) {
     TFormDeviceView deviceView;
     TRFIDLoginFrom rfidLogin;
     SignInHooks::SetMainWindowStatus([&form](const QString& aText) { form.SetStatusBar(aText); });
+    SignInHooks::SetUpdaterLauncher(SignInHooks::ReportNoUpdater);
     form.showMaximized();
     const int result = app.exec();
     signIn.reset();
