@@ -83,6 +83,7 @@ TEST_F(SignInWindowTest, ShowingItFindsTheServerRegistersAndListsTheUsers) {
     }
     EXPECT_EQ(buttons[1]->text(), u"Petr Svoboda"_qs);
     EXPECT_EQ(login.LabelSelectedUser->text(), u"Jana Nováková"_qs);
+    EXPECT_GE(login.LabelSelectedUser->width(), login.LabelSelectedUser->sizeHint().width());
     EXPECT_TRUE(login.ImageSelectedUser->isVisible());
     EXPECT_TRUE(Errors().isEmpty());
 
