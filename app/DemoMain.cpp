@@ -1,12 +1,12 @@
-// A scripted session of the terminal without a display: each step leaves a screenshot of
-// the main window in the output folder; the printed documents land in the prints folder.
+// A scripted session of the terminal without a display: the waiter signs in on the sign-in
+// window's keypad, then each step leaves a screenshot of the main window in the output
+// folder; the printed documents land in the prints folder.
 // Usage: tavernica-demo OUTPUT_FOLDER (settings and machine store from TAVERNICA_HOME and
 // TAVERNICA_MACHINE_STORE, as for the terminal).
-#include "api/ApiAccess.h"
 #include "api/CatalogueDownload.h"
-#include "api/ClientAPI.h"
-#include "core/LocalSettings.h"
-#include "core/Registry.h"
+#include "core/DataFolder.h"
+#include "core/Log.h"
+#include "core/ViewSettings.h"
 #include "dialogs/payment/FormOrderChoicePayment.h"
 #include "records/DataProduct.h"
 #include "records/DataUser.h"
@@ -20,8 +20,15 @@
 #include "screens/main/FormMain.h"
 #include "screens/main/MainLifecycle.h"
 #include "screens/order/FrameOrder.h"
+#include "signin/connection/ConnectionSeting.h"
+#include "signin/device/DeviceView.h"
+#include "signin/keypad/CalculatorLogin.h"
+#include "signin/login/UsersLoginLarge.h"
+#include "signin/users/ListUsers.h"
+#include "signin/users/UsersList.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QDir>
 #include <QEventLoop>
@@ -30,8 +37,13 @@
 
 namespace {
 
+const QString kWaiter = QStringLiteral("Petr Svoboda");
+const QString kWaiterCode = QStringLiteral("2222");
+constexpr int kWidth = 1280;
+constexpr int kHeight = 800;
+
 QString gOut;
-int gStep = 0;
+int gStep = -1; // the sign-in window is step 0, the main window's steps count from 1
 
 void Settle(int aMs = 100) {
     QEventLoop loop;
@@ -53,6 +65,45 @@ void Key(TFrameCalculator& aKeypad, const QString& aDigits) {
         aKeypad.findChild<TRestActionButton*>(QStringLiteral("Button") + digit)->click();
 }
 
+bool SettleUntil(const std::function<bool()>& aDone, int aTimeoutMs) {
+    const QDeadlineTimer deadline(aTimeoutMs);
+    while (!aDone()) {
+        if (deadline.hasExpired())
+            return false;
+        Settle(50);
+    }
+    return true;
+}
+
+// What a waiter does at the sign-in window: waits for the staff list, taps their name, keys
+// the code and taps "LOGIN".
+int SignInAsWaiter(TFormUsersLoginLarge& aWindow) {
+    aWindow.setWindowState(Qt::WindowNoState);
+    aWindow.resize(kWidth, kHeight);
+    aWindow.show();
+    TListUsers& users = aWindow.FrameUsers->GetUsers();
+    if (!SettleUntil([&users] { return users.Count() > 0; }, 30000)) {
+        std::fprintf(stderr, "the sign-in window lists no staff\n");
+        return QDialog::Rejected;
+    }
+    for (TRestActionButton* button : users.Buttons())
+        if (button->text() == kWaiter)
+            button->click();
+    for (QChar digit : kWaiterCode)
+        aWindow.FrameCalculator->Buttons[digit.digitValue()]->click();
+    Shot(aWindow, QStringLiteral("sign-in"));
+    aWindow.FrameCalculator->ButtonLogin->click();
+    return aWindow.result();
+}
+
+void PayByCardTakeaway(TFormOrderChoicePayment& aDialog) {
+    aDialog.show();
+    aDialog.ButtonPlatbaKartou->click();
+    aDialog.ButtonOdberSsebou->click();
+    Shot(aDialog, QStringLiteral("payment-card-takeaway"));
+    aDialog.ButtonPlatba->click();
+}
+
 void Add(TFrameCalculator& aKeypad, int aProductID, int aCount) {
     Key(aKeypad, QString::number(aCount));
     TDataProduct product;
@@ -70,34 +121,50 @@ int main(int argc, char** argv) {
     }
     gOut = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(gOut);
+    InitView(kWidth);
     LoadApplicationFonts();
     MessageBox::BindSupportLibrary();
     MessageBox::SetAnswerer([](const MessageBox::Request& aRequest) {
         std::printf("box: %s\n", qPrintable(aRequest.text));
         return QMessageBox::Ok;
     });
-    ClientAPI().SetServerIP(GetLocalSetingText(QStringLiteral("Server")));
-    ClientAPI().SetPort(GetLocalSetingInt(QStringLiteral("Port")));
-    BroadcastClientAPI().SetServerIP(ClientAPI().GetServerIP());
-    GetApiAccess() = {LoadRegistry(QStringLiteral("ApiLogin")),
-                      LoadRegistry(QStringLiteral("ApiKey"))};
+    // The dialogs a person would answer; any other one is closed unanswered.
+    MessageBox::SetModalRunner([](QDialog& aDialog) {
+        if (auto* signIn = dynamic_cast<TFormUsersLoginLarge*>(&aDialog))
+            return SignInAsWaiter(*signIn);
+        if (auto* payment = dynamic_cast<TFormOrderChoicePayment*>(&aDialog))
+            PayByCardTakeaway(*payment);
+        else
+            std::printf("dialog closed: %s\n", qPrintable(aDialog.windowTitle()));
+        return aDialog.result();
+    });
     InstallCatalogueFetchers();
     InstallNotificationHooks();
-    if (!ClientAPI().RegisterDevice(true))
-        return 1;
 
+    // The windows of the terminal, in the terminal's order.
+    std::unique_ptr<TFormUsersLoginLarge> signIn;
     TMainServices services = ClientServices();
-    // The waiter Petr Svoboda signs in with his code.
-    services.SignIn = [](QWidget*) {
-        return ClientAPI().LoginUser(2, QStringLiteral("2222"), true) ? int(QDialog::Accepted)
-                                                                      : int(QDialog::Rejected);
+    services.SignIn = [&signIn](QWidget* aParent) {
+        signIn->setParent(aParent, signIn->windowFlags());
+        signIn->ClearForm();
+        return MessageBox::ShowModal(*signIn);
     };
+    services.RestartSignIn = [&signIn] { signIn->Restart(); };
     TFormMain form(std::move(services));
-    form.resize(1280, 800);
+    signIn = std::make_unique<TFormUsersLoginLarge>();
+    try {
+        CreateDataFolder();
+    } catch (const std::exception& error) {
+        Log(error);
+    }
+    TFormConnectionSeting connectionSeting;
+    TFormDeviceView deviceView;
+    form.resize(kWidth, kHeight);
     form.show();
-    Settle(400);
-    if (!GetUser().Exists)
+    if (!SettleUntil([] { return GetUser().Exists; }, 60000)) {
+        std::fprintf(stderr, "%s could not sign in\n", qPrintable(kWaiter));
         return 1;
+    }
     GetProductsCache().Download(true);
     Shot(form, QStringLiteral("signed-in"));
 
@@ -124,20 +191,12 @@ int main(int argc, char** argv) {
     keypad.ButtonPrintNahled->click();
     Shot(form, QStringLiteral("preview-printed"));
 
-    MessageBox::SetModalRunner([](QDialog& aDialog) {
-        auto& dialog = dynamic_cast<TFormOrderChoicePayment&>(aDialog);
-        dialog.show();
-        dialog.ButtonPlatbaKartou->click();
-        dialog.ButtonOdberSsebou->click();
-        Shot(dialog, QStringLiteral("payment-card-takeaway"));
-        dialog.ButtonPlatba->click();
-        return dialog.result();
-    });
     keypad.ButtonPlatba->click();
     Shot(form, QStringLiteral("paid"));
 
     form.Lifecycle().Logout();
     Shot(form, QStringLiteral("logged-out"));
     MessageBox::SetModalRunner({});
+    signIn.reset(); // before the main window, over which it was shown
     return 0;
 }

@@ -11,8 +11,8 @@
 #include "signin/SignInHooks.h"
 #include "signin/connection/ConnectionSeting.h"
 #include "signin/device/DeviceView.h"
-#include "signin/rfid/RFIDLoginForm.h"
 #include "signin/login/UsersLoginLarge.h"
+#include "signin/rfid/RFIDLoginForm.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -35,6 +35,7 @@ int main(int argc, char** argv) {
         return MessageBox::ShowModal(*signIn);
     };
     services.RestartSignIn = [&signIn] { signIn->Restart(); };
+    services.ChipSignIn = ShowChipLogin;
     services.CreateScale = [](QObject* aOwner) -> std::unique_ptr<QObject> {
         return std::make_unique<TDymoScale>(aOwner);
     };
@@ -50,6 +51,7 @@ int main(int argc, char** argv) {
     TFormDeviceView deviceView;
     TRFIDLoginFrom rfidLogin;
     SignInHooks::SetMainWindowStatus([&form](const QString& aText) { form.SetStatusBar(aText); });
+    SignInHooks::SetUpdaterLauncher(SignInHooks::ReportNoUpdater);
     form.showMaximized();
     const int result = app.exec();
     signIn.reset();

@@ -61,6 +61,8 @@ const SettingDef kSettings[] = {
     {.key = u"BonsOtherProductsPrinterIndex", .type = Integer, .computed = currentPrinter},
     {.key = u"PrintWithSlip", .type = Boolean},
     {.key = u"LogoutAfterDeadline", .type = Boolean},
+    // Named in the notice of a restaurant without staff.
+    {.key = u"AdministrationAddress", .type = Text, .text = u"https://admin.tavernica.cz"},
 };
 
 ProfileFile settingsFile() {

@@ -68,8 +68,8 @@ void TWorkerThread::StopAndWait() {
     wait();
 }
 
-void TWorkerThread::Start() {
-    start(QThread::IdlePriority);
+void TWorkerThread::Start(QThread::Priority aPriority) {
+    start(aPriority);
 }
 
 bool TWorkerThread::Error() const {

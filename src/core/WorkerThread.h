@@ -17,8 +17,8 @@ public:
     TWorkerThread();
     ~TWorkerThread() override;
 
-    // Starts Execute on the new thread with idle priority.
-    void Start();
+    // Starts Execute on the new thread, with idle priority unless told otherwise.
+    void Start(QThread::Priority aPriority = QThread::IdlePriority);
     // Asks the thread to stop and waits for it. A derived class whose Execute uses its own
     // members calls it in its destructor.
     void StopAndWait();

@@ -1,5 +1,8 @@
 #include "signin/SignInHooks.h"
 
+#include "core/Log.h"
+#include "core/SupportLibrary.h"
+
 namespace SignInHooks {
 namespace {
 
@@ -32,6 +35,14 @@ void LaunchUpdater(const TBaseDataRestaurant::TSoftwareVersions& aVersions,
                    const QRect& aGeometry) {
     if (UpdaterHook())
         UpdaterHook()(aVersions, aGeometry);
+}
+
+void ReportNoUpdater(const TBaseDataRestaurant::TSoftwareVersions& aVersions, const QRect&) {
+    Log(QStringLiteral("Aktualizace na verzi ") + aVersions.Bar.str() +
+        QStringLiteral(" nebyla spuštěna: program pro aktualizaci není nainstalován"));
+    Zprava(QStringLiteral("Tato instalace neobsahuje program pro aktualizaci. Verzi ") +
+           aVersions.Bar.str() +
+           QStringLiteral(" nainstalujte instalačním balíčkem od správce systému."));
 }
 
 } // namespace SignInHooks

@@ -21,4 +21,8 @@ void SetUpdaterLauncher(TUpdaterLauncher aHook);
 void MainWindowStatus(const QString& aText);
 void LaunchUpdater(const TBaseDataRestaurant::TSoftwareVersions& aVersions, const QRect& aGeometry);
 
+// The launcher of an installation without an updater: it tells the staff so and runs
+// nothing (a downloaded package is never started unchecked).
+void ReportNoUpdater(const TBaseDataRestaurant::TSoftwareVersions& aVersions, const QRect&);
+
 } // namespace SignInHooks

@@ -51,6 +51,7 @@ TEST_F(LocalSettings, MissingFileGivesTheTableDefaultsAndCreatesNothing) {
         {u"PrintTicketMargin", 3},
         {u"BillsPrinter", u"zebra"_qs},
         {u"BonsOtherProductsPrinterIndex", 0},
+        {u"AdministrationAddress", u"https://admin.tavernica.cz"_qs},
     };
     for (const auto& [key, expected] : defaults) {
         const QString name = QString::fromUtf16(key);
@@ -68,7 +69,7 @@ TEST_F(LocalSettings, MissingFileGivesTheTableDefaultsAndCreatesNothing) {
     }
     for (const SettingDef& def : SettingsTable())
         EXPECT_TRUE(SettingDefault(def.key).isValid()) << def.key.toString().toStdString();
-    EXPECT_EQ(std::size(SettingsTable()), 27u);
+    EXPECT_EQ(std::size(SettingsTable()), 28u);
     EXPECT_FALSE(QFileInfo::exists(iniPath()));
 }
 

@@ -1,5 +1,6 @@
 #include "E2eTerminal.h"
 
+#include "WidgetTestSupport.h"
 #include "api/ApiAccess.h"
 #include "api/CatalogueDownload.h"
 #include "api/ClientAPI.h"
@@ -10,10 +11,12 @@
 #include "screens/buttons/RestActionButton.h"
 #include "screens/calculator/FrameCalculator.h"
 #include "screens/main/ClientServices.h"
+#include "signin/rfid/RFIDLoginForm.h"
 
 #include <QDialog>
 #include <QDir>
 #include <QTest>
+#include <gtest/gtest.h>
 
 E2eTerminal::E2eTerminal(const QString& aAddress, int aUserID, const QString& aCode)
     : fServer(aAddress) {
@@ -32,11 +35,14 @@ E2eTerminal::E2eTerminal(const QString& aAddress, int aUserID, const QString& aC
         return ClientAPI().LoginUser(aUserID, aCode, false) ? int(QDialog::Accepted)
                                                             : int(QDialog::Rejected);
     };
+    services.ChipSignIn = ShowChipLogin;
     fForm = std::make_unique<TFormMain>(std::move(services));
+    fChipWindow = std::make_unique<TRFIDLoginFrom>();
     fForm->resize(1280, 800);
 }
 
 E2eTerminal::~E2eTerminal() {
+    fChipWindow.reset(); // shown over the main window, whose child it then is
     fForm.reset();
     GetUser().ClearData();
     GetProductsCache().Clear();
@@ -44,7 +50,7 @@ E2eTerminal::~E2eTerminal() {
 
 void E2eTerminal::start() {
     fForm->show();
-    QTRY_VERIFY_WITH_TIMEOUT(fSignIns == 1 && GetUser().Exists, 5000);
+    ASSERT_TRUE(WaitUntil([this] { return fSignIns == 1 && GetUser().Exists; }, 5000));
     GetProductsCache().Download(true);
 }
 

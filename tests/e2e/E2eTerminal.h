@@ -7,6 +7,7 @@
 #include <memory>
 
 class TDataProduct;
+class TRFIDLoginFrom;
 
 // This terminal signed in against a real demo server: the request client points at it, the
 // catalogue downloads through it and the sign-in logs a user in with their code.
@@ -25,9 +26,12 @@ public:
     // Taps the product with aCount keyed first.
     void addProduct(int aProductID, int aCount = 1);
     QStringList printedFiles() const;
+    // How often the main window asked for a sign-in.
+    int signIns() const { return fSignIns; }
 
 private:
     E2eServer fServer;
+    std::unique_ptr<TRFIDLoginFrom> fChipWindow;
     std::unique_ptr<TFormMain> fForm;
     int fSignIns = 0;
 };

@@ -11,17 +11,6 @@
 #include <QElapsedTimer>
 #include <QTest>
 
-bool WaitUntil(const std::function<bool()>& aCondition, int aTimeoutMs) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!aCondition()) {
-        if (clock.elapsed() > aTimeoutMs)
-            return false;
-        QTest::qWait(10);
-    }
-    return true;
-}
-
 SignInFixture::SignInFixture() = default;
 
 SignInFixture::~SignInFixture() {

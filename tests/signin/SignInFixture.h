@@ -19,9 +19,6 @@ inline void PrintTo(const QRect& aRect, std::ostream* aOut) {
           << aRect.height() << ')';
 }
 
-// Processes events until the condition holds; false after the time-out.
-bool WaitUntil(const std::function<bool()>& aCondition, int aTimeoutMs = 20000);
-
 // A terminal of its own for each test: settings, machine store and logs in a fresh folder,
 // the search prefix on loopback, the server's messages recorded.
 class SignInFixture : public ::testing::Test {

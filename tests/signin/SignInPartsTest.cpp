@@ -157,10 +157,13 @@ TEST_F(SignInParts, AnEmptyRestaurantShowsTheNoticeUntilUsersComeFromTheServer) 
 
     UseServer(empty);
     ASSERT_TRUE(ClientAPI().RegisterDevice(false));
+    SetLocalSeting(u"AdministrationAddress"_qs, u"http://127.0.0.1:8080/sprava"_qs);
     list.RefreshSez();
     EXPECT_EQ(list.GetUsers().Count(), 0u);
     EXPECT_TRUE(list.StaticText1->isVisible());
-    EXPECT_TRUE(list.StaticText1->text().contains(kWebAdministrationAddress));
+    EXPECT_EQ(list.StaticText1->text(),
+              u"Nemáte vytvořené zaměstnance pro tuto provozovnu. Prosím přejděte do "
+              u"administrace na adrese http://127.0.0.1:8080/sprava a vytvořte je."_qs);
     EXPECT_TRUE(list.ButtonRefresh->isVisible());
     EXPECT_EQ(list.StaticText1->width(), 320 - 32);
     EXPECT_EQ(list.ButtonRefresh->geometry().right() + 1, 320 - 16);

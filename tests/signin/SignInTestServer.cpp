@@ -11,7 +11,7 @@ namespace {
 
 QString NextAddress() {
     static int last = 0;
-    return QStringLiteral("127.0.24.") + QString::number(++last);
+    return QStringLiteral("127.0.25.") + QString::number(++last);
 }
 
 QString WriteSeed(const QTemporaryDir& aDir, const std::function<void(QJsonObject&)>& aChange) {

@@ -6,9 +6,10 @@
 #include <QTemporaryDir>
 #include <functional>
 
-// A real tavernica-server on a loopback address of its own (127.0.24.x: the notification
-// port is fixed, so two servers never share an address), with a fresh database seeded from
-// the demo file, changed first when the test asks.
+// A real tavernica-server on a loopback address of its own (127.0.25.x; the request-layer
+// suite, which may run at the same time, uses 127.0.24.x): the notification port is fixed, so
+// two servers never share an address. Its database is fresh, seeded from the demo file,
+// changed first when the test asks.
 class SignInTestServer {
 public:
     explicit SignInTestServer(const std::function<void(QJsonObject&)>& aChangeSeed = {});

@@ -22,6 +22,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QThread>
+#include <sched.h>
 
 namespace {
 
@@ -82,6 +83,7 @@ TEST_F(SignInWindowTest, ShowingItFindsTheServerRegistersAndListsTheUsers) {
     }
     EXPECT_EQ(buttons[1]->text(), u"Petr Svoboda"_qs);
     EXPECT_EQ(login.LabelSelectedUser->text(), u"Jana Nováková"_qs);
+    EXPECT_GE(login.LabelSelectedUser->width(), login.LabelSelectedUser->sizeHint().width());
     EXPECT_TRUE(login.ImageSelectedUser->isVisible());
     EXPECT_TRUE(Errors().isEmpty());
 
@@ -98,6 +100,15 @@ TEST_F(SignInWindowTest, ShowingItFindsTheServerRegistersAndListsTheUsers) {
     EXPECT_EQ(offered, u"1.0.0.1"_qs);
     EXPECT_EQ(updaterGeometry, QRect(screen.width() / 4, screen.height() / 4, screen.width() / 2,
                                      screen.height() / 2));
+
+    // The program's launcher: no updater is installed, and the staff are told so.
+    SignInHooks::SetUpdaterLauncher(SignInHooks::ReportNoUpdater);
+    login.ButtonNewVersion->click();
+    SignInHooks::SetUpdaterLauncher({});
+    EXPECT_EQ(Informations(),
+              QStringList{u"Tato instalace neobsahuje program pro aktualizaci. Verzi 1.0.0.1 "
+                          u"nainstalujte instalačním balíčkem od správce systému."_qs});
+    EXPECT_TRUE(login.isVisible());
 }
 
 TEST_F(SignInWindowTest, TheSameVersionOffersNoUpdate) {
@@ -287,6 +298,20 @@ TEST_F(SignInWindowTest, TheAddressThatAnswersIsKeptForTheNextStart) {
     EXPECT_EQ(ClientAPI().GetServerIP(), u"127.0.0.37"_qs);
     EXPECT_EQ(ClientAPI().GetPort(), 9);
     ASSERT_TRUE(WaitUntil([this] { return login.FrameCalculator->isEnabled(); }));
+}
+
+TEST_F(SignInWindowTest, TheSearchGetsTheProcessorOnABusyMachine) {
+    SetLocalSeting(u"Server"_qs, u"127.0.24.251"_qs); // nothing listens there
+    std::atomic_int policy{-1};
+    SetServerProbe([&](const QString&, int, const std::atomic_bool&) {
+        policy = sched_getscheduler(0);
+        return true;
+    });
+    login.show();
+    ASSERT_TRUE(WaitUntil([&] { return policy != -1; }));
+    EXPECT_EQ(policy, SCHED_OTHER); // not SCHED_IDLE, which runs only when nothing else does
+    ASSERT_TRUE(WaitUntil([this] { return Status().startsWith(u"Jste připojen k"_qs); }));
+    login.hide();
 }
 
 TEST_F(SignInWindowTest, OnlyARestartSearchesAgain) {

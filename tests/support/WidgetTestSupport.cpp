@@ -3,8 +3,21 @@
 #include "PaintRecorder.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
+
+bool WaitUntil(const std::function<bool()>& aCondition, int aTimeoutMs) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!aCondition()) {
+        if (clock.elapsed() > aTimeoutMs)
+            return false;
+        QTest::qWait(10);
+    }
+    return true;
+}
 
 void FailOnUnexpectedBoxes() {
     MessageBox::SetAnswerer([](const MessageBox::Request& aRequest) {

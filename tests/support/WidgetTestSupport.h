@@ -10,6 +10,10 @@
 
 class QWidget;
 
+// Processes events until the condition holds; false after the time-out. (The QTRY macros
+// of QtTest report nothing to GoogleTest when they run out.)
+bool WaitUntil(const std::function<bool()>& aCondition, int aTimeoutMs = 20000);
+
 // Any message box or modal dialog a test did not ask for fails the test instead of
 // waiting for a person.
 void FailOnUnexpectedBoxes();

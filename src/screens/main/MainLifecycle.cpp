@@ -9,9 +9,12 @@
 #include "prints/report/PrinterList.h"
 #include "records/DataUser.h"
 #include "screens/MessageBox.h"
+#include "screens/buttons/RestActionButton.h"
+#include "screens/calculator/FrameCalculator.h"
 #include "screens/main/FormMain.h"
 
 #include <QDialog>
+#include <QMouseEvent>
 
 namespace {
 
@@ -36,6 +39,19 @@ TMainLifecycle::TMainLifecycle(TFormMain& aForm, TMainServices aServices)
             &TMainLifecycle::TimerBroadcastActivityCHeckTimer);
     TimerCheckSynchronize.start();
     TimerBroadcastActivityCHeck.start();
+    if (auto* userIcon = aForm.findChild<QWidget*>(QStringLiteral("Image3"))) {
+        userIcon->setCursor(Qt::PointingHandCursor);
+        userIcon->installEventFilter(this);
+    }
+}
+
+bool TMainLifecycle::eventFilter(QObject* aWatched, QEvent* aEvent) {
+    if (aEvent->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(aEvent)->button() == Qt::LeftButton) {
+        Image3Click();
+        return true;
+    }
+    return QObject::eventFilter(aWatched, aEvent);
 }
 
 void TMainLifecycle::StartApplication() {
@@ -148,6 +164,12 @@ void TMainLifecycle::Logout() {
         fServices.RestartSignIn();
     fForm.ClearProductCategory();
     StartApplication();
+}
+
+void TMainLifecycle::Image3Click() {
+    fForm.Keypad().ButtonCloseTable->click();
+    if (fServices.ChipSignIn)
+        fServices.ChipSignIn(&fForm);
 }
 
 void TMainLifecycle::FormClose() {

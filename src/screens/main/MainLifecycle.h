@@ -21,6 +21,8 @@ public:
     void TimerBroadcastActivityCHeckTimer();
     void Logout();
     void FormClose();
+    // The signed-in user's icon: the open table is closed, then a chip may switch the user.
+    void Image3Click();
 
     bool RefreshPending() const { return fRefreshPending; }
     void SetRefreshPending(bool aValue) { fRefreshPending = aValue; }
@@ -29,6 +31,9 @@ public:
     QTimer TimerStart;
     QTimer TimerCheckSynchronize;
     QTimer TimerBroadcastActivityCHeck;
+
+protected:
+    bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
 
 private:
     void CreateScale();

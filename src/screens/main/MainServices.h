@@ -18,6 +18,8 @@ struct TMainServices {
     std::function<int(QWidget* aParent)> SignIn;
     // The sign-in window runs its start checks again when next shown.
     std::function<void()> RestartSignIn;
+    // The chip window: shown modally over aParent; a chip switches the signed-in user.
+    std::function<int(QWidget* aParent)> ChipSignIn;
     // Creates the scale reader owned by aOwner; throws when no scale can be used.
     std::function<std::unique_ptr<QObject>(QObject* aOwner)> CreateScale;
 

@@ -20,6 +20,7 @@ void TDataUserInForm::Assign(const TData* aData) {
 
 void TDataUserInForm::UpdateInSystem() {
     fLabel.setText(Name);
+    fLabel.adjustSize(); // a longer name would be cut at the previous one's width
     fImage.setVisible(Exists);
     const int size = std::max(fImage.width(), 1);
     fImage.setPixmap(IsManager ? ManagerIcon(size) : UserIcon(size));

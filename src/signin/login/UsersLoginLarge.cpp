@@ -217,7 +217,10 @@ void TFormUsersLoginLarge::FormActivate() {
     FrameCalculator->setEnabled(false);
     CheckConnection.reset();
     CheckConnection = std::make_unique<TThreadCheckConnection>(*this);
-    CheckConnection->Start();
+    // Idle priority would starve the search on a busy machine (the thread and its probes
+    // would only run when nothing else wants the processor); the window stays responsive
+    // at normal priority, since the search only waits on its connections.
+    CheckConnection->Start(QThread::NormalPriority);
     OnlyOne = false;
 }
 

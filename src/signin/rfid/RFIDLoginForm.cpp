@@ -3,6 +3,7 @@
 #include "api/ClientAPI.h"
 #include "core/Log.h"
 #include "records/DataUser.h"
+#include "screens/MessageBox.h"
 
 #include <QKeyEvent>
 #include <QVBoxLayout>
@@ -76,4 +77,10 @@ void TRFIDLoginFrom::SignIn() {
 
 TRFIDLoginFrom& GetRFIDLoginFrom() {
     return *gInstance;
+}
+
+int ShowChipLogin(QWidget* aParent) {
+    TRFIDLoginFrom& window = GetRFIDLoginFrom();
+    window.setParent(aParent, window.windowFlags());
+    return MessageBox::ShowModal(window);
 }

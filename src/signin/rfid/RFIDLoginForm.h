@@ -25,3 +25,6 @@ private:
 
 // The instance the program created at start-up.
 TRFIDLoginFrom& GetRFIDLoginFrom();
+
+// Shows that instance modally over aParent; returns the modal result.
+int ShowChipLogin(QWidget* aParent);

@@ -1,6 +1,7 @@
 #include "signin/users/UsersList.h"
 
 #include "api/ClientRequestUsers.h"
+#include "core/LocalSettings.h"
 #include "core/ViewSettings.h"
 #include "screens/buttons/RestActionButton.h"
 
@@ -18,8 +19,6 @@ const QColor kRefreshColor(0x35, 0x98, 0xDB);
 
 } // namespace
 
-const QString kWebAdministrationAddress = QStringLiteral("https://admin.tavernica.cz");
-
 TFrameUsersList::TFrameUsersList(QWidget* aParent) : QScrollArea(aParent), fContent(new QWidget) {
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -29,10 +28,6 @@ TFrameUsersList::TFrameUsersList(QWidget* aParent) : QScrollArea(aParent), fCont
 
     StaticText1 = new QLabel(fContent);
     StaticText1->setWordWrap(true);
-    StaticText1->setText(
-        QStringLiteral("Nemáte vytvořené zaměstnance pro tuto provozovnu. Prosím přejděte do "
-                       "administrace na adrese ") +
-        kWebAdministrationAddress + QStringLiteral(" a vytvořte je."));
     StaticText1->hide();
 
     ButtonRefresh = new TRestActionButton(fContent);
@@ -51,6 +46,11 @@ void TFrameUsersList::RefreshSez() {
     if (!LoadUsers(true))
         return;
     const bool empty = GetUsers().Count() == 0;
+    StaticText1->setText(
+        QStringLiteral("Nemáte vytvořené zaměstnance pro tuto provozovnu. Prosím přejděte do "
+                       "administrace na adrese ") +
+        GetLocalSetingText(QStringLiteral("AdministrationAddress")) +
+        QStringLiteral(" a vytvořte je."));
     StaticText1->setVisible(empty);
     ButtonRefresh->setVisible(empty);
     PlaceNotice();

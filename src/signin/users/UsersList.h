@@ -51,6 +51,3 @@ private:
     QWidget* fContent;
     std::unique_ptr<TListUsers> fUsers;
 };
-
-// The address the empty-list notice sends the staff to.
-extern const QString kWebAdministrationAddress;

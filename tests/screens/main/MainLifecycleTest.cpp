@@ -79,7 +79,7 @@ TEST_F(MainLifecycleTest, SignInComesFromTheStartTimerOnceTheWindowIsShown) {
     EXPECT_EQ(0, calls.signIns); // not from the window's creation
     EXPECT_TRUE(form.Lifecycle().TimerStart.isActive());
     form.show();
-    QTRY_COMPARE(calls.signIns, 1);
+    ASSERT_TRUE(WaitUntil([&calls] { return calls.signIns == 1; }, 5000));
     EXPECT_TRUE(calls.formExistedAtSignIn);
     EXPECT_FALSE(form.Lifecycle().TimerStart.isActive());
     EXPECT_TRUE(form.windowTitle().startsWith(QStringLiteral("Tavernica Bar v")));
@@ -111,7 +111,7 @@ TEST_F(MainLifecycleTest, CancelledSignInClosesTheWindowWithoutNotifications) {
     calls.signInResult = QDialog::Rejected;
     TFormMain form(Services(calls));
     form.show();
-    QTRY_COMPARE(calls.signIns, 1);
+    ASSERT_TRUE(WaitUntil([&calls] { return calls.signIns == 1; }, 5000));
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(0, calls.broadcastOpens);
 }
@@ -189,7 +189,7 @@ TEST_F(MainLifecycleTest, LogoutKeepsTheOneTimelineAndStartsOver) {
     services.RestartSignIn = [&restarts] { ++restarts; };
     TFormMain form(std::move(services));
     form.show();
-    QTRY_COMPARE(calls.signIns, 1);
+    ASSERT_TRUE(WaitUntil([&calls] { return calls.signIns == 1; }, 5000));
     TTimeline* timeline = &form.GetTimeline();
 
     form.Lifecycle().Logout();
@@ -200,6 +200,6 @@ TEST_F(MainLifecycleTest, LogoutKeepsTheOneTimelineAndStartsOver) {
     EXPECT_EQ(QStringLiteral("Uživatel odhlášen"), timeline->Entries()[1].action);
     EXPECT_FALSE(form.findChild<QWidget*>(QStringLiteral("FrameOrder"))->isVisible() &&
                  GetUser().Exists);
-    QTRY_COMPARE(calls.signIns, 2);
+    ASSERT_TRUE(WaitUntil([&calls] { return calls.signIns == 2; }, 5000));
     EXPECT_EQ(3u, timeline->Entries().size());
 }
