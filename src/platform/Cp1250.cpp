@@ -63,6 +63,10 @@ void appendEncoded(QByteArray& out, QStringView text) {
     char* dst = out.data() + start;
     for (qsizetype i = 0; i < size; ++i) {
         const char16_t c = src[i];
+        if (c < 0x80) { // most text, kept out of the table
+            *dst++ = static_cast<char>(c);
+            continue;
+        }
         // A surrogate pair is one character outside the code page: one "?".
         if (isHighSurrogate(c) && i + 1 < size && isLowSurrogate(src[i + 1]))
             ++i;
