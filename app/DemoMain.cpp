@@ -14,12 +14,15 @@
 #include "screens/Fonts.h"
 #include "screens/MessageBox.h"
 #include "screens/buttons/RestActionButton.h"
+#include "screens/buttons/RestOrderItemButton.h"
 #include "screens/calculator/FrameCalculator.h"
 #include "screens/main/ClientServices.h"
 #include "screens/main/DeskOperations.h"
 #include "screens/main/FormMain.h"
 #include "screens/main/MainLifecycle.h"
+#include "screens/order/FrameDataOrderItem.h"
 #include "screens/order/FrameOrder.h"
+#include "screens/summary/FormOrderNote.h"
 #include "signin/connection/ConnectionSeting.h"
 #include "signin/device/DeviceView.h"
 #include "signin/keypad/CalculatorLogin.h"
@@ -32,6 +35,9 @@
 #include <QDialog>
 #include <QDir>
 #include <QEventLoop>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QTimer>
 #include <cstdio>
 
@@ -96,6 +102,37 @@ int SignInAsWaiter(TFormUsersLoginLarge& aWindow) {
     return aWindow.result();
 }
 
+// A finger on the touch screen: pressed and lifted at the middle of the widget.
+void Tap(QWidget& aWidget) {
+    const QPointF centre = QRectF(aWidget.rect()).center();
+    const QPointF global = aWidget.mapToGlobal(centre);
+    QMouseEvent press(QEvent::MouseButtonPress, centre, global, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(&aWidget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, centre, global, Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(&aWidget, &release);
+}
+
+void PressKey(QWidget& aWidget, int aKey, const QString& aText = {}) {
+    QKeyEvent press(QEvent::KeyPress, aKey, Qt::NoModifier, aText);
+    QApplication::sendEvent(&aWidget, &press);
+    QKeyEvent release(QEvent::KeyRelease, aKey, Qt::NoModifier, aText);
+    QApplication::sendEvent(&aWidget, &release);
+}
+
+const QString kTableNote = QStringLiteral("Bez cibule");
+
+// Types the note key by key and closes the dialog with its only button.
+void TypeNote(TFormOrderNote& aDialog) {
+    aDialog.show();
+    aDialog.MemoText()->setFocus();
+    for (QChar character : kTableNote)
+        PressKey(*aDialog.MemoText(), 0, character);
+    Shot(aDialog, QStringLiteral("note-typed"));
+    aDialog.ButtonClose()->click();
+}
+
 void PayByCardTakeaway(TFormOrderChoicePayment& aDialog) {
     aDialog.show();
     aDialog.ButtonPlatbaKartou->click();
@@ -134,6 +171,8 @@ int main(int argc, char** argv) {
             return SignInAsWaiter(*signIn);
         if (auto* payment = dynamic_cast<TFormOrderChoicePayment*>(&aDialog))
             PayByCardTakeaway(*payment);
+        else if (auto* note = dynamic_cast<TFormOrderNote*>(&aDialog))
+            TypeNote(*note);
         else
             std::printf("dialog closed: %s\n", qPrintable(aDialog.windowTitle()));
         return aDialog.result();
@@ -179,7 +218,17 @@ int main(int argc, char** argv) {
     keypad.ButtonDalsiChod->click();
     Add(keypad, 8, 3); // water, next course
     Shot(form, QStringLiteral("next-course"));
-    form.Bill().SetNote(QStringLiteral("Bez cibule"));
+    // The note key edits the table's note once Esc has unchecked the new line that enabled it.
+    TRestOrderItemButton& newestLine = *form.Bill().GetItems().Items().front()->ButtonItem;
+    Tap(newestLine);
+    if (!keypad.ButtonPoznamka->isEnabled())
+        Tap(newestLine); // it was checked already: the first tap unchecked it
+    form.activateWindow();
+    Settle();
+    PressKey(QApplication::focusWidget() ? *QApplication::focusWidget() : form, Qt::Key_Escape);
+    keypad.ButtonPoznamka->click();
+    if (form.Bill().GetItems().GetNote() != kTableNote)
+        std::fprintf(stderr, "the table note was not taken from the note dialog\n");
     Shot(form, QStringLiteral("note"));
 
     keypad.ButtonCloseTable->click();

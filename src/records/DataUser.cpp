@@ -82,6 +82,7 @@ void RefreshLogedUser() {
     if (gLogedUser && !gLogedUser->Name.isEmpty()) {
         view.Label = gLogedUser->Name;
         view.LogoutVisible = gLogedUser->Exists;
+        view.IsManager = gLogedUser->IsManager;
     } else {
         view.Label = QStringLiteral("Přihlášený uživatel");
     }

@@ -11,6 +11,7 @@ namespace RecordHooks {
 struct TLogedUserView {
     QString Label;
     bool LogoutVisible = false;
+    bool IsManager = false; // picks the user's icon
 };
 
 void SetLogedUserRefresh(std::function<void(const TLogedUserView&)> aHook);

@@ -10,6 +10,7 @@
 #include "screens/main/DeskOperations.h"
 #include "screens/main/MainLifecycle.h"
 #include "screens/order/FrameOrder.h"
+#include "signin/users/UserIcons.h"
 
 #include <QLabel>
 #include <QTest>
@@ -168,12 +169,45 @@ TEST(Lifecycle, TheUserIconClosesTheTableAndAChipSwitchesTheUser) {
         QTest::keyClick(&aDialog, Qt::Key_Return);
         return aDialog.result();
     });
-    auto* userIcon = terminal.form().findChild<QWidget*>(QStringLiteral("Image3"));
+    auto* userIcon = terminal.form().findChild<QLabel*>(QStringLiteral("Image3"));
     ASSERT_TRUE(userIcon->isVisible());
+    EXPECT_EQ(UserIcon(userIcon->height()).toImage(), userIcon->pixmap().toImage());
     QTest::mouseClick(userIcon, Qt::LeftButton);
 
     EXPECT_EQ(3, deskOnServerAtChip);
     EXPECT_EQ(1, GetUser().ID);
     EXPECT_EQ(QStringLiteral("Jana Nováková"),
               terminal.form().findChild<QLabel*>(QStringLiteral("LabelLogedUser"))->text());
+    EXPECT_EQ(ManagerIcon(userIcon->height()).toImage(), userIcon->pixmap().toImage());
+}
+
+// Every sign-in starts on the startup table as the server holds it, whatever was open
+// before the logout.
+TEST(Lifecycle, EverySignInOpensTheStartupTable) {
+    E2eTerminal terminal(QStringLiteral("127.0.0.156"));
+    terminal.start();
+    TDeskOperations& desk = terminal.form().Desk();
+    ASSERT_NE(nullptr, desk.GetDesk());
+    EXPECT_EQ(QStringLiteral("Bar"), desk.GetDesk()->Name.str());
+    EXPECT_TRUE(desk.GetDesk()->Startup);
+    EXPECT_EQ(0, terminal.form().Bill().GetItems().Count());
+    EXPECT_FALSE(terminal.form().DeskOpened());
+    auto* title = terminal.form().findChild<QLabel*>(QStringLiteral("LabelOpenedDeskTitle"));
+    EXPECT_EQ(QStringLiteral("Bar"), title->text());
+    EXPECT_GE(title->width(), title->sizeHint().width()); // the whole name, not its first letter
+
+    terminal.addProduct(kLager, 2);
+    desk.CloseDesk(false);
+    terminal.openTable(QStringLiteral("8"));
+    ASSERT_EQ(QStringLiteral("8"), desk.DeskName());
+    terminal.addProduct(kLager, 1); // left unsent: the logout sends it
+    terminal.form().findChild<TRestActionButton*>(QStringLiteral("ButtonLogout"))->click();
+    ASSERT_TRUE(WaitUntil([&] { return terminal.signIns() == 2; }, 5000));
+
+    EXPECT_EQ(QStringLiteral("Bar"), desk.DeskName());
+    EXPECT_EQ(QStringLiteral("Bar"), title->text());
+    const TListOrderItems& bill = terminal.form().Bill().GetItems();
+    ASSERT_EQ(1, bill.Count());
+    EXPECT_EQ(2, bill.Items().front()->Count);
+    EXPECT_FALSE(bill.Changed());
 }

@@ -16,6 +16,7 @@
 #include "screens/summary/FrameDeskNoteSummary.h"
 #include "screens/summary/FrameOrderSummary.h"
 #include "screens/summary/FrameStatusBar.h"
+#include "signin/users/UserIcons.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -61,6 +62,8 @@ TFormMain::TFormMain(TMainServices aServices, QWidget* aParent) : QWidget(aParen
     RecordHooks::SetLogedUserRefresh([this](const RecordHooks::TLogedUserView& aView) {
         LabelLogedUser->setText(aView.Label);
         ButtonLogout->setVisible(aView.LogoutVisible);
+        Image3->setPixmap(aView.IsManager ? ManagerIcon(Image3->height())
+                                          : UserIcon(Image3->height()));
     });
     RecordHooks::SetCategoriesRefresh([this] { RefreshCategories(); });
     RecordHooks::SetProductsRefresh([this] { RefreshProducts(); });
@@ -99,6 +102,7 @@ void TFormMain::CreateHeader() {
     PanelOpenDeskTitle = Named<QFrame>(this, QStringLiteral("PanelOpenDeskTitle"));
     LabelOpenedDeskTitle =
         Named<QLabel>(PanelOpenDeskTitle, QStringLiteral("LabelOpenedDeskTitle"));
+    LabelOpenedDeskTitle->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     Image2 = Named<QLabel>(PanelOpenDeskTitle, QStringLiteral("Image2"));
     LabelLastActivity = Named<QLabel>(this, QStringLiteral("LabelLastActivity"));
     LabelLastActivity->hide();
@@ -211,6 +215,12 @@ void TFormMain::ClearScreens() {
     FrameProducts->ClearFrame();
     FrameOrderSummary->ClearFrame();
     FrameCalculator->setEnabled(false);
+}
+
+void TFormMain::PrepareOrderFrame() {
+    FrameCalculator->setEnabled(true);
+    FrameOrder->ClearFrame();
+    FrameOrder->SetSelectOne(true);
 }
 
 void TFormMain::PrepareWorkingScreens() {
@@ -355,6 +365,8 @@ void TFormMain::ApplyLayout(const TMainLayout& aLayout) {
     ImageCategory->setGeometry(aLayout.ImageCategory);
     LabelCategory->move(aLayout.LabelCategoryLeft, captionTop);
     PanelOpenDeskTitle->setGeometry(aLayout.Title);
+    // The name fills the title row whatever its length: a table's name may be a word.
+    LabelOpenedDeskTitle->setGeometry(QRect(QPoint(0, 0), aLayout.Title.size()));
     ButtonUzaverka->setGeometry(aLayout.Uzaverka);
     ButtonInventura->setGeometry(aLayout.Inventura);
     PanelMap->setGeometry(aLayout.Map);

@@ -75,6 +75,8 @@ public:
     void ResetDeskState();
     void ClearStatus();
     void ClearScreens();
+    // The keypad works again and the bill starts empty, one line checked at a time.
+    void PrepareOrderFrame();
     void PrepareWorkingScreens();
     void ClearProductCategory();
     bool BillChanged() const;

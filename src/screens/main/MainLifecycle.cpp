@@ -11,6 +11,7 @@
 #include "screens/MessageBox.h"
 #include "screens/buttons/RestActionButton.h"
 #include "screens/calculator/FrameCalculator.h"
+#include "screens/main/DeskOperations.h"
 #include "screens/main/FormMain.h"
 
 #include <QDialog>
@@ -104,6 +105,8 @@ void TMainLifecycle::EnterWorkingState() {
     fForm.SetStatusBar(QStringLiteral("Připojeno k \"") + address + u':' + QString::number(port) +
                        QStringLiteral("\", přihlášen uživatel \"") + GetUser().Name.str() + u'"');
     fForm.GetTimeline().Add(QStringLiteral("Přihlášení uživatele"));
+    fForm.PrepareOrderFrame();
+    fForm.Desk().SetStartupDesk();
     SelectBillsPrinter();
     fForm.PrepareWorkingScreens();
 }

@@ -90,6 +90,8 @@ TEST_F(MainLifecycleTest, SignInComesFromTheStartTimerOnceTheWindowIsShown) {
     EXPECT_EQ(QStringLiteral("Přihlášení uživatele"), form.GetTimeline().Entries()[0].action);
     EXPECT_EQ(1, calls.broadcastOpens);
     EXPECT_TRUE(form.findChild<QWidget*>(QStringLiteral("FrameOrder"))->isVisible());
+    // The user's icon is the way to the chip sign-in: it must have a picture to be found.
+    EXPECT_FALSE(form.findChild<QLabel*>(QStringLiteral("Image3"))->pixmap().isNull());
 }
 
 TEST_F(MainLifecycleTest, SignInSelectsTheBillsPrinterOfTheSettings) {
