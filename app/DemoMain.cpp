@@ -3,9 +3,8 @@
 // folder; the printed documents land in the prints folder.
 // Usage: tavernica-demo OUTPUT_FOLDER (settings and machine store from TAVERNICA_HOME and
 // TAVERNICA_MACHINE_STORE, as for the terminal).
+#include "TerminalWindows.h"
 #include "api/CatalogueDownload.h"
-#include "core/DataFolder.h"
-#include "core/Log.h"
 #include "core/ViewSettings.h"
 #include "dialogs/payment/FormOrderChoicePayment.h"
 #include "records/DataProduct.h"
@@ -23,8 +22,6 @@
 #include "screens/order/FrameDataOrderItem.h"
 #include "screens/order/FrameOrder.h"
 #include "screens/summary/FormOrderNote.h"
-#include "signin/connection/ConnectionSeting.h"
-#include "signin/device/DeviceView.h"
 #include "signin/keypad/CalculatorLogin.h"
 #include "signin/login/UsersLoginLarge.h"
 #include "signin/users/ListUsers.h"
@@ -180,24 +177,8 @@ int main(int argc, char** argv) {
     InstallCatalogueFetchers();
     InstallNotificationHooks();
 
-    // The windows of the terminal, in the terminal's order.
-    std::unique_ptr<TFormUsersLoginLarge> signIn;
-    TMainServices services = ClientServices();
-    services.SignIn = [&signIn](QWidget* aParent) {
-        signIn->setParent(aParent, signIn->windowFlags());
-        signIn->ClearForm();
-        return MessageBox::ShowModal(*signIn);
-    };
-    services.RestartSignIn = [&signIn] { signIn->Restart(); };
-    TFormMain form(std::move(services));
-    signIn = std::make_unique<TFormUsersLoginLarge>();
-    try {
-        CreateDataFolder();
-    } catch (const std::exception& error) {
-        Log(error);
-    }
-    TFormConnectionSeting connectionSeting;
-    TFormDeviceView deviceView;
+    TTerminalWindows windows(ClientServices());
+    TFormMain& form = windows.Form();
     form.resize(kWidth, kHeight);
     form.show();
     if (!SettleUntil([] { return GetUser().Exists; }, 60000)) {
@@ -227,8 +208,10 @@ int main(int argc, char** argv) {
     Settle();
     PressKey(QApplication::focusWidget() ? *QApplication::focusWidget() : form, Qt::Key_Escape);
     keypad.ButtonPoznamka->click();
-    if (form.Bill().GetItems().GetNote() != kTableNote)
+    if (form.Bill().GetItems().GetNote() != kTableNote) {
         std::fprintf(stderr, "the table note was not taken from the note dialog\n");
+        return 1;
+    }
     Shot(form, QStringLiteral("note"));
 
     keypad.ButtonCloseTable->click();
@@ -246,6 +229,5 @@ int main(int argc, char** argv) {
     form.Lifecycle().Logout();
     Shot(form, QStringLiteral("logged-out"));
     MessageBox::SetModalRunner({});
-    signIn.reset(); // before the main window, over which it was shown
     return 0;
 }

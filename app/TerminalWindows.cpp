@@ -1,0 +1,39 @@
+#include "TerminalWindows.h"
+
+#include "core/DataFolder.h"
+#include "core/Log.h"
+#include "screens/MessageBox.h"
+
+namespace {
+
+TMainServices WithSignIn(TMainServices aServices, std::unique_ptr<TFormUsersLoginLarge>& aSignIn) {
+    aServices.SignIn = [&aSignIn](QWidget* aParent) {
+        aSignIn->setParent(aParent, aSignIn->windowFlags());
+        aSignIn->ClearForm();
+        return MessageBox::ShowModal(*aSignIn);
+    };
+    aServices.RestartSignIn = [&aSignIn] { aSignIn->Restart(); };
+    return aServices;
+}
+
+// The terminal runs without its data folder; the failure is only logged.
+void PrepareDataFolder() {
+    try {
+        CreateDataFolder();
+    } catch (const std::exception& error) {
+        Log(error);
+    }
+}
+
+} // namespace
+
+TTerminalWindows::TTerminalWindows(TMainServices aServices)
+    : fForm(WithSignIn(std::move(aServices), fSignIn)) {
+    fSignIn = std::make_unique<TFormUsersLoginLarge>();
+    PrepareDataFolder();
+    fConnectionSeting = std::make_unique<TFormConnectionSeting>();
+    fDeviceView = std::make_unique<TFormDeviceView>();
+    fRfidLogin = std::make_unique<TRFIDLoginFrom>();
+}
+
+TTerminalWindows::~TTerminalWindows() = default;
