@@ -5,6 +5,7 @@
 #include "prints/report/PrinterList.h"
 #include "screens/Fonts.h"
 #include "screens/MessageBox.h"
+#include "screens/WholeScreen.h"
 #include "screens/main/ClientServices.h"
 #include "screens/main/FormMain.h"
 #include "signin/SignInHooks.h"
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
     TFormMain& form = windows.Form();
     SignInHooks::SetMainWindowStatus([&form](const QString& aText) { form.SetStatusBar(aText); });
     SignInHooks::SetUpdaterLauncher(SignInHooks::ReportNoUpdater);
-    form.showMaximized();
+    FillScreen(form);
+    form.show();
     return app.exec();
 }

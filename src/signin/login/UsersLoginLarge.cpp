@@ -12,6 +12,7 @@
 #include "records/DataRestaurant.h"
 #include "screens/AppCursor.h"
 #include "screens/MessageBox.h"
+#include "screens/WholeScreen.h"
 #include "screens/buttons/RestActionButton.h"
 #include "screens/summary/FrameStatusBar.h"
 #include "signin/SignInHooks.h"
@@ -70,7 +71,7 @@ void BesidePicture(QLabel* aLabel, const QLabel* aPicture) {
 
 TFormUsersLoginLarge::TFormUsersLoginLarge(QWidget* aParent) : QDialog(aParent) {
     setWindowTitle(QStringLiteral("Tavernica Bar"));
-    setWindowState(Qt::WindowMaximized);
+    FillScreen(*this);
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, kBackground);
@@ -201,6 +202,9 @@ void TFormUsersLoginLarge::done(int aResult) {
 
 void TFormUsersLoginLarge::showEvent(QShowEvent* aEvent) {
     QDialog::showEvent(aEvent);
+    // Without a window manager nothing stacks the window over the main window it belongs to.
+    raise();
+    activateWindow();
     if (OnlyOne)
         FormActivate();
 }
