@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QTimer>
 
 namespace MessageBox {
 namespace {
@@ -44,6 +45,12 @@ QMessageBox::StandardButton Confirm(QWidget* aParent, const QString& aText,
 int ShowModal(QDialog& aDialog) {
     if (modalRunner())
         return modalRunner()(aDialog);
+    // Without a window manager (a kiosk session) nothing stacks a dialog over the window it
+    // belongs to: it raises itself once it is shown.
+    QTimer::singleShot(0, &aDialog, [&aDialog] {
+        aDialog.raise();
+        aDialog.activateWindow();
+    });
     return aDialog.exec();
 }
 

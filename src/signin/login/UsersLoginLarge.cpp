@@ -202,9 +202,6 @@ void TFormUsersLoginLarge::done(int aResult) {
 
 void TFormUsersLoginLarge::showEvent(QShowEvent* aEvent) {
     QDialog::showEvent(aEvent);
-    // Without a window manager nothing stacks the window over the main window it belongs to.
-    raise();
-    activateWindow();
     if (OnlyOne)
         FormActivate();
 }
