@@ -6,6 +6,7 @@
 #include "records/DataProduct.h"
 #include "records/DataUser.h"
 #include "screens/buttons/RestActionButton.h"
+#include "screens/calculator/TypedInput.h"
 #include "screens/order/FrameOrder.h"
 
 #include <QFontMetrics>
@@ -69,7 +70,7 @@ TFrameCalculator::TFrameCalculator(QWidget* aParent) : QFrame(aParent), fCalcula
     EditInput->setFont(editFont);
     EditInput->setFixedHeight(QFontMetrics(editFont).height() + 4);
     EditInput->setText(u"1"_qs);
-    EditInput->installEventFilter(this);
+    fTypedInput = new TTypedInput(*EditInput, fCalculator);
 
     ButtonSpravce = MakeKey(u"ButtonSpravce"_qs, u"Správce"_qs, Red, ActionPixels);
     Button7 = MakeKey(u"Button7"_qs, u"7"_qs, Blue, DigitPixels);
@@ -170,11 +171,7 @@ void TFrameCalculator::ConnectKeys() {
 }
 
 void TFrameCalculator::SetValue(const QString& aValue) {
-    if (fInputCleared) {
-        EditInput->clear();
-        fInputCleared = false;
-    }
-    EditInput->setText(aValue);
+    fTypedInput->SetText(aValue);
     RefreshValue();
 }
 
@@ -192,7 +189,7 @@ Extended TFrameCalculator::GetCount() const {
 
 void TFrameCalculator::ClearFrame() {
     fCalculator.Clear();
-    fInputCleared = true;
+    fTypedInput->MarkCleared();
     SetHalfs(false);
 }
 
@@ -504,18 +501,4 @@ void TFrameCalculator::CentreEdit() {
 void TFrameCalculator::resizeEvent(QResizeEvent* aEvent) {
     QFrame::resizeEvent(aEvent);
     FrameResize();
-}
-
-// Typing on a hardware keyboard: the first key replaces the shown value, and the
-// calculator follows the text.
-bool TFrameCalculator::eventFilter(QObject* aWatched, QEvent* aEvent) {
-    if (aWatched == EditInput) {
-        if (aEvent->type() == QEvent::KeyPress && fInputCleared) {
-            EditInput->clear();
-            fInputCleared = false;
-        } else if (aEvent->type() == QEvent::KeyRelease) {
-            fCalculator.SetValueQuietly(EditInput->text());
-        }
-    }
-    return QFrame::eventFilter(aWatched, aEvent);
 }

@@ -5,6 +5,8 @@
 #include "screens/calculator/CalculatorActions.h"
 #include "screens/calculator/CalculatorDisplay.h"
 
+class TTypedInput;
+
 #include <QFrame>
 #include <memory>
 #include <vector>
@@ -101,7 +103,6 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* aEvent) override;
-    bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
 
 private:
     struct TCell {
@@ -139,6 +140,6 @@ private:
     TFrameOrder* fFrameOrder = nullptr;
     TCalculatorActions fActions;
     bool fTemplateToTransfer = false;
-    bool fInputCleared = false;
+    TTypedInput* fTypedInput = nullptr;
     bool fHalfs = false;
 };

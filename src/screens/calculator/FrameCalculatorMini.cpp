@@ -1,6 +1,7 @@
 #include "screens/calculator/FrameCalculatorMini.h"
 
 #include "screens/buttons/RestActionButton.h"
+#include "screens/calculator/TypedInput.h"
 
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -51,7 +52,10 @@ TFrameCalculatorMini::TFrameCalculatorMini(QWidget* aParent) : QFrame(aParent), 
     EditInput->setFont(editFont);
     EditInput->setFixedHeight(QFontMetrics(editFont).height() + 4);
     EditInput->setText(u"1"_qs);
-    EditInput->installEventFilter(this);
+    fTypedInput = new TTypedInput(*EditInput, fCalculator, [this] {
+        if (EditInput->text().isEmpty())
+            RefreshValue();
+    });
     connect(EditInput, &QLineEdit::textChanged, this, &TFrameCalculatorMini::ValueChanged);
 
     Button7 = MakeKey(u"Button7"_qs, u"7"_qs, Blue, 1, 0);
@@ -102,11 +106,7 @@ TRestActionButton* TFrameCalculatorMini::MakeKey(const QString& aName, const QSt
 }
 
 void TFrameCalculatorMini::SetValue(const QString& aValue) {
-    if (fInputCleared) {
-        EditInput->clear();
-        fInputCleared = false;
-    }
-    EditInput->setText(aValue);
+    fTypedInput->SetText(aValue);
     RefreshValue();
 }
 
@@ -127,7 +127,7 @@ Extended TFrameCalculatorMini::GetCount() const {
 void TFrameCalculatorMini::ClearFrame() {
     fCalculator.Clear();
     SetDefaultValue(1);
-    fInputCleared = true;
+    fTypedInput->MarkCleared();
     ButtonCEc->hide();
     ButtonPoint->show();
 }
@@ -156,18 +156,4 @@ void TFrameCalculatorMini::FrameResize() {
 void TFrameCalculatorMini::resizeEvent(QResizeEvent* aEvent) {
     QFrame::resizeEvent(aEvent);
     FrameResize();
-}
-
-bool TFrameCalculatorMini::eventFilter(QObject* aWatched, QEvent* aEvent) {
-    if (aWatched == EditInput) {
-        if (aEvent->type() == QEvent::KeyPress && fInputCleared) {
-            EditInput->clear();
-            fInputCleared = false;
-        } else if (aEvent->type() == QEvent::KeyRelease) {
-            fCalculator.SetValueQuietly(EditInput->text());
-            if (EditInput->text().isEmpty())
-                RefreshValue();
-        }
-    }
-    return QFrame::eventFilter(aWatched, aEvent);
 }

@@ -4,6 +4,8 @@
 #include "screens/calculator/Calculator.h"
 #include "screens/calculator/CalculatorDisplay.h"
 
+class TTypedInput;
+
 #include <QFrame>
 #include <utility>
 #include <vector>
@@ -54,7 +56,6 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* aEvent) override;
-    bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
 
 private:
     TRestActionButton* MakeKey(const QString& aName, const QString& aCaption, const QColor& aColor,
@@ -63,6 +64,6 @@ private:
 
     TCalculator fCalculator;
     Extended fDefaultValue = 0;
-    bool fInputCleared = false;
+    TTypedInput* fTypedInput = nullptr;
     std::vector<std::pair<QWidget*, int>> fRows; // every control with its row of the design
 };
