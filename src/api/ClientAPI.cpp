@@ -11,7 +11,6 @@
 #include "data/JsonScanner.h"
 #include "platform/Cp1250.h"
 
-#include <QTcpSocket>
 #include <QThread>
 #include <cmath>
 
@@ -23,14 +22,6 @@ const QString kReadFailed =
 
 qint64 Milliseconds(TDateTime span) {
     return std::llround(span * 86400000.0);
-}
-
-// A wait that ended for another reason than silence or the server's close.
-bool IsFault(const QTcpSocket& aSocket) {
-    const auto error = aSocket.error();
-    return error != QAbstractSocket::SocketTimeoutError &&
-           error != QAbstractSocket::RemoteHostClosedError &&
-           error != QAbstractSocket::UnknownSocketError;
 }
 
 } // namespace
@@ -55,11 +46,14 @@ bool TClientAPI::Active() const {
 }
 
 bool TClientAPI::Call(const QByteArray& aRequestString, QByteArray& aResponseData) {
+    LogBatch logLines;
     aResponseData.clear();
     Log(QStringLiteral("Volání serverové aplikace na ") + fServerIP + u':' +
         QString::number(fPort));
     Log(u"Obsah requestu: ", RedactSecrets(aRequestString));
     Log(QStringLiteral("Restart ClientSocketu"));
+    // Connecting and waiting for the answer may take seconds: what led here is on disk first.
+    LogBatch::Flush();
     Open();
     fLastActivity = Clock::Now();
 
@@ -69,7 +63,7 @@ bool TClientAPI::Call(const QByteArray& aRequestString, QByteArray& aResponseDat
     } else {
         try {
             result =
-                Exchange(*DataModuleClientAPI().ClientSocket1(), aRequestString, aResponseData);
+                Exchange(DataModuleClientAPI().ClientSocket1(), aRequestString, aResponseData);
         } catch (const std::exception& error) {
             try {
                 SaveErrorLog(ErrorReportText(error));
@@ -84,27 +78,28 @@ bool TClientAPI::Call(const QByteArray& aRequestString, QByteArray& aResponseDat
     return result;
 }
 
-bool TClientAPI::Exchange(QTcpSocket& aSocket, const QByteArray& aRequestString,
+bool TClientAPI::Exchange(TBlockingClientSocket& aSocket, const QByteArray& aRequestString,
                           QByteArray& aResponseData) {
     auto& module = DataModuleClientAPI();
     bool result = false;
 
     module.SetOperation(TDataModuleClientAPI::SocketOperation::Send);
-    aSocket.write(cp1250::decode(aRequestString).toUtf8());
-    bool written = true;
-    while (written && aSocket.bytesToWrite() > 0)
-        written = aSocket.waitForBytesWritten(kWriteTimeoutMs);
+    const bool written = aSocket.SendAll(cp1250::decode(aRequestString).toUtf8(), kWriteTimeoutMs);
 
     module.SetOperation(TDataModuleClientAPI::SocketOperation::Receive);
-    if (!written) {
+    const auto firstData = written ? aSocket.WaitReadable(kFirstDataTimeoutMs)
+                                   : TBlockingClientSocket::Wait::Failed;
+    switch (firstData) {
+    case TBlockingClientSocket::Wait::Failed:
+        module.ClientSocket1Error();
         Log(kReadFailed);
-    } else if (aSocket.bytesAvailable() == 0 && !aSocket.waitForReadyRead(kFirstDataTimeoutMs)) {
-        if (IsFault(aSocket))
-            Log(kReadFailed);
-        else
-            Log(u"ClientSocket NEdostal korektní odpověď: ", RedactSecrets(aResponseData));
-    } else {
+        break;
+    case TBlockingClientSocket::Wait::TimedOut:
+        LogNoAnswer(aResponseData);
+        break;
+    case TBlockingClientSocket::Wait::Ready:
         result = ReadAnswer(aSocket, aResponseData);
+        break;
     }
 
     Log(QStringLiteral("Pokračujeme ..."));
@@ -116,28 +111,35 @@ bool TClientAPI::Exchange(QTcpSocket& aSocket, const QByteArray& aRequestString,
 // Reads until the bytes form one whole JSON value, the server closes, or 250 ms pass
 // without data. A short first chunk alone does not end the answer: a server may write
 // an answer in pieces.
-bool TClientAPI::ReadAnswer(QTcpSocket& aSocket, QByteArray& aResponseData) {
+bool TClientAPI::ReadAnswer(TBlockingClientSocket& aSocket, QByteArray& aResponseData) {
+    if (!fReceiveBuffer)
+        fReceiveBuffer = std::make_unique<char[]>(kBufferSize);
+    char* const buffer = fReceiveBuffer.get();
     JsonScanner scanner;
     TLogRedactor redactor;
+    bool anyChunk = false;
     for (;;) {
-        QByteArray chunk = aSocket.read(kBufferSize);
-        if (chunk.isEmpty()) {
-            if (aSocket.state() == QAbstractSocket::ConnectedState &&
-                aSocket.waitForReadyRead(kNextDataTimeoutMs))
+        const qsizetype received = aSocket.Read(buffer, kBufferSize);
+        if (received == 0)
+            break;
+        if (received < 0) {
+            const auto wait = aSocket.Failed() ? TBlockingClientSocket::Wait::Failed
+                                               : aSocket.WaitReadable(kNextDataTimeoutMs);
+            if (wait == TBlockingClientSocket::Wait::Ready)
                 continue;
-            if (aSocket.bytesAvailable() > 0)
-                continue;
-            if (IsFault(aSocket)) {
+            if (wait == TBlockingClientSocket::Wait::Failed) {
+                DataModuleClientAPI().ClientSocket1Error();
                 Log(kReadFailed);
                 return false;
             }
             break;
         }
-        const qsizetype zero = chunk.indexOf('\0');
-        if (zero >= 0)
-            chunk.truncate(zero);
+        anyChunk = true;
+        const QByteArrayView whole(buffer, received);
+        const qsizetype zero = whole.indexOf('\0');
+        const QByteArrayView chunk = zero >= 0 ? whole.first(zero) : whole;
         aResponseData += chunk;
-        Log(u"Serverová aplikací vrací buffer: ", redactor.feed(QByteArrayView(chunk)));
+        Log(u"Serverová aplikací vrací buffer: ", redactor.feed(chunk));
         if (aResponseData.size() > TDataModuleClientAPI::kMaxMessageSize) {
             Log(QStringLiteral(
                     "Odpověď serverové aplikace je větší než %1 bajtů, nelze ji přijmout")
@@ -149,8 +151,17 @@ bool TClientAPI::ReadAnswer(QTcpSocket& aSocket, QByteArray& aResponseData) {
         if (scanner.complete())
             break;
     }
+    // The server closed without a word.
+    if (!anyChunk) {
+        LogNoAnswer(aResponseData);
+        return false;
+    }
     Log(u"ClientSocket dostal korektní odpověď: ", RedactSecrets(aResponseData));
     return true;
+}
+
+void TClientAPI::LogNoAnswer(const QByteArray& aResponseData) {
+    Log(u"ClientSocket NEdostal korektní odpověď: ", RedactSecrets(aResponseData));
 }
 
 bool TClientAPI::IsToLongInactivity() const {

@@ -4,8 +4,9 @@
 
 #include <QByteArray>
 #include <QString>
+#include <memory>
 
-class QTcpSocket;
+class TBlockingClientSocket;
 
 // One exchange with the Server application per call: connect, write one JSON request,
 // read the answer, close. Blocks the calling thread for the exchange.
@@ -44,12 +45,15 @@ public:
     bool LoginUser(int aUserID, const QString& aPassword, bool aDisplayError);
 
 private:
-    bool Exchange(QTcpSocket& aSocket, const QByteArray& aRequestString, QByteArray& aResponseData);
-    bool ReadAnswer(QTcpSocket& aSocket, QByteArray& aResponseData);
+    bool Exchange(TBlockingClientSocket& aSocket, const QByteArray& aRequestString,
+                  QByteArray& aResponseData);
+    bool ReadAnswer(TBlockingClientSocket& aSocket, QByteArray& aResponseData);
+    static void LogNoAnswer(const QByteArray& aResponseData);
 
     TDateTime fLastActivity = 0;
     int fPort;
     QString fServerIP;
+    std::unique_ptr<char[]> fReceiveBuffer; // one chunk, kept between calls
 };
 
 TClientAPI& ClientAPI();

@@ -16,38 +16,29 @@ TDataModuleClientAPI::~TDataModuleClientAPI() = default;
 
 bool TDataModuleClientAPI::ConnectClientSocket(const QString& aAddress, int aPort) {
     CloseClientSocket();
-    fClientSocket1 = std::make_unique<QTcpSocket>();
     fClientSocketAddress = aAddress;
-    QObject::connect(
-        fClientSocket1.get(), &QTcpSocket::errorOccurred, fClientSocket1.get(),
-        [this](QAbstractSocket::SocketError aError) { ClientSocket1Error(aError); },
-        Qt::DirectConnection);
     fOperation = SocketOperation::Connect;
-    fClientSocket1->connectToHost(aAddress, static_cast<quint16>(aPort));
-    return fClientSocket1->waitForConnected(kConnectTimeoutMs);
+    if (fClientSocket1.Connect(aAddress, aPort, kConnectTimeoutMs))
+        return true;
+    ClientSocket1Error();
+    return false;
 }
 
 void TDataModuleClientAPI::CloseClientSocket() {
-    if (!fClientSocket1)
-        return;
     fOperation = SocketOperation::Disconnect;
-    fClientSocket1->abort();
-    fClientSocket1.reset();
+    fClientSocket1.Close();
 }
 
 bool TDataModuleClientAPI::ClientSocketConnected() const {
-    return fClientSocket1 && fClientSocket1->state() == QAbstractSocket::ConnectedState;
+    return fClientSocket1.Connected();
 }
 
-void TDataModuleClientAPI::ClientSocket1Error(QAbstractSocket::SocketError aError) {
-    // The server closing its side, or a wait running out, ends an answer; neither is an error.
-    if (aError == QAbstractSocket::RemoteHostClosedError ||
-        aError == QAbstractSocket::SocketTimeoutError)
-        return;
+void TDataModuleClientAPI::ClientSocket1Error() {
     const SocketOperation operation =
-        aError == QAbstractSocket::HostNotFoundError ? SocketOperation::Lookup : fOperation;
-    Log(QStringLiteral("SOCKET - došlo ke komunikační chybě: ") + QString::number(int(aError)) +
-        QStringLiteral(", ErrorEvent:") + QString::number(int(operation)));
+        fClientSocket1.LookupFailed() ? SocketOperation::Lookup : fOperation;
+    Log(QStringLiteral("SOCKET - došlo ke komunikační chybě: ") +
+        QString::number(fClientSocket1.ErrorNumber()) + QStringLiteral(", ErrorEvent:") +
+        QString::number(int(operation)));
 }
 
 bool TDataModuleClientAPI::OpenBroadcast(const QString& aAddress) {

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "api/BlockingClientSocket.h"
 #include "data/JsonScanner.h"
 
 #include <QObject>
 #include <QTcpSocket>
-#include <memory>
 
 // The two sockets of the server protocol, shared by both transport objects: the blocking
 // request socket, opened and closed around every exchange, and the long-lived notification
@@ -22,14 +22,16 @@ public:
     TDataModuleClientAPI();
     ~TDataModuleClientAPI() override;
 
-    // The request socket. It is made anew by each open, in the calling thread, so the
+    // The request socket. It waits on the calling thread and belongs to none, so the
     // sign-in search may test addresses from its worker thread.
     bool ConnectClientSocket(const QString& aAddress, int aPort);
     void CloseClientSocket();
     bool ClientSocketConnected() const;
-    QTcpSocket* ClientSocket1() const { return fClientSocket1.get(); }
+    TBlockingClientSocket& ClientSocket1() { return fClientSocket1; }
     // The operation under way, for the error log line.
     void SetOperation(SocketOperation aOperation) { fOperation = aOperation; }
+    // Logs the request socket's last error against the operation under way.
+    void ClientSocket1Error();
     QString ClientSocketAddress() const { return fClientSocketAddress; }
 
     // The notification socket (non-blocking, events on this object's thread).
@@ -37,11 +39,10 @@ public:
     bool BroadcastActive() const;
 
 private:
-    void ClientSocket1Error(QAbstractSocket::SocketError aError);
     void ClientSocketBroadcastRead();
     void ClientSocketBroadcastError(QAbstractSocket::SocketError aError);
 
-    std::unique_ptr<QTcpSocket> fClientSocket1;
+    TBlockingClientSocket fClientSocket1;
     QString fClientSocketAddress;
     SocketOperation fOperation = SocketOperation::General;
 

@@ -18,8 +18,18 @@ void beep() {
     beepHandler()();
 }
 
-QString twoDigits(int value) {
-    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+// value is 0..99: months, days and the parts of a time.
+void appendTwoDigits(QString& text, int value) {
+    const char16_t digits[2] = {char16_t(u'0' + value / 10), char16_t(u'0' + value % 10)};
+    text.append(QStringView(digits, 2));
+}
+
+void appendTime(QString& text, const QTime& time) {
+    appendTwoDigits(text, time.hour());
+    text += u':';
+    appendTwoDigits(text, time.minute());
+    text += u':';
+    appendTwoDigits(text, time.second());
 }
 
 } // namespace
@@ -30,18 +40,27 @@ void SetBeepHandler(std::function<void()> handler) {
 
 QString DateToISOStr(TDateTime value) {
     const QDate date = DatePart(value);
-    return QString::number(date.year()) + u'-' + twoDigits(date.month()) + u'-' +
-           twoDigits(date.day());
+    QString text = QString::number(date.year());
+    text.reserve(20);
+    text += u'-';
+    appendTwoDigits(text, date.month());
+    text += u'-';
+    appendTwoDigits(text, date.day());
+    return text;
 }
 
 QString TimeToISOStr(TDateTime value) {
-    const QTime time = TimePart(value);
-    return twoDigits(time.hour()) + u':' + twoDigits(time.minute()) + u':' +
-           twoDigits(time.second());
+    QString text;
+    text.reserve(8);
+    appendTime(text, TimePart(value));
+    return text;
 }
 
 QString DateTimeToISOStr(TDateTime value) {
-    return DateToISOStr(value) + u' ' + TimeToISOStr(value);
+    QString text = DateToISOStr(value);
+    text += u' ';
+    appendTime(text, TimePart(value));
+    return text;
 }
 
 TDateTime ISOStrToDate(QStringView text) {

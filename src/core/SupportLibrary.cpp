@@ -2,22 +2,14 @@
 
 #include "core/Clock.h"
 #include "core/DateText.h"
+#include "core/OperationLogFile.h"
 #include "platform/Cp1250.h"
 
-#include <QDir>
-#include <QFile>
 #include <QMutex>
 
 namespace {
 
 QMutex gLogMutex;
-
-// Today's operation log stays open between lines (guarded by gLogMutex). It is opened again
-// when the day or the current directory changes its name, or when the file is gone.
-QFile& logFile() {
-    static QFile file;
-    return file;
-}
 
 // "[date time] " and the headline, with room for the text and the line end.
 QByteArray lineStart(TDateTime now, QStringView headline, qsizetype textSize) {
@@ -30,27 +22,32 @@ QByteArray lineStart(TDateTime now, QStringView headline, qsizetype textSize) {
     return line;
 }
 
+void writeLines(const QDate& day, QByteArrayView lines) {
+    const QMutexLocker lock(&gLogMutex);
+    // Never destroyed: objects torn down at exit may still log.
+    static OperationLogFile& file = *new OperationLogFile;
+    file.Append(day, lines);
+}
+
+// The lines a thread holds while a LogBatch lives, all of one day.
+struct HeldLines {
+    int batches = 0;
+    QDate day;
+    QByteArray lines;
+};
+thread_local HeldLines tHeld;
+
 void appendLine(TDateTime now, QByteArray& line) {
     line += "\r\n";
-    const QMutexLocker lock(&gLogMutex);
-    static QDate day;
-    static QString name;
-    if (DatePart(now) != day) {
-        day = DatePart(now);
-        name = OperationLogFileName(day);
+    const QDate day = DatePart(now);
+    if (tHeld.batches == 0) {
+        writeLines(day, line);
+        return;
     }
-    QString path = QDir::currentPath();
-    if (!path.endsWith(u'/'))
-        path += u'/';
-    path += name;
-    QFile& file = logFile();
-    if (!file.isOpen() || file.fileName() != path || !QFile::exists(path)) {
-        file.close();
-        file.setFileName(path);
-        if (!file.open(QIODevice::Append | QIODevice::Unbuffered))
-            return;
-    }
-    file.write(line);
+    if (day != tHeld.day)
+        LogBatch::Flush();
+    tHeld.day = day;
+    tHeld.lines += line;
 }
 
 MessageSink& messageSink() {
@@ -72,6 +69,22 @@ QString OperationLogFileName(const QDate& date) {
         .arg(date.year())
         .arg(date.month())
         .arg(date.day(), 2, 10, QLatin1Char('0'));
+}
+
+LogBatch::LogBatch() {
+    ++tHeld.batches;
+}
+
+LogBatch::~LogBatch() {
+    if (--tHeld.batches == 0)
+        Flush();
+}
+
+void LogBatch::Flush() {
+    if (tHeld.lines.isEmpty())
+        return;
+    writeLines(tHeld.day, tHeld.lines);
+    tHeld.lines.clear();
 }
 
 void SaveLog(const QString& text) {

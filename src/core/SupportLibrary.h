@@ -15,6 +15,20 @@ void SaveLog(const QString& text);
 void SaveLogLine(QStringView headline, QStringView text);
 void SaveLogLine(QStringView headline, QByteArrayView codePageText);
 
+// While one lives, the lines this thread logs are held and written together when it ends
+// or when Flush() is called: an exchange with the server logs about ten lines, and one write
+// instead of ten is most of what logging costs. Flush before waiting on anything slow.
+class LogBatch {
+public:
+    LogBatch();
+    LogBatch(const LogBatch&) = delete;
+    LogBatch& operator=(const LogBatch&) = delete;
+    ~LogBatch();
+
+    // Writes what this thread holds so far.
+    static void Flush();
+};
+
 enum class MessageKind { Error, Information };
 using MessageSink = std::function<void(MessageKind, const QString&)>;
 

@@ -44,6 +44,32 @@ TEST(SupportLibrary, LogLinesFindTheirFileAgainWhenItWasRemoved) {
     EXPECT_TRUE(lines[1].endsWith(u"] Obsah: {\"č\":1}"_qs)) << lines[1].toStdString();
 }
 
+TEST(SupportLibrary, ABatchHoldsItsThreadsLinesUntilItEndsOrFlushes) {
+    ScopedWorkDir dir;
+    {
+        LogBatch outer;
+        Log(u"první"_qs);
+        {
+            LogBatch inner;
+            Log(u"druhý"_qs);
+        }
+        EXPECT_TRUE(ReadLogLines().isEmpty()) << "the outer batch still holds them";
+        std::unique_ptr<QThread> other(QThread::create([] { Log(u"jiné vlákno"_qs); }));
+        other->start();
+        other->wait();
+        ASSERT_EQ(ReadLogLines().size(), 1);
+        LogBatch::Flush();
+        Log(u"třetí"_qs);
+        ASSERT_EQ(ReadLogLines().size(), 3);
+    }
+    const QStringList lines = ReadLogLines();
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_TRUE(lines[0].endsWith(u"] jiné vlákno"_qs));
+    EXPECT_TRUE(lines[1].endsWith(u"] první"_qs));
+    EXPECT_TRUE(lines[2].endsWith(u"] druhý"_qs));
+    EXPECT_TRUE(lines[3].endsWith(u"] třetí"_qs));
+}
+
 TEST(SupportLibrary, MessagesGoThroughTheSeam) {
     ScopedWorkDir dir;
     MessageRecorder recorder;

@@ -1,0 +1,44 @@
+#include "core/OperationLogFile.h"
+
+#include "core/SupportLibrary.h"
+
+#include <climits>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+OperationLogFile::~OperationLogFile() {
+    if (fFile >= 0)
+        ::close(fFile);
+}
+
+void OperationLogFile::Append(const QDate& aDay, QByteArrayView aLine) {
+    char folder[PATH_MAX];
+    if (!::getcwd(folder, sizeof folder))
+        return;
+    if (!IsCurrent(aDay, QByteArrayView(folder)))
+        Reopen(aDay, QByteArrayView(folder));
+    qsizetype written = 0;
+    while (fFile >= 0 && written < aLine.size()) {
+        const ssize_t n =
+            ::write(fFile, aLine.data() + written, size_t(aLine.size() - written));
+        if (n < 0)
+            return;
+        written += n;
+    }
+}
+
+bool OperationLogFile::IsCurrent(const QDate& aDay, QByteArrayView aFolder) const {
+    struct stat status {};
+    return fFile >= 0 && aDay == fDay && aFolder == fFolder && ::fstat(fFile, &status) == 0 &&
+           status.st_nlink > 0;
+}
+
+void OperationLogFile::Reopen(const QDate& aDay, QByteArrayView aFolder) {
+    if (fFile >= 0)
+        ::close(fFile);
+    fDay = aDay;
+    fFolder = aFolder.toByteArray();
+    const QByteArray path = fFolder + '/' + OperationLogFileName(aDay).toLocal8Bit();
+    fFile = ::open(path.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+}
