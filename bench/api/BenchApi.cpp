@@ -3,6 +3,9 @@
 #include "api/ClientAPI.h"
 #include "api/ClientRequestDesks.h"
 #include "api/ClientRequestProductsList.h"
+#include "core/Clock.h"
+#include "core/Log.h"
+#include "core/SupportLibrary.h"
 #include "platform/Cp1250.h"
 #include "records/ProductsCache.h"
 
@@ -17,6 +20,7 @@
 #include <csignal>
 #include <cstdio>
 #include <map>
+#include <rapidjson/document.h>
 #include <string>
 #include <sys/prctl.h>
 
@@ -47,6 +51,14 @@ QByteArray ProductsAnswer() {
     return cp1250::encode(text);
 }
 
+// Every catalogue call adds megabytes to the operation log; a fresh file for each keeps the
+// disk and the page cache out of the figures.
+void DropOperationLog(benchmark::State& state) {
+    state.PauseTiming();
+    QFile::remove(OperationLogFileName(DatePart(Clock::Now())));
+    state.ResumeTiming();
+}
+
 const QByteArray& Catalogue() {
     static const QByteArray answer = ProductsAnswer();
     return answer;
@@ -71,10 +83,37 @@ void BM_ProductsIntoCache(benchmark::State& state) {
     ClientAPI().SetServerIP(QString::fromLatin1(kCataloguePeer));
     ClientAPI().SetPort(kPort);
     for (auto _ : state) {
+        DropOperationLog(state);
         GetProductsCache().SetExpired();
         TClientRequestProductsList request(3);
         if (!request.Execute() || GetProductsCache().Count() != kProducts)
             state.SkipWithError("products did not reach the cache");
+    }
+    state.SetBytesProcessed(state.iterations() * Catalogue().size());
+}
+
+// A bare parse of the same bytes by RapidJSON into its own DOM, nothing read from it: what
+// any JSON reading of the answer costs at least.
+void BM_ProductsBareParse(benchmark::State& state) {
+    for (auto _ : state) {
+        std::string buffer(Catalogue().constData(), size_t(Catalogue().size()));
+        rapidjson::Document document;
+        document.ParseInsitu(buffer.data());
+        if (document.HasParseError() || !document["products"].IsArray())
+            state.SkipWithError("catalogue is not JSON");
+    }
+    state.SetBytesProcessed(state.iterations() * Catalogue().size());
+}
+
+// The four lines the protocol logs with a catalogue answer (the chunks, the whole answer
+// received, the call's result, the answer being read): the floor of any client that logs them.
+void BM_ProductsAnswerLogLines(benchmark::State& state) {
+    for (auto _ : state) {
+        DropOperationLog(state);
+        Log(u"Serverová aplikací vrací buffer: ", QByteArrayView(Catalogue()));
+        Log(u"ClientSocket dostal korektní odpověď: ", QByteArrayView(Catalogue()));
+        Log(u"Volání vrací korektní odpověd: ", QByteArrayView(Catalogue()));
+        Log(u"Zpracovávám odpověď: ", QByteArrayView(Catalogue()));
     }
     state.SetBytesProcessed(state.iterations() * Catalogue().size());
 }
@@ -156,6 +195,8 @@ BENCHMARK(BM_DesksRawServer)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_DesksCall)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_ProductsRawTransfer)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_ProductsIntoCache)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_ProductsBareParse)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_ProductsAnswerLogLines)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 // Collects the mean time of each benchmark for the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -166,13 +207,14 @@ public:
             if (!run.error_occurred)
                 fTimes[run.run_name.function_name] = run.GetAdjustedRealTime();
     }
-    void PrintRatio(const std::string& aMeasured, const std::string& aBaseline, double aAim) const {
+    void PrintRatio(const std::string& aMeasured, const std::string& aBaseline,
+                    const char* aNote) const {
         const auto measured = fTimes.find(aMeasured);
         const auto baseline = fTimes.find(aBaseline);
         if (measured == fTimes.end() || baseline == fTimes.end())
             return;
-        std::printf("ratio %s / %s = %.2f (aim <= %.1f)\n", aMeasured.c_str(), aBaseline.c_str(),
-                    measured->second / baseline->second, aAim);
+        std::printf("ratio %s / %s = %.2f (%s)\n", aMeasured.c_str(), aBaseline.c_str(),
+                    measured->second / baseline->second, aNote);
     }
 
 private:
@@ -192,9 +234,13 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("BM_DesksCall", "BM_DesksRawEcho", 1.5);
-    reporter.PrintRatio("BM_DesksCall", "BM_DesksRawServer", 1.5);
-    reporter.PrintRatio("BM_ProductsIntoCache", "BM_ProductsRawTransfer", 2.0);
+    reporter.PrintRatio("BM_DesksCall", "BM_DesksRawEcho", "aim <= 1.5");
+    reporter.PrintRatio("BM_DesksCall", "BM_DesksRawServer", "the client's own share");
+    reporter.PrintRatio("BM_ProductsIntoCache", "BM_ProductsRawTransfer", "aim <= 2.0");
+    reporter.PrintRatio("BM_ProductsBareParse", "BM_ProductsRawTransfer",
+                        "a bare RapidJSON parse alone");
+    reporter.PrintRatio("BM_ProductsAnswerLogLines", "BM_ProductsRawTransfer",
+                        "the required log lines alone");
     benchmark::Shutdown();
     return 0;
 }

@@ -48,6 +48,7 @@ bool TClientAPI::Active() const {
 bool TClientAPI::Call(const QByteArray& aRequestString, QByteArray& aResponseData) {
     LogBatch logLines;
     aResponseData.clear();
+    fLoggedAnswer.clear();
     Log(QStringLiteral("Volání serverové aplikace na ") + fServerIP + u':' +
         QString::number(fPort));
     Log(u"Obsah requestu: ", RedactSecrets(aRequestString));
@@ -139,7 +140,9 @@ bool TClientAPI::ReadAnswer(TBlockingClientSocket& aSocket, QByteArray& aRespons
         const qsizetype zero = whole.indexOf('\0');
         const QByteArrayView chunk = zero >= 0 ? whole.first(zero) : whole;
         aResponseData += chunk;
-        Log(u"Serverová aplikací vrací buffer: ", redactor.feed(chunk));
+        const QByteArray shown = redactor.feed(chunk);
+        Log(u"Serverová aplikací vrací buffer: ", QByteArrayView(shown));
+        fLoggedAnswer += shown;
         if (aResponseData.size() > TDataModuleClientAPI::kMaxMessageSize) {
             Log(QStringLiteral(
                     "Odpověď serverové aplikace je větší než %1 bajtů, nelze ji přijmout")
@@ -156,7 +159,7 @@ bool TClientAPI::ReadAnswer(TBlockingClientSocket& aSocket, QByteArray& aRespons
         LogNoAnswer(aResponseData);
         return false;
     }
-    Log(u"ClientSocket dostal korektní odpověď: ", RedactSecrets(aResponseData));
+    Log(u"ClientSocket dostal korektní odpověď: ", QByteArrayView(fLoggedAnswer));
     return true;
 }
 

@@ -33,6 +33,10 @@ public:
     // receives the answer's bytes unchanged. True when an answer was received.
     bool Call(const QByteArray& aRequestString, QByteArray& aResponseData);
 
+    // The last call's answer as its log lines show it, secrets hidden; the request classes
+    // log it again instead of hiding the secrets of a long answer anew.
+    const QByteArray& LoggedAnswer() const { return fLoggedAnswer; }
+
     bool IsToLongInactivity() const;
     TDateTime HowLongInactivity() const;
     void ClearInactivity();
@@ -54,6 +58,7 @@ private:
     int fPort;
     QString fServerIP;
     std::unique_ptr<char[]> fReceiveBuffer; // one chunk, kept between calls
+    QByteArray fLoggedAnswer;
 };
 
 TClientAPI& ClientAPI();

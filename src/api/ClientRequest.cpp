@@ -10,6 +10,26 @@
 #include "data/JsonRead.h"
 #include "platform/Cp1250.h"
 
+namespace {
+
+// The answer Run hands to its reader as the transport logged it (code page, secrets
+// hidden): the reader's "Zpracovávám odpověď" line repeats it instead of hiding the
+// secrets of the decoded text and encoding it again.
+thread_local const QByteArray* tLoggedAnswer = nullptr;
+
+class LoggedAnswerScope {
+public:
+    explicit LoggedAnswerScope(const QByteArray& aLogged) : fOuter(tLoggedAnswer) {
+        tLoggedAnswer = &aLogged;
+    }
+    ~LoggedAnswerScope() { tLoggedAnswer = fOuter; }
+
+private:
+    const QByteArray* fOuter;
+};
+
+} // namespace
+
 void TResponseStatus::ClearStatus() {
     Status = false;
     Error = false;
@@ -83,10 +103,12 @@ bool TClientRequest::Run(TResponseStatus& aResponse, const Call& aCall) {
                 Log(QStringLiteral("Volání nevrátilo korektní odpověd, zřejmě došlo k chybě"));
             return false;
         }
+        const QByteArray logged = ClientAPI().LoggedAnswer();
         if (aCall.Log == CallLog::Full)
-            Log(u"Volání vrací korektní odpověd: ", RedactSecrets(response));
+            Log(u"Volání vrací korektní odpověd: ", QByteArrayView(logged));
         const QString answer = cp1250::decode(response);
         response.clear(); // a large answer is not kept twice while it is read
+        const LoggedAnswerScope loggedAnswer(logged);
         aCall.Read(answer);
         return true;
     } catch (const std::exception& error) {
@@ -103,7 +125,9 @@ bool TClientRequest::Run(TResponseStatus& aResponse, const Call& aCall) {
 
 JsonValue TClientRequest::ReadAnswer(const QString& aAnswer, TResponseStatus& aResponse,
                                      StatusReader aReader, AnswerLog aLog) {
-    if (aLog.Answer)
+    if (aLog.Answer && tLoggedAnswer)
+        Log(u"Zpracovávám odpověď: ", QByteArrayView(*tLoggedAnswer));
+    else if (aLog.Answer)
         Log(u"Zpracovávám odpověď: ", RedactSecrets(aAnswer));
     QString parseError;
     auto answer = JsonValue::parse(aAnswer, &parseError);

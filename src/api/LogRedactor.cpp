@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace {
 
@@ -16,12 +17,23 @@ bool isSecretKey(QStringView key) {
     return false;
 }
 
+// The next quote at or after `from`, or `end`; memchr and Qt's search are vectorised.
+const char* findQuote(const char* from, const char* end) {
+    const void* quote = std::memchr(from, '"', size_t(end - from));
+    return quote ? static_cast<const char*>(quote) : end;
+}
+
+const char16_t* findQuote(const char16_t* from, const char16_t* end) {
+    const qsizetype at = QStringView(from, end).indexOf(u'"');
+    return at < 0 ? end : from + at;
+}
+
 // Whether a string of the text is exactly a secret key: only such a text needs the redactor.
 // One pass over the quotes, so that the long answers without secrets stay cheap.
 template <class Char> bool quotesSecretKey(const Char* text, qsizetype size) {
     const Char* end = text + size;
-    for (const Char* quote = std::find(text, end, Char('"')); quote != end;
-         quote = std::find(quote + 1, end, Char('"'))) {
+    for (const Char* quote = findQuote(text, end); quote != end;
+         quote = findQuote(quote + 1, end)) {
         for (const auto secret : kSecrets) {
             const qsizetype length = secret.size();
             if (end - quote > length + 1 && quote[length + 1] == Char('"') &&
@@ -109,7 +121,7 @@ void TLogRedactor::feedInto(const Char* input, qsizetype size, Out& out) {
 template <class Char>
 qsizetype TLogRedactor::skipPlain(const Char* input, qsizetype from, qsizetype size) {
     if (fState == State::Text)
-        return std::find(input + from, input + size, Char('"')) - input;
+        return findQuote(input + from, input + size) - input;
     if (fState != State::String || fEscaped)
         return from;
     const Char* end = std::find_if(input + from, input + size,
@@ -193,7 +205,7 @@ bool TLogRedactor::skipString(char16_t c) {
 }
 
 QString RedactSecrets(const QString& text) {
-    if (!quotesSecretKey(text.utf16(), text.size()))
+    if (!quotesSecretKey(QStringView(text).utf16(), text.size()))
         return text;
     TLogRedactor redactor;
     return redactor.feed(QStringView(text));

@@ -108,3 +108,17 @@ TEST_F(SignInRequests, TheUserListKeepsReadableUsersOnly) {
                            u"application_type"_qs, u"app_ver"_qs, u"hash"_qs, u"method"_qs}));
     EXPECT_EQ(Request(0).find(u"method")->text(), u"UsersList"_qs);
 }
+
+TEST_F(SignInRequests, EveryLoggedCopyOfTheAnswerHidesItsSecrets) {
+    Answer({uR"({"status":true,"pin":"4321","name":"Eva Dvořáková"})"_qs});
+    EXPECT_TRUE(ClientAPI().LoginUser(3, u"3333"_qs, true));
+    for (const QString& headline : {u"Serverová aplikací vrací buffer: "_qs,
+                                    u"ClientSocket dostal korektní odpověď: "_qs,
+                                    u"Volání vrací korektní odpověd: "_qs,
+                                    u"Zpracovávám odpověď: "_qs}) {
+        const QStringList lines = ReadLogLines().filter(headline);
+        ASSERT_EQ(lines.size(), 1) << headline.toStdString();
+        EXPECT_TRUE(lines[0].endsWith(uR"({"status":true,"pin":"***","name":"Eva Dvořáková"})"_qs))
+            << lines[0].toStdString();
+    }
+}
