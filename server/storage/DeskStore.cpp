@@ -143,6 +143,17 @@ std::vector<DeskRow> DeskStore::openDesks() const {
     return selectDesks(u"closed_at IS NULL"_s, {});
 }
 
+std::unordered_map<int, DeskLines> DeskStore::openDeskLines() const {
+    const QString onOpenDesk =
+        u"order_id = 0 AND desk_id IN (SELECT id FROM desks WHERE closed_at IS NULL)"_s;
+    std::unordered_map<int, DeskLines> lines;
+    for (ItemRow& item : selectItems(onOpenDesk, {}))
+        lines[item.deskId].items.push_back(std::move(item));
+    for (DiscountRow& discount : selectDiscounts(onOpenDesk, {}))
+        lines[discount.deskId].discounts.push_back(std::move(discount));
+    return lines;
+}
+
 int DeskStore::insertDesk(const DeskRow& r) {
     SqlQuery q(fDatabase, u"INSERT INTO desks (name, note, type, startup, order_id, created_by, "
                           u"created_at, updated_at, closed_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, "
@@ -170,10 +181,12 @@ void DeskStore::updateDesk(const DeskRow& r) {
         .exec();
 }
 
-std::vector<ItemRow> DeskStore::selectItems(const QString& where, int value) const {
+std::vector<ItemRow> DeskStore::selectItems(const QString& where, const QVariant& value) const {
     SqlQuery q(fDatabase,
                u"SELECT "_s + kItemColumns + u" FROM items WHERE "_s + where + u" ORDER BY id"_s);
-    q.bind(value).exec();
+    if (value.isValid())
+        q.bind(value);
+    q.exec();
     std::vector<ItemRow> result;
     while (q.next())
         result.push_back(readItem(q));
@@ -214,10 +227,13 @@ void DeskStore::deleteItem(int id) {
     SqlQuery(fDatabase, u"DELETE FROM items WHERE id = ?"_s).bind(id).exec();
 }
 
-std::vector<DiscountRow> DeskStore::selectDiscounts(const QString& where, int value) const {
+std::vector<DiscountRow> DeskStore::selectDiscounts(const QString& where,
+                                                    const QVariant& value) const {
     SqlQuery q(fDatabase, u"SELECT "_s + kDiscountColumns + u" FROM discounts WHERE "_s + where +
                               u" ORDER BY id"_s);
-    q.bind(value).exec();
+    if (value.isValid())
+        q.bind(value);
+    q.exec();
     std::vector<DiscountRow> result;
     while (q.next())
         result.push_back(readDiscount(q));
