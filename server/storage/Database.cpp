@@ -93,6 +93,10 @@ void Database::begin() {
     execute(u"BEGIN IMMEDIATE"_s);
 }
 
+void Database::beginReading() {
+    execute(u"BEGIN DEFERRED"_s);
+}
+
 void Database::commit() {
     execute(u"COMMIT"_s);
 }
@@ -102,8 +106,11 @@ void Database::rollback() {
     query.exec(u"ROLLBACK"_s);
 }
 
-Transaction::Transaction(Database& aDatabase) : fDatabase(aDatabase) {
-    fDatabase.begin();
+Transaction::Transaction(Database& aDatabase, Kind aKind) : fDatabase(aDatabase) {
+    if (aKind == Kind::Reading)
+        fDatabase.beginReading();
+    else
+        fDatabase.begin();
 }
 
 Transaction::~Transaction() {

@@ -26,6 +26,8 @@ public:
     QSqlDatabase connection() const;
 
     void begin();
+    // A snapshot for a request that only reads: writers do not wait for it, nor it for them.
+    void beginReading();
     void commit();
     void rollback();
 
@@ -45,7 +47,9 @@ private:
 // One request's transaction: rolled back unless committed.
 class Transaction {
 public:
-    explicit Transaction(Database& aDatabase);
+    enum class Kind { Writing, Reading };
+
+    explicit Transaction(Database& aDatabase, Kind aKind = Kind::Writing);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;

@@ -1,8 +1,12 @@
 #include "TerminalJson.h"
 #include "TestServer.h"
+#include "TestSupport.h"
 #include "platform/Cp1250.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QThread>
@@ -216,4 +220,39 @@ TEST(ServerConnection, SigtermStopsCleanlyAndTheDataSurvivesARestart) {
     ASSERT_EQ(CountAt(desks, u"desks"_s), 2u);
     EXPECT_EQ(At(desks, u"desks.1.name"_s), u"Stůl 9"_s);
     EXPECT_EQ(At(desks, u"desks.1.sum_price"_s), u"236"_s);
+}
+
+TEST(ServerConnection, ReadingRequestsAreAnsweredWhileAWriterHoldsTheDatabase) {
+    TestServer server;
+    server.registerDevice();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"writer"_s);
+        db.setDatabaseName(server.databasePath());
+        ASSERT_TRUE(db.open());
+        QSqlQuery writer(db);
+        ASSERT_TRUE(writer.exec(u"BEGIN IMMEDIATE"_s));
+        ASSERT_TRUE(writer.exec(u"UPDATE desks SET note = 'rozepsáno' WHERE id = 1"_s));
+        const JsonValue desks = server.call(u"Desks"_s);
+        EXPECT_EQ(At(desks, u"status"_s), u"true"_s);
+        EXPECT_EQ(At(desks, u"desks.0.note"_s), QString());
+        ASSERT_TRUE(writer.exec(u"ROLLBACK"_s));
+    }
+    QSqlDatabase::removeDatabase(u"writer"_s);
+}
+
+TEST(ServerLog, LinesBeginWithTheLocalTimeToTheMillisecond) {
+    const ScopedEnv zone("TZ", u"Europe/Prague"_s);
+    const QDateTime before = QDateTime::currentDateTime();
+    TestServer server;
+    const QDateTime after = QDateTime::currentDateTime();
+    const QStringList lines = server.output().split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_FALSE(lines.isEmpty());
+    for (const QString& line : lines) {
+        const QDateTime time = QDateTime::fromString(line.left(23), Qt::ISODateWithMs);
+        ASSERT_TRUE(time.isValid()) << line.toStdString();
+        EXPECT_EQ(line.mid(23, 1), u" "_s) << line.toStdString();
+        EXPECT_GE(time, before) << line.toStdString();
+        EXPECT_LE(time, after) << line.toStdString();
+    }
+    EXPECT_TRUE(lines.last().endsWith(u"oznámení na portu 3332"_s));
 }
