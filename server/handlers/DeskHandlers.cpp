@@ -87,7 +87,7 @@ JsonValue HandleDeskByID(RequestContext& context) {
 
 JsonValue HandleDesks(RequestContext& context) {
     DeskStore store(context.database());
-    std::unordered_map<int, DeskLines> lines = store.openDeskLines();
+    std::unordered_map<int, DeskLines> lines = store.openDeskPrices();
     JsonValue desks = JsonValue::array();
     for (const DeskRow& desk : store.openDesks()) {
         const DeskLines& open = lines[desk.id];

@@ -18,6 +18,14 @@ const QString kDiscountColumns = u"id, desk_id, order_id, product_id, product_co
                                  u"discount_type, discount, real_discount, created_by, "
                                  u"updated_at"_s;
 
+// Desk lines not yet paid, of desks still open.
+const QString kOpenDeskItemPrices =
+    u"SELECT desk_id, price, count, discount_type, discount FROM items WHERE order_id = 0 AND "
+    u"desk_id IN (SELECT id FROM desks WHERE closed_at IS NULL) ORDER BY id"_s;
+const QString kOpenDeskDiscountAmounts =
+    u"SELECT desk_id, discount_type, discount FROM discounts WHERE order_id = 0 AND "
+    u"desk_id IN (SELECT id FROM desks WHERE closed_at IS NULL) ORDER BY id"_s;
+
 DeskRow readDesk(const SqlQuery& q) {
     DeskRow r;
     r.id = q.integer(0);
@@ -143,14 +151,28 @@ std::vector<DeskRow> DeskStore::openDesks() const {
     return selectDesks(u"closed_at IS NULL"_s, {});
 }
 
-std::unordered_map<int, DeskLines> DeskStore::openDeskLines() const {
-    const QString onOpenDesk =
-        u"order_id = 0 AND desk_id IN (SELECT id FROM desks WHERE closed_at IS NULL)"_s;
+std::unordered_map<int, DeskLines> DeskStore::openDeskPrices() const {
     std::unordered_map<int, DeskLines> lines;
-    for (ItemRow& item : selectItems(onOpenDesk, {}))
+    SqlQuery items(fDatabase, kOpenDeskItemPrices);
+    items.exec();
+    while (items.next()) {
+        ItemRow item;
+        item.deskId = items.integer(0);
+        item.price = items.decimal(1);
+        item.count = items.decimal(2);
+        item.discountType = items.text(3);
+        item.discount = items.decimal(4);
         lines[item.deskId].items.push_back(std::move(item));
-    for (DiscountRow& discount : selectDiscounts(onOpenDesk, {}))
+    }
+    SqlQuery discounts(fDatabase, kOpenDeskDiscountAmounts);
+    discounts.exec();
+    while (discounts.next()) {
+        DiscountRow discount;
+        discount.deskId = discounts.integer(0);
+        discount.discountType = discounts.text(1);
+        discount.discount = discounts.decimal(2);
         lines[discount.deskId].discounts.push_back(std::move(discount));
+    }
     return lines;
 }
 
@@ -181,12 +203,10 @@ void DeskStore::updateDesk(const DeskRow& r) {
         .exec();
 }
 
-std::vector<ItemRow> DeskStore::selectItems(const QString& where, const QVariant& value) const {
+std::vector<ItemRow> DeskStore::selectItems(const QString& where, int value) const {
     SqlQuery q(fDatabase,
                u"SELECT "_s + kItemColumns + u" FROM items WHERE "_s + where + u" ORDER BY id"_s);
-    if (value.isValid())
-        q.bind(value);
-    q.exec();
+    q.bind(value).exec();
     std::vector<ItemRow> result;
     while (q.next())
         result.push_back(readItem(q));
@@ -227,13 +247,10 @@ void DeskStore::deleteItem(int id) {
     SqlQuery(fDatabase, u"DELETE FROM items WHERE id = ?"_s).bind(id).exec();
 }
 
-std::vector<DiscountRow> DeskStore::selectDiscounts(const QString& where,
-                                                    const QVariant& value) const {
+std::vector<DiscountRow> DeskStore::selectDiscounts(const QString& where, int value) const {
     SqlQuery q(fDatabase, u"SELECT "_s + kDiscountColumns + u" FROM discounts WHERE "_s + where +
                               u" ORDER BY id"_s);
-    if (value.isValid())
-        q.bind(value);
-    q.exec();
+    q.bind(value).exec();
     std::vector<DiscountRow> result;
     while (q.next())
         result.push_back(readDiscount(q));

@@ -25,7 +25,9 @@ public:
     std::optional<DeskRow> startupDesk() const;
     std::vector<DeskRow> openDesks() const;
     // The lines of every open desk by desk id, in two queries however many desks are open.
-    std::unordered_map<int, DeskLines> openDeskLines() const;
+    // The rows hold only what a desk's total takes: the items' desk, price, count and
+    // discount, the discounts' desk, type and amount.
+    std::unordered_map<int, DeskLines> openDeskPrices() const;
     int insertDesk(const DeskRow& row);
     void updateDesk(const DeskRow& row);
 
@@ -46,8 +48,8 @@ public:
 
 private:
     std::vector<DeskRow> selectDesks(const QString& where, const QVariant& value) const;
-    std::vector<ItemRow> selectItems(const QString& where, const QVariant& value) const;
-    std::vector<DiscountRow> selectDiscounts(const QString& where, const QVariant& value) const;
+    std::vector<ItemRow> selectItems(const QString& where, int value) const;
+    std::vector<DiscountRow> selectDiscounts(const QString& where, int value) const;
 
     Database& fDatabase;
 };
