@@ -116,14 +116,14 @@ void Dispatcher::authorize(const JsonValue& request, const QString& method) cons
     const QString login = envelope.text(u"api_login", QString());
     const QString key = envelope.text(u"api_app_key", QString());
     const QString deviceId = envelope.text(u"device_id", QString());
-    AccessStore access(fDatabase);
-    if (login.isEmpty() || !access.verifyClient(login, key))
+    const CallerAccess caller = AccessStore(fDatabase).callerAccess(login, key, deviceId);
+    if (login.isEmpty() || !caller.keyValid)
         throw RequestError(ErrorCode::AccessDenied,
                            u"Přístup zamítnut: neplatný API login nebo klíč"_s);
     if (deviceId.isEmpty())
         throw RequestError(ErrorCode::DeviceNotRegistered,
                            u"Přístup zamítnut: chybí identifikátor zařízení"_s);
-    if (method != kRegisterClient && !access.isDeviceRegistered(deviceId, login))
+    if (method != kRegisterClient && !caller.deviceRegistered)
         throw RequestError(ErrorCode::DeviceNotRegistered,
                            u"Zařízení není registrováno, zaregistrujte jej znovu"_s);
 }
