@@ -3,6 +3,7 @@
 #include "handlers/ContentReader.h"
 #include "handlers/DeskContent.h"
 #include "handlers/RecordJson.h"
+#include "model/Money.h"
 #include "platform/Cp1250.h"
 #include "protocol/Answer.h"
 #include "protocol/RequestError.h"
@@ -86,9 +87,12 @@ JsonValue HandleDeskByID(RequestContext& context) {
 
 JsonValue HandleDesks(RequestContext& context) {
     DeskStore store(context.database());
+    std::unordered_map<int, DeskLines> lines = store.openDeskPrices();
     JsonValue desks = JsonValue::array();
-    for (const DeskRow& desk : store.openDesks())
-        desks.append(recordjson::Desk(desk, DeskSum(store, desk.id)));
+    for (const DeskRow& desk : store.openDesks()) {
+        const DeskLines& open = lines[desk.id];
+        desks.append(recordjson::Desk(desk, money::DeskTotal(open.items, open.discounts)));
+    }
     JsonValue result = answer::Ok();
     result.add(u"desks"_s, std::move(desks));
     return result;

@@ -3,61 +3,172 @@
 #include "ServerLog.h"
 #include "protocol/Dispatcher.h"
 
-#include <QTcpSocket>
+#include <QTimerEvent>
+#include <cerrno>
 
 using namespace Qt::Literals::StringLiterals;
 
-RequestConnection::RequestConnection(QTcpSocket* aSocket, Dispatcher& aDispatcher,
-                                     ConnectionLimits aLimits, QObject* aParent)
-    : QObject(aParent), fSocket(aSocket), fDispatcher(aDispatcher), fLimits(aLimits) {
-    fSocket->setParent(this);
-    connect(fSocket, &QTcpSocket::readyRead, this, &RequestConnection::readRequest);
-    connect(fSocket, &QTcpSocket::disconnected, this, &QObject::deleteLater);
-    fDeadline.setSingleShot(true);
-    connect(&fDeadline, &QTimer::timeout, this, &RequestConnection::timeOut);
-    fDeadline.start(fLimits.timeoutMs);
-    // Bytes may have arrived before the connection was taken from the listener.
-    QMetaObject::invokeMethod(this, &RequestConnection::readRequest, Qt::QueuedConnection);
+namespace {
+
+constexpr qsizetype kChunkBytes = 64 * 1024;
+
+enum class Received { Data, Nothing, Closed };
+
+// Appends what the socket holds, up to one chunk. A reset counts as closed.
+Received ReceiveChunk(int aSocket, QByteArray& aBuffer) {
+    char chunk[kChunkBytes];
+    for (;;) {
+        const ssize_t n = ::recv(aSocket, chunk, sizeof chunk, 0);
+        if (n > 0) {
+            aBuffer.append(chunk, n);
+            return Received::Data;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            return Received::Nothing;
+        return Received::Closed;
+    }
+}
+
+} // namespace
+
+RequestConnection::RequestConnection(SocketHandle aSocket, const sockaddr_storage& aPeer,
+                                     Dispatcher& aDispatcher, ConnectionLimits aLimits,
+                                     Finished aFinished)
+    : fSocket(std::move(aSocket)), fPeer(aPeer), fDispatcher(aDispatcher), fLimits(aLimits),
+      fFinished(std::move(aFinished)) {}
+
+void RequestConnection::start() {
+    readRequest();
+    if (fPhase == Phase::Reading) {
+        fDeadline.start(fLimits.timeoutMs, this);
+        watchReading(true);
+    }
 }
 
 void RequestConnection::readRequest() {
-    if (fAnswered) {
-        fSocket->readAll();
-        return;
-    }
-    fBuffer += fSocket->readAll();
-    if (fBuffer.size() > fLimits.maxRequestBytes) {
-        ServerLog(u"Odmítnut příliš velký požadavek z "_s + fSocket->peerAddress().toString());
-        answer(Dispatcher::refusal(ErrorCode::RequestTooLarge, u"Požadavek je příliš velký"_s));
-        return;
-    }
-    switch (fScanner.scan(fBuffer)) {
-    case RequestScanner::State::Incomplete:
-        return;
-    case RequestScanner::State::Malformed:
-        answer(Dispatcher::refusal(ErrorCode::MalformedRequest,
-                                   u"Neplatný požadavek: text není JSON"_s));
-        return;
-    case RequestScanner::State::Complete:
-        answer(fDispatcher.handle(fBuffer.left(fScanner.length())));
-        return;
+    for (;;) {
+        switch (ReceiveChunk(fSocket.descriptor(), fBuffer)) {
+        case Received::Nothing:
+            return;
+        case Received::Closed:
+            // The peer gave up before its request was whole: nobody to answer.
+            finish();
+            return;
+        case Received::Data:
+            break;
+        }
+        if (fBuffer.size() > fLimits.maxRequestBytes) {
+            ServerLog(u"Odmítnut příliš velký požadavek z "_s + peerText());
+            answer(Dispatcher::refusal(ErrorCode::RequestTooLarge, u"Požadavek je příliš velký"_s));
+            return;
+        }
+        switch (fScanner.scan(fBuffer)) {
+        case RequestScanner::State::Incomplete:
+            continue;
+        case RequestScanner::State::Malformed:
+            answer(Dispatcher::refusal(ErrorCode::MalformedRequest,
+                                       u"Neplatný požadavek: text není JSON"_s));
+            return;
+        case RequestScanner::State::Complete:
+            answer(fDispatcher.handle(fBuffer.left(fScanner.length())));
+            return;
+        }
     }
 }
 
-void RequestConnection::timeOut() {
-    if (fAnswered) {
+void RequestConnection::timerEvent(QTimerEvent* event) {
+    if (event->timerId() != fDeadline.timerId())
+        return QObject::timerEvent(event);
+    if (fPhase != Phase::Reading) {
         // The peer does not take the answer.
-        fSocket->abort();
+        finish();
         return;
     }
-    ServerLog(u"Požadavek z "_s + fSocket->peerAddress().toString() + u" nedorazil včas"_s);
+    ServerLog(u"Požadavek z "_s + peerText() + u" nedorazil včas"_s);
     answer(Dispatcher::refusal(ErrorCode::RequestTimeout, u"Požadavek nedorazil celý včas"_s));
 }
 
 void RequestConnection::answer(const QByteArray& bytes) {
-    fAnswered = true;
+    fPhase = Phase::Writing;
+    fBuffer = bytes;
+    watchReading(false);
+    fDeadline.start(fLimits.timeoutMs, this);
+    writeAnswer();
+}
+
+void RequestConnection::writeAnswer() {
+    while (fWritten < fBuffer.size()) {
+        const ssize_t n = ::send(fSocket.descriptor(), fBuffer.constData() + fWritten,
+                                 static_cast<size_t>(fBuffer.size() - fWritten), MSG_NOSIGNAL);
+        if (n >= 0) {
+            fWritten += n;
+        } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
+            watchWriting(true);
+            return;
+        } else if (errno != EINTR) {
+            finish();
+            return;
+        }
+    }
+    watchWriting(false);
     fBuffer.clear();
-    fSocket->write(bytes);
-    fSocket->disconnectFromHost();
-    fDeadline.start(fLimits.timeoutMs);
+    ::shutdown(fSocket.descriptor(), SHUT_WR);
+    fPhase = Phase::Draining;
+    drain();
+}
+
+// Closing while the peer still sends would reset the connection and could take the answer
+// with it: what the peer sends is read and dropped until it closes.
+void RequestConnection::drain() {
+    QByteArray dropped;
+    for (;;) {
+        switch (ReceiveChunk(fSocket.descriptor(), dropped)) {
+        case Received::Data:
+            dropped.clear();
+            continue;
+        case Received::Nothing:
+            watchReading(true);
+            return;
+        case Received::Closed:
+            finish();
+            return;
+        }
+    }
+}
+
+void RequestConnection::finish() {
+    fPhase = Phase::Closed;
+    watchReading(false);
+    watchWriting(false);
+    fDeadline.stop();
+    fSocket.close();
+    fFinished(this);
+}
+
+void RequestConnection::watchReading(bool aEnabled) {
+    if (!fReadable) {
+        if (!aEnabled)
+            return;
+        fReadable = std::make_unique<QSocketNotifier>(fSocket.descriptor(), QSocketNotifier::Read);
+        connect(fReadable.get(), &QSocketNotifier::activated, this, [this] {
+            if (fPhase == Phase::Reading)
+                readRequest();
+            else if (fPhase == Phase::Draining)
+                drain();
+        });
+    }
+    fReadable->setEnabled(aEnabled);
+}
+
+void RequestConnection::watchWriting(bool aEnabled) {
+    if (!fWritable) {
+        if (!aEnabled)
+            return;
+        fWritable = std::make_unique<QSocketNotifier>(fSocket.descriptor(), QSocketNotifier::Write);
+        connect(fWritable.get(), &QSocketNotifier::activated, this,
+                &RequestConnection::writeAnswer);
+    }
+    fWritable->setEnabled(aEnabled);
 }

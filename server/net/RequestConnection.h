@@ -1,37 +1,63 @@
 #pragma once
 
 #include "net/RequestText.h"
+#include "net/SocketHandle.h"
 
+#include <QBasicTimer>
 #include <QByteArray>
 #include <QObject>
-#include <QTimer>
+#include <QSocketNotifier>
+#include <functional>
+#include <memory>
+#include <sys/socket.h>
 
 class Dispatcher;
-class QTcpSocket;
 
 struct ConnectionLimits {
     qsizetype maxRequestBytes = 4 * 1024 * 1024;
     int timeoutMs = 10000; // to receive the whole request, and again to deliver the answer
 };
 
-// One request connection: reads until one complete JSON request has arrived, answers it
-// and closes. Oversized, malformed and late requests are refused.
+// One request connection: reads until one complete JSON request has arrived, answers it,
+// and closes once the peer has closed its side. Oversized, malformed and late requests are
+// refused; a peer that does not take its answer in time is dropped.
 class RequestConnection : public QObject {
-    Q_OBJECT
 public:
-    RequestConnection(QTcpSocket* aSocket, Dispatcher& aDispatcher, ConnectionLimits aLimits,
-                      QObject* aParent);
+    using Finished = std::function<void(RequestConnection*)>;
+
+    RequestConnection(SocketHandle aSocket, const sockaddr_storage& aPeer, Dispatcher& aDispatcher,
+                      ConnectionLimits aLimits, Finished aFinished);
+
+    // Serves what has already arrived and waits for the rest. The peer has usually sent the
+    // whole request by the time it is accepted, so most answers go out right here.
+    void start();
+
+protected:
+    void timerEvent(QTimerEvent* event) override;
 
 private:
-    void readRequest();
-    void timeOut();
-    void answer(const QByteArray& bytes);
+    enum class Phase { Reading, Writing, Draining, Closed };
 
-    QTcpSocket* fSocket;
+    void readRequest();
+    void answer(const QByteArray& bytes);
+    void writeAnswer();
+    void drain();
+    void finish();
+    QString peerText() const { return PeerText(fPeer); }
+    void watchReading(bool aEnabled);
+    void watchWriting(bool aEnabled);
+
+    SocketHandle fSocket;
+    const sockaddr_storage fPeer;
     Dispatcher& fDispatcher;
-    ConnectionLimits fLimits;
-    QByteArray fBuffer;
+    const ConnectionLimits fLimits;
+    Finished fFinished;
+    Phase fPhase = Phase::Reading;
+    QByteArray fBuffer; // the request while reading, the answer while writing
+    qsizetype fWritten = 0;
     RequestScanner fScanner;
-    QTimer fDeadline;
-    bool fAnswered = false;
+    QBasicTimer fDeadline;
+    // Made on first need: most connections are answered before they would wake up.
+    std::unique_ptr<QSocketNotifier> fReadable;
+    std::unique_ptr<QSocketNotifier> fWritable;
 };

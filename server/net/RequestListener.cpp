@@ -2,39 +2,78 @@
 
 #include "ServerLog.h"
 
-#include <QTcpSocket>
+#include <QTimer>
+#include <algorithm>
+#include <cerrno>
+#include <sys/socket.h>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 // Slow peers hold a connection until their deadline; beyond this many, new ones are dropped.
-constexpr int kMaxOpenConnections = 64;
+constexpr size_t kMaxOpenConnections = 64;
+// Out of descriptors, the listening socket stays readable: accepting waits a moment instead
+// of spinning.
+constexpr int kAcceptPauseMs = 100;
 } // namespace
 
 RequestListener::RequestListener(Dispatcher& aDispatcher, ConnectionLimits aLimits,
                                  QObject* aParent)
-    : QObject(aParent), fDispatcher(aDispatcher), fLimits(aLimits) {
-    connect(&fServer, &QTcpServer::newConnection, this, &RequestListener::accept);
+    : QObject(aParent), fDispatcher(aDispatcher), fLimits(aLimits) {}
+
+RequestListener::~RequestListener() {
+    close();
 }
 
 bool RequestListener::listen(const QHostAddress& address, quint16 port, QString* error) {
-    if (fServer.listen(address, port))
-        return true;
-    *error = fServer.errorString();
-    return false;
+    fSocket = ListeningSocket(address, port, error);
+    if (!fSocket.isOpen())
+        return false;
+    fAcceptable = std::make_unique<QSocketNotifier>(fSocket.descriptor(), QSocketNotifier::Read);
+    connect(fAcceptable.get(), &QSocketNotifier::activated, this, &RequestListener::acceptNext);
+    return true;
 }
 
-void RequestListener::accept() {
-    while (QTcpSocket* socket = fServer.nextPendingConnection()) {
-        if (fOpenConnections >= kMaxOpenConnections) {
-            ServerLog(u"Příliš mnoho otevřených spojení, odmítám "_s +
-                      socket->peerAddress().toString());
-            socket->abort();
-            socket->deleteLater();
-            continue;
-        }
-        ++fOpenConnections;
-        auto* connection = new RequestConnection(socket, fDispatcher, fLimits, this);
-        connect(connection, &QObject::destroyed, this, [this] { --fOpenConnections; });
+void RequestListener::close() {
+    fAcceptable.reset();
+    fSocket.close();
+}
+
+// One connection per wakeup: a connection is often served on the spot, and peers that keep
+// connecting must not starve the connections waiting for their turn on the event loop.
+void RequestListener::acceptNext() {
+    fFinished.clear();
+    sockaddr_storage peer{};
+    socklen_t length = sizeof peer;
+    SocketHandle socket(::accept4(fSocket.descriptor(), reinterpret_cast<sockaddr*>(&peer), &length,
+                                  SOCK_NONBLOCK | SOCK_CLOEXEC));
+    if (!socket.isOpen()) {
+        if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR && errno != ECONNABORTED)
+            pauseAccepting();
+        return;
     }
+    if (fOpen.size() >= kMaxOpenConnections) {
+        ServerLog(u"Příliš mnoho otevřených spojení, odmítám "_s + PeerText(peer));
+        return;
+    }
+    fOpen.push_back(std::make_unique<RequestConnection>(
+        std::move(socket), peer, fDispatcher, fLimits,
+        [this](RequestConnection* connection) { finished(connection); }));
+    fOpen.back()->start();
+}
+
+void RequestListener::pauseAccepting() {
+    fAcceptable->setEnabled(false);
+    QTimer::singleShot(kAcceptPauseMs, this, [this] {
+        if (fAcceptable)
+            fAcceptable->setEnabled(true);
+    });
+}
+
+void RequestListener::finished(RequestConnection* connection) {
+    const auto found = std::find_if(fOpen.begin(), fOpen.end(), [connection](const auto& open) {
+        return open.get() == connection;
+    });
+    fFinished.push_back(std::move(*found));
+    fOpen.erase(found);
 }

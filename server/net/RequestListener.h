@@ -1,25 +1,35 @@
 #pragma once
 
 #include "net/RequestConnection.h"
+#include "net/SocketHandle.h"
 
 #include <QHostAddress>
 #include <QObject>
-#include <QTcpServer>
+#include <QSocketNotifier>
+#include <memory>
+#include <vector>
 
-// Accepts the terminals' request connections, each served by its own RequestConnection.
+// Accepts the terminals' request connections on the event loop, each served by its own
+// RequestConnection.
 class RequestListener : public QObject {
-    Q_OBJECT
 public:
     RequestListener(Dispatcher& aDispatcher, ConnectionLimits aLimits, QObject* aParent = nullptr);
+    ~RequestListener() override;
 
     bool listen(const QHostAddress& address, quint16 port, QString* error);
-    void close() { fServer.close(); }
+    void close();
 
 private:
-    void accept();
+    void acceptNext();
+    void pauseAccepting();
+    void finished(RequestConnection* connection);
 
     Dispatcher& fDispatcher;
     ConnectionLimits fLimits;
-    QTcpServer fServer;
-    int fOpenConnections = 0;
+    SocketHandle fSocket;
+    std::unique_ptr<QSocketNotifier> fAcceptable;
+    std::vector<std::unique_ptr<RequestConnection>> fOpen;
+    // A connection ends inside its own notifier or timer, where deleting it is not safe; it
+    // waits here for the next wakeup of the listener.
+    std::vector<std::unique_ptr<RequestConnection>> fFinished;
 };

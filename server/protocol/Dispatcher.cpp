@@ -27,36 +27,37 @@ const QString kRegisterClient = u"RegisterClient"_s;
 struct Route {
     QStringView method;
     Handler handler;
+    Transaction::Kind transaction; // Reading for methods that never write
 };
 
 const Route kRoutes[] = {
-    {u"RegisterClient", HandleRegisterClient},
-    {u"LoginUser", HandleLoginUser},
-    {u"UsersList", HandleUsersList},
-    {u"CategoriesList", HandleCategoriesList},
-    {u"ProductsList", HandleProductsList},
-    {u"CreateDesk", HandleCreateDesk},
-    {u"DeskByID", HandleDeskByID},
-    {u"Desks", HandleDesks},
-    {u"DeskStartup", HandleDeskStartup},
-    {u"CloseDesk", HandleCloseDesk},
-    {u"ListProductsInDesk", HandleListProductsInDesk},
-    {u"StornoProductInDesk", HandleStornoProductInDesk},
-    {u"CreateOrderByDesk", HandleCreateOrderByDesk},
-    {u"StornoOrder", HandleStornoOrder},
-    {u"SumOrdersToByClose", HandleSumOrdersToByClose},
-    {u"CloseNewOrders", HandleCloseNewOrders},
-    {u"ListNotClosedOrders", HandleListNotClosedOrders},
-    {u"BonPrint", HandleBonPrint},
-    {u"Timeline", HandleTimeline},
-    {u"StockTakingList", HandleStockTakingList},
-    {u"StockTakingValues", HandleStockTakingValues},
+    {u"RegisterClient", HandleRegisterClient, Transaction::Kind::Writing},
+    {u"LoginUser", HandleLoginUser, Transaction::Kind::Reading},
+    {u"UsersList", HandleUsersList, Transaction::Kind::Reading},
+    {u"CategoriesList", HandleCategoriesList, Transaction::Kind::Reading},
+    {u"ProductsList", HandleProductsList, Transaction::Kind::Reading},
+    {u"CreateDesk", HandleCreateDesk, Transaction::Kind::Writing},
+    {u"DeskByID", HandleDeskByID, Transaction::Kind::Reading},
+    {u"Desks", HandleDesks, Transaction::Kind::Reading},
+    {u"DeskStartup", HandleDeskStartup, Transaction::Kind::Writing},
+    {u"CloseDesk", HandleCloseDesk, Transaction::Kind::Writing},
+    {u"ListProductsInDesk", HandleListProductsInDesk, Transaction::Kind::Reading},
+    {u"StornoProductInDesk", HandleStornoProductInDesk, Transaction::Kind::Writing},
+    {u"CreateOrderByDesk", HandleCreateOrderByDesk, Transaction::Kind::Writing},
+    {u"StornoOrder", HandleStornoOrder, Transaction::Kind::Writing},
+    {u"SumOrdersToByClose", HandleSumOrdersToByClose, Transaction::Kind::Reading},
+    {u"CloseNewOrders", HandleCloseNewOrders, Transaction::Kind::Writing},
+    {u"ListNotClosedOrders", HandleListNotClosedOrders, Transaction::Kind::Reading},
+    {u"BonPrint", HandleBonPrint, Transaction::Kind::Writing},
+    {u"Timeline", HandleTimeline, Transaction::Kind::Writing},
+    {u"StockTakingList", HandleStockTakingList, Transaction::Kind::Reading},
+    {u"StockTakingValues", HandleStockTakingValues, Transaction::Kind::Writing},
 };
 
-Handler findHandler(const QString& method) {
+const Route* findRoute(const QString& method) {
     for (const Route& route : kRoutes)
         if (route.method == method)
-            return route.handler;
+            return &route;
     return nullptr;
 }
 
@@ -94,14 +95,14 @@ QByteArray Dispatcher::run(const JsonValue& request, QString& method) {
     method = envelope.text(u"method", QString());
     if (method.isEmpty())
         throw RequestError(ErrorCode::MalformedRequest, u"Neplatný požadavek: chybí metoda"_s);
-    const Handler handler = findHandler(method);
-    if (!handler)
+    const Route* route = findRoute(method);
+    if (!route)
         throw RequestError(ErrorCode::UnknownMethod, u"Neznámá metoda "_s + method);
 
-    Transaction transaction(fDatabase);
+    Transaction transaction(fDatabase, route->transaction);
     authorize(request, method);
     RequestContext context(request, fDatabase, envelope.text(u"device_id"), Clock::Now());
-    const QByteArray answer = answer::Encode(handler(context));
+    const QByteArray answer = answer::Encode(route->handler(context));
     transaction.commit();
     ServerLog(method + u" ze zařízení "_s + context.deviceId() + u": OK"_s);
     notify(context.changedDesks());
@@ -115,14 +116,14 @@ void Dispatcher::authorize(const JsonValue& request, const QString& method) cons
     const QString login = envelope.text(u"api_login", QString());
     const QString key = envelope.text(u"api_app_key", QString());
     const QString deviceId = envelope.text(u"device_id", QString());
-    AccessStore access(fDatabase);
-    if (login.isEmpty() || !access.verifyClient(login, key))
+    const CallerAccess caller = AccessStore(fDatabase).callerAccess(login, key, deviceId);
+    if (login.isEmpty() || !caller.keyValid)
         throw RequestError(ErrorCode::AccessDenied,
                            u"Přístup zamítnut: neplatný API login nebo klíč"_s);
     if (deviceId.isEmpty())
         throw RequestError(ErrorCode::DeviceNotRegistered,
                            u"Přístup zamítnut: chybí identifikátor zařízení"_s);
-    if (method != kRegisterClient && !access.isDeviceRegistered(deviceId, login))
+    if (method != kRegisterClient && !caller.deviceRegistered)
         throw RequestError(ErrorCode::DeviceNotRegistered,
                            u"Zařízení není registrováno, zaregistrujte jej znovu"_s);
 }

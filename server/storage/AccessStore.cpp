@@ -14,10 +14,15 @@ void AccessStore::saveClient(const QString& login, const QString& key) {
         .exec();
 }
 
-bool AccessStore::verifyClient(const QString& login, const QString& key) const {
-    SqlQuery query(fDatabase, u"SELECT key_hash FROM api_clients WHERE login = ?"_s);
-    query.bind(login).exec();
-    return query.next() && ProcessVerifiedKeys().verify(login, key, query.text(0));
+CallerAccess AccessStore::callerAccess(const QString& login, const QString& key,
+                                       const QString& deviceId) const {
+    SqlQuery query(fDatabase, u"SELECT key_hash, EXISTS (SELECT 1 FROM devices WHERE device_id = ? "
+                              u"AND api_login = api_clients.login) FROM api_clients "
+                              u"WHERE login = ?"_s);
+    query.bind(deviceId).bind(login).exec();
+    if (!query.next() || !ProcessVerifiedKeys().verify(login, key, query.text(0)))
+        return {};
+    return {true, query.flag(1)};
 }
 
 void AccessStore::registerDevice(const QString& deviceId, const QString& login,
@@ -34,12 +39,6 @@ void AccessStore::registerDevice(const QString& deviceId, const QString& login,
         .bind(appVer)
         .bind(now)
         .exec();
-}
-
-bool AccessStore::isDeviceRegistered(const QString& deviceId, const QString& login) const {
-    SqlQuery query(fDatabase, u"SELECT 1 FROM devices WHERE device_id = ? AND api_login = ?"_s);
-    query.bind(deviceId).bind(login).exec();
-    return query.next();
 }
 
 void AccessStore::addUser(int id, const QString& name, bool isManager, const QString& code,

@@ -14,17 +14,25 @@ struct UserRow {
     bool isManager = false;
 };
 
+// Whether a request's API key is its login's, and whether its device is registered under
+// that login.
+struct CallerAccess {
+    bool keyValid = false;
+    bool deviceRegistered = false;
+};
+
 // API clients, registered devices and the staff. Keys, codes and chips are kept hashed.
 class AccessStore {
 public:
     explicit AccessStore(Database& aDatabase) : fDatabase(aDatabase) {}
 
     void saveClient(const QString& login, const QString& key);
-    bool verifyClient(const QString& login, const QString& key) const;
+    // One query for both checks every request makes.
+    CallerAccess callerAccess(const QString& login, const QString& key,
+                              const QString& deviceId) const;
 
     void registerDevice(const QString& deviceId, const QString& login,
                         const QString& applicationType, const QString& appVer, TDateTime now);
-    bool isDeviceRegistered(const QString& deviceId, const QString& login) const;
 
     void addUser(int id, const QString& name, bool isManager, const QString& code,
                  const QString& chip);

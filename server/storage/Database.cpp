@@ -69,11 +69,17 @@ void Database::execute(const QString& sql) {
     SqlQuery(*this, sql).exec();
 }
 
-std::unique_ptr<QSqlQuery> Database::takeStatement(const QString& sql) const {
-    const auto kept = fStatements.find(sql);
-    if (kept != fStatements.end() && !kept->second.empty()) {
-        std::unique_ptr<QSqlQuery> statement = std::move(kept->second.back());
-        kept->second.pop_back();
+Database::StatementPool& Database::statementPool(const QString& sql) const {
+    const auto [pool, added] = fStatements.try_emplace(sql);
+    if (added)
+        pool->second.placeholders = placeholderCount(sql);
+    return pool->second;
+}
+
+std::unique_ptr<QSqlQuery> Database::takeStatement(const QString& sql, StatementPool& pool) const {
+    if (!pool.idle.empty()) {
+        std::unique_ptr<QSqlQuery> statement = std::move(pool.idle.back());
+        pool.idle.pop_back();
         return statement;
     }
     auto statement = std::make_unique<QSqlQuery>(connection());
@@ -83,14 +89,13 @@ std::unique_ptr<QSqlQuery> Database::takeStatement(const QString& sql) const {
     return statement;
 }
 
-void Database::keepStatement(const QString& sql, std::unique_ptr<QSqlQuery> statement) const {
-    statement->finish();
-    fStatements[sql].push_back(std::move(statement));
-}
-
 void Database::begin() {
     // Taking the write lock at once keeps two servers on one file from interleaving.
     execute(u"BEGIN IMMEDIATE"_s);
+}
+
+void Database::beginReading() {
+    execute(u"BEGIN DEFERRED"_s);
 }
 
 void Database::commit() {
@@ -102,8 +107,11 @@ void Database::rollback() {
     query.exec(u"ROLLBACK"_s);
 }
 
-Transaction::Transaction(Database& aDatabase) : fDatabase(aDatabase) {
-    fDatabase.begin();
+Transaction::Transaction(Database& aDatabase, Kind aKind) : fDatabase(aDatabase) {
+    if (aKind == Kind::Reading)
+        fDatabase.beginReading();
+    else
+        fDatabase.begin();
 }
 
 Transaction::~Transaction() {
@@ -117,10 +125,11 @@ void Transaction::commit() {
 }
 
 SqlQuery::SqlQuery(const Database& aDatabase, const QString& sql)
-    : fDatabase(aDatabase), fSql(sql), fQuery(aDatabase.takeStatement(sql)) {}
+    : fSql(sql), fPool(aDatabase.statementPool(sql)), fQuery(aDatabase.takeStatement(sql, fPool)) {}
 
 SqlQuery::~SqlQuery() {
-    fDatabase.keepStatement(fSql, std::move(fQuery));
+    fQuery->finish();
+    fPool.idle.push_back(std::move(fQuery));
 }
 
 SqlQuery& SqlQuery::bind(const QVariant& value) {
@@ -135,9 +144,9 @@ SqlQuery& SqlQuery::bind(const QString& value) {
 // A kept statement still holds the values of its last run: one left unbound would take
 // an old value instead of failing.
 SqlQuery& SqlQuery::exec() {
-    if (fBound != placeholderCount(fSql))
+    if (fBound != fPool.placeholders)
         throw StorageError(fSql + u": "_s + QString::number(fBound) + u" hodnot pro "_s +
-                           QString::number(placeholderCount(fSql)) + u" parametrů"_s);
+                           QString::number(fPool.placeholders) + u" parametrů"_s);
     if (!fQuery->exec())
         throw StorageError(fSql + u": "_s + fQuery->lastError().text());
     return *this;

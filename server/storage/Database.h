@@ -26,26 +26,37 @@ public:
     QSqlDatabase connection() const;
 
     void begin();
+    // A snapshot for a request that only reads: writers do not wait for it, nor it for them.
+    void beginReading();
     void commit();
     void rollback();
 
 private:
     friend class SqlQuery;
 
+    // Prepared statements of one SQL text wait here between uses: preparing one again is much
+    // of the work of a small request. A statement in use is not here, so a nested use
+    // prepares another.
+    struct StatementPool {
+        int placeholders = 0;
+        std::vector<std::unique_ptr<QSqlQuery>> idle;
+    };
+
     void execute(const QString& sql);
-    // Prepared statements wait here between uses: preparing one again is much of the work
-    // of a small request. A statement in use is not here, so a nested use prepares another.
-    std::unique_ptr<QSqlQuery> takeStatement(const QString& sql) const;
-    void keepStatement(const QString& sql, std::unique_ptr<QSqlQuery> statement) const;
+    StatementPool& statementPool(const QString& sql) const;
+    std::unique_ptr<QSqlQuery> takeStatement(const QString& sql, StatementPool& pool) const;
 
     QString fConnectionName;
-    mutable std::unordered_map<QString, std::vector<std::unique_ptr<QSqlQuery>>> fStatements;
+    // Node-based: a pool stays where it is while others are added.
+    mutable std::unordered_map<QString, StatementPool> fStatements;
 };
 
 // One request's transaction: rolled back unless committed.
 class Transaction {
 public:
-    explicit Transaction(Database& aDatabase);
+    enum class Kind { Writing, Reading };
+
+    explicit Transaction(Database& aDatabase, Kind aKind = Kind::Writing);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
@@ -87,8 +98,8 @@ public:
     int rowsAffected() const { return fQuery->numRowsAffected(); }
 
 private:
-    const Database& fDatabase;
     const QString fSql;
+    Database::StatementPool& fPool;
     std::unique_ptr<QSqlQuery> fQuery;
     int fBound = 0;
 };

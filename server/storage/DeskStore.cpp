@@ -18,6 +18,14 @@ const QString kDiscountColumns = u"id, desk_id, order_id, product_id, product_co
                                  u"discount_type, discount, real_discount, created_by, "
                                  u"updated_at"_s;
 
+// Desk lines not yet paid, of desks still open.
+const QString kOpenDeskItemPrices =
+    u"SELECT desk_id, price, count, discount_type, discount FROM items WHERE order_id = 0 AND "
+    u"desk_id IN (SELECT id FROM desks WHERE closed_at IS NULL) ORDER BY id"_s;
+const QString kOpenDeskDiscountAmounts =
+    u"SELECT desk_id, discount_type, discount FROM discounts WHERE order_id = 0 AND "
+    u"desk_id IN (SELECT id FROM desks WHERE closed_at IS NULL) ORDER BY id"_s;
+
 DeskRow readDesk(const SqlQuery& q) {
     DeskRow r;
     r.id = q.integer(0);
@@ -141,6 +149,31 @@ std::optional<DeskRow> DeskStore::startupDesk() const {
 
 std::vector<DeskRow> DeskStore::openDesks() const {
     return selectDesks(u"closed_at IS NULL"_s, {});
+}
+
+std::unordered_map<int, DeskLines> DeskStore::openDeskPrices() const {
+    std::unordered_map<int, DeskLines> lines;
+    SqlQuery items(fDatabase, kOpenDeskItemPrices);
+    items.exec();
+    while (items.next()) {
+        ItemRow item;
+        item.deskId = items.integer(0);
+        item.price = items.decimal(1);
+        item.count = items.decimal(2);
+        item.discountType = items.text(3);
+        item.discount = items.decimal(4);
+        lines[item.deskId].items.push_back(std::move(item));
+    }
+    SqlQuery discounts(fDatabase, kOpenDeskDiscountAmounts);
+    discounts.exec();
+    while (discounts.next()) {
+        DiscountRow discount;
+        discount.deskId = discounts.integer(0);
+        discount.discountType = discounts.text(1);
+        discount.discount = discounts.decimal(2);
+        lines[discount.deskId].discounts.push_back(std::move(discount));
+    }
+    return lines;
 }
 
 int DeskStore::insertDesk(const DeskRow& r) {

@@ -3,9 +3,16 @@
 #include "model/Records.h"
 
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 class Database;
+
+// What a desk holds and has not yet paid.
+struct DeskLines {
+    std::vector<ItemRow> items;
+    std::vector<DiscountRow> discounts;
+};
 
 // Desks with their items and desk discounts. An item or discount belongs to its desk while
 // its order id is 0 and to that order afterwards.
@@ -17,6 +24,10 @@ public:
     std::optional<DeskRow> openDeskByName(const QString& name) const;
     std::optional<DeskRow> startupDesk() const;
     std::vector<DeskRow> openDesks() const;
+    // The lines of every open desk by desk id, in two queries however many desks are open.
+    // The rows hold only what a desk's total takes: the items' desk, price, count and
+    // discount, the discounts' desk, type and amount.
+    std::unordered_map<int, DeskLines> openDeskPrices() const;
     int insertDesk(const DeskRow& row);
     void updateDesk(const DeskRow& row);
 

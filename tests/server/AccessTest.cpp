@@ -27,7 +27,7 @@ TEST(ServerAccess, RegistrationChecksTheApiLoginAndKey) {
 }
 
 TEST(ServerAccess, EveryOtherRequestNeedsARegisteredDevice) {
-    TestServer server;
+    TestServer server({u"--api-login"_s, u"second"_s, u"--api-key"_s, u"second-key"_s});
     for (const QString& method : {u"UsersList"_s, u"Desks"_s, u"CategoriesList"_s}) {
         const JsonValue answer = server.call(method);
         EXPECT_EQ(At(answer, u"status"_s), u"false"_s) << method.toStdString();
@@ -39,6 +39,10 @@ TEST(ServerAccess, EveryOtherRequestNeedsARegisteredDevice) {
     EXPECT_EQ(At(server.call(u"UsersList"_s), u"status"_s), u"true"_s);
     // Registered, but a request with a wrong key is still refused.
     EXPECT_EQ(At(server.call(u"UsersList"_s, {}, u"other"_s), u"error_code"_s), u"1010"_s);
+    // A device counts only under the login it registered with.
+    const JsonValue otherLogin = server.send(
+        uR"({"api_login":"second","api_app_key":"second-key","device_id":"TEST-DEVICE","method":"UsersList"})"_s);
+    EXPECT_EQ(At(otherLogin, u"error_code"_s), u"1011"_s);
 }
 
 TEST(ServerAccess, LoginByIdAndCodeOrByCodeOrChipAlone) {

@@ -2,6 +2,7 @@
 #include "TestServer.h"
 
 #include <gtest/gtest.h>
+#include <map>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -171,4 +172,36 @@ TEST(ServerOrders, DayClosingSumsCancellationsAndClosing) {
     EXPECT_EQ(
         At(server.call(u"StornoOrder"_s, u"\"order_id\":\""_s + cardId + u'"'), u"error_code"_s),
         u"1041"_s);
+}
+
+TEST(ServerOrders, DesksSumsOnlyWhatEachOpenDeskStillHolds) {
+    TestServer server;
+    server.registerDevice();
+    // The start-up desk stays open after payment: only what came after it counts.
+    fillDesk(server, u"Bar"_s, ItemJson(0, 26, u"Espresso"_s, u"49"_s, u"1"_s));
+    ASSERT_EQ(At(pay(server, u"1"_s, u"CASH"_s), u"status"_s), u"true"_s);
+    server.call(u"CloseDesk"_s,
+                CloseDeskPairs(u"1"_s, ItemJson(0, 2, u"Ležák 0,3 l"_s, u"39"_s, u"1"_s), {}, {}));
+    fillDesk(server, u"Stůl 1"_s,
+             ItemJson(0, 1, u"Ležák"_s, u"59"_s, u"2"_s) + u',' +
+                 ItemJson(0, 36, u"Svíčková"_s, u"229"_s, u"1"_s, u"%"_s, u"10"_s),
+             DiscountJson(0, u"%"_s, u"10"_s));
+    const QString paid = fillDesk(server, u"Stůl 2"_s, ItemJson(0, 1, u"Ležák"_s, u"59"_s, u"5"_s));
+    ASSERT_EQ(At(pay(server, paid, u"CASH"_s), u"status"_s), u"true"_s);
+    fillDesk(server, u"Stůl 3"_s, {});
+    fillDesk(server, u"Stůl 4"_s, ItemJson(0, 26, u"Espresso"_s, u"49"_s, u"3"_s),
+             DiscountJson(0, u"$"_s, u"200"_s));
+
+    const std::map<QString, QString> expected = {
+        {u"Bar"_s, u"39"_s}, {u"Stůl 1"_s, u"289"_s}, {u"Stůl 3"_s, u"0"_s}, {u"Stůl 4"_s, u"0"_s}};
+    const JsonValue desks = server.call(u"Desks"_s);
+    ASSERT_EQ(CountAt(desks, u"desks"_s), expected.size());
+    for (const JsonValue& desk : ElementsAt(desks, u"desks"_s)) {
+        const QString name = At(desk, u"name"_s);
+        ASSERT_TRUE(expected.count(name)) << name.toStdString();
+        EXPECT_EQ(At(desk, u"sum_price"_s), expected.at(name)) << name.toStdString();
+        // The same sum the desk's own answer gives.
+        const JsonValue own = server.call(u"DeskByID"_s, u"\"id\":\""_s + At(desk, u"id"_s) + u'"');
+        EXPECT_EQ(At(own, u"desk.sum_price"_s), expected.at(name)) << name.toStdString();
+    }
 }
