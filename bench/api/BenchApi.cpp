@@ -23,6 +23,7 @@
 #include <rapidjson/document.h>
 #include <string>
 #include <sys/prctl.h>
+#include <vector>
 
 namespace {
 
@@ -190,21 +191,30 @@ void BM_DesksCall(benchmark::State& state) {
         }
 }
 
-BENCHMARK(BM_DesksRawEcho)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_DesksRawServer)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_DesksCall)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_ProductsRawTransfer)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_ProductsIntoCache)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_ProductsBareParse)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_ProductsAnswerLogLines)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+// The machine's noise comes in waves: seven short rounds of each, interleaved at random
+// (set in main), and their medians compared.
+void Measured(benchmark::internal::Benchmark* aBenchmark) {
+    aBenchmark->Unit(benchmark::kMillisecond)
+        ->MinTime(0.2)
+        ->Repetitions(7)
+        ->ReportAggregatesOnly(true);
+}
 
-// Collects the mean time of each benchmark for the ratios.
+BENCHMARK(BM_DesksRawEcho)->Apply(Measured);
+BENCHMARK(BM_DesksRawServer)->Apply(Measured);
+BENCHMARK(BM_DesksCall)->Apply(Measured);
+BENCHMARK(BM_ProductsRawTransfer)->Apply(Measured);
+BENCHMARK(BM_ProductsIntoCache)->Apply(Measured);
+BENCHMARK(BM_ProductsBareParse)->Apply(Measured);
+BENCHMARK(BM_ProductsAnswerLogLines)->Apply(Measured);
+
+// Collects the median time of each benchmark for the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& aRuns) override {
         ConsoleReporter::ReportRuns(aRuns);
         for (const Run& run : aRuns)
-            if (!run.error_occurred)
+            if (!run.error_occurred && run.aggregate_name == "median")
                 fTimes[run.run_name.function_name] = run.GetAdjustedRealTime();
     }
     void PrintRatio(const std::string& aMeasured, const std::string& aBaseline,
@@ -231,7 +241,11 @@ int main(int argc, char** argv) {
     EnvelopeSources().DeviceID = [] { return QStringLiteral("BENCH"); };
     const BenchServer server;
 
-    benchmark::Initialize(&argc, argv);
+    std::vector<char*> arguments(argv, argv + argc);
+    char interleaved[] = "--benchmark_enable_random_interleaving=true";
+    arguments.insert(arguments.begin() + 1, interleaved);
+    int count = int(arguments.size());
+    benchmark::Initialize(&count, arguments.data());
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatio("BM_DesksCall", "BM_DesksRawEcho", "aim <= 1.5");
