@@ -148,6 +148,7 @@ bool TClientAPI::ReadAnswer(TBlockingClientSocket& aSocket, QByteArray& aRespons
                     "Odpověď serverové aplikace je větší než %1 bajtů, nelze ji přijmout")
                     .arg(TDataModuleClientAPI::kMaxMessageSize));
             aResponseData.clear();
+            fLoggedAnswer.clear();
             return false;
         }
         scanner.feed(chunk);

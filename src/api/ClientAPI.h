@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 #include <memory>
+#include <utility>
 
 class TBlockingClientSocket;
 
@@ -33,9 +34,9 @@ public:
     // receives the answer's bytes unchanged. True when an answer was received.
     bool Call(const QByteArray& aRequestString, QByteArray& aResponseData);
 
-    // The last call's answer as its log lines show it, secrets hidden; the request classes
-    // log it again instead of hiding the secrets of a long answer anew.
-    const QByteArray& LoggedAnswer() const { return fLoggedAnswer; }
+    // Hands over the last call's answer as its log lines show it, secrets hidden; the
+    // request classes log it again instead of hiding the secrets of a long answer anew.
+    QByteArray TakeLoggedAnswer() { return std::exchange(fLoggedAnswer, QByteArray()); }
 
     bool IsToLongInactivity() const;
     TDateTime HowLongInactivity() const;

@@ -103,11 +103,11 @@ bool TClientRequest::Run(TResponseStatus& aResponse, const Call& aCall) {
                 Log(QStringLiteral("Volání nevrátilo korektní odpověd, zřejmě došlo k chybě"));
             return false;
         }
-        const QByteArray logged = ClientAPI().LoggedAnswer();
+        const QByteArray logged = ClientAPI().TakeLoggedAnswer();
         if (aCall.Log == CallLog::Full)
             Log(u"Volání vrací korektní odpověd: ", QByteArrayView(logged));
         const QString answer = cp1250::decode(response);
-        response.clear(); // a large answer is not kept twice while it is read
+        response.clear(); // of a large answer only the text and its log copy stay while read
         const LoggedAnswerScope loggedAnswer(logged);
         aCall.Read(answer);
         return true;
