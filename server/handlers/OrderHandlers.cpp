@@ -147,10 +147,9 @@ JsonValue HandleSumOrdersToByClose(RequestContext& context) {
             gratis += order.total;
         (order.type == u"TAKEAWAY" ? takeAway : onSite) += order.total;
     }
-    DeskStore desks(context.database());
     Extended notPaid = 0;
-    for (const DeskRow& desk : desks.openDesks())
-        notPaid += DeskSum(desks, desk.id);
+    for (const auto& [deskId, open] : DeskStore(context.database()).openDeskPrices())
+        notPaid += money::DeskTotal(open.items, open.discounts);
     Extended stornoCount = 0, stornoValue = 0;
     JsonValue stornoItems = JsonValue::array();
     for (const StornoRow& storno : OrderStore(context.database()).openStornos()) {
