@@ -1,17 +1,11 @@
 #include "handlers/ContentReader.h"
 
 #include "model/Money.h"
-#include "platform/Cp1250.h"
 #include "protocol/JsonFields.h"
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-// Texts the terminal keeps in fixed single-byte fields.
-QString shortText(const QString& text, int capacity) {
-    return cp1250::limit(text).left(capacity);
-}
 
 void checkDiscount(const JsonFields& f, const QString& type, Extended discount) {
     if (discount < 0)
@@ -27,19 +21,21 @@ ItemRow readItem(const JsonValue& value, size_t index) {
     item.productId = f.integer(u"product_id", 0);
     item.idGroup = f.integer(u"id_group", 0);
     item.idSubGroup = f.integer(u"id_sub_group", 0);
-    item.name = shortText(f.text(u"name", QString()), 255);
+    // The terminal keeps these in fixed single-byte fields.
+    item.name = f.storedText(u"name", QString(), 255);
     item.price = f.decimal(u"price");
     item.vat = f.decimal(u"vat", 0);
-    item.vatType = shortText(f.text(u"vat_type", QString()), 20);
+    item.vatType = f.storedText(u"vat_type", QString(), 20);
     item.count = f.decimal(u"count");
     item.inStocks = f.decimal(u"in_stocks", 0);
     item.isTakeAway = f.flag(u"is_takeaway");
     item.isHalf = f.flag(u"is_half");
-    item.discountType = shortText(f.text(u"discount_type", QString()), 5);
+    item.discountType = f.storedText(u"discount_type", QString(), 5);
     item.discount = f.decimal(u"discount", 0);
     // The terminal writes the key misspelt; both spellings are taken.
     item.discountCreatedBy = f.integer(u"discount_crated_by", f.integer(u"discount_created_by", 0));
-    item.categoryColor = shortText(f.text(u"_category_color", QString()), 10);
+    item.categoryColor = f.storedText(u"_category_color", QString(), 10);
+    item.note = f.storedText(u"note", QString(), 255);
 
     if (item.price < 0)
         f.refuse(u"price", u"je záporná"_s);
@@ -59,7 +55,7 @@ DiscountRow readDiscount(const JsonValue& value, size_t index) {
     discount.id = f.integer(u"id", 0);
     discount.productId = f.integer(u"product_id", 0);
     discount.productCount = f.decimal(u"product_count", 0);
-    discount.discountType = shortText(f.text(u"discount_type", QString()), 10);
+    discount.discountType = f.storedText(u"discount_type", QString(), 10);
     discount.discount = f.decimal(u"discount", 0);
     discount.createdBy = f.integer(u"created_by", 0);
     checkDiscount(f, discount.discountType, discount.discount);

@@ -4,7 +4,6 @@
 #include "handlers/DeskContent.h"
 #include "handlers/RecordJson.h"
 #include "model/Money.h"
-#include "platform/Cp1250.h"
 #include "protocol/Answer.h"
 #include "protocol/RequestError.h"
 #include "storage/AccessStore.h"
@@ -67,7 +66,7 @@ void replaceRows(std::vector<Row> sent, const std::vector<Row>& kept, Insert ins
 
 JsonValue HandleCreateDesk(RequestContext& context) {
     const JsonFields& f = context.fields();
-    const QString name = cp1250::limit(f.text(u"name").trimmed()).left(255);
+    const QString name = f.storedText(u"name").trimmed().left(255);
     if (name.isEmpty())
         f.refuse(u"name", u"je prázdná"_s);
     const int createdBy = f.integer(u"created_by", 0);
@@ -139,7 +138,7 @@ JsonValue HandleCloseDesk(RequestContext& context) {
         [&](int id) { store.deleteDiscount(id); });
     RefreshDeskDiscounts(store, desk.id);
 
-    desk.note = f.text(u"note", desk.note);
+    desk.note = f.storedText(u"note", desk.note);
     desk.updatedAt = context.now();
     store.updateDesk(desk);
     context.deskChanged(desk.id);

@@ -15,7 +15,7 @@ TicketItemRow readTicketItem(const JsonFields& f) {
     TicketItemRow row;
     row.itemType = f.integer(u"item_type");
     row.origId = f.text(u"orig_id", QString());
-    row.name = f.text(u"name");
+    row.name = f.storedText(u"name");
     row.count = f.decimal(u"count");
     row.isAddon = f.flag(u"is_addon");
     row.idGroup = f.integer(u"id_group", 0);
@@ -66,7 +66,7 @@ JsonValue stockItemJson(const StockItemRow& s) {
 // Kitchen tickets are kept for the kitchen's printer; "desk_id" carries the desk's name.
 JsonValue HandleBonPrint(RequestContext& context) {
     const JsonFields& f = context.fields();
-    const QString deskName = f.text(u"desk_id");
+    const QString deskName = f.storedText(u"desk_id");
     const std::vector<TicketLine> lines = readTicket(f.array(u"data"));
     KitchenStore store(context.database());
     const int ticketId = store.insertTicket(deskName, context.deviceId(), context.now());

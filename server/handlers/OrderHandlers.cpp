@@ -57,6 +57,7 @@ JsonValue HandleCreateOrderByDesk(RequestContext& context) {
     const QString paymentMethod = oneOf(f, u"payment_method", kPaymentMethods);
     const int createdBy = f.integer(u"created_by");
     const UserRow user = RequireUser(context, createdBy);
+    const QString note = f.storedText(u"note", desk.note);
 
     const std::vector<ItemRow> items = desks.deskItems(desk.id);
     if (items.empty())
@@ -70,7 +71,7 @@ JsonValue HandleCreateOrderByDesk(RequestContext& context) {
     order.deskCreatedBy = desk.createdBy;
     order.type = type;
     order.paymentMethod = paymentMethod;
-    order.note = f.text(u"note", desk.note);
+    order.note = note;
     order.createdBy = createdBy;
     order.userName = user.name;
     order.dateTimeLocal = f.dateTime(u"datetime_local", context.now());

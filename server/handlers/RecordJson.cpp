@@ -50,6 +50,7 @@ JsonValue Item(const ItemRow& i) {
     o.add(u"discount_created_by"_s, Integer(i.discountCreatedBy));
     o.add(u"updated_at"_s, Moment(i.updatedAt));
     o.add(u"_category_color"_s, i.categoryColor);
+    o.add(u"note"_s, i.note);
     return o;
 }
 

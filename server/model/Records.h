@@ -42,6 +42,7 @@ struct ItemRow {
     int discountCreatedBy = 0;
     QString categoryColor;
     TDateTime updatedAt = 0;
+    QString note; // the waiter's note for the line, printed on the kitchen ticket
 };
 
 // A discount on the whole desk.

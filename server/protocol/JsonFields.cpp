@@ -3,6 +3,7 @@
 #include "core/DateText.h"
 #include "core/Errors.h"
 #include "core/Regional.h"
+#include "model/StoredText.h"
 #include "protocol/RequestError.h"
 
 #include <cmath>
@@ -60,6 +61,28 @@ QString JsonFields::text(QStringView key, const QString& fallback) const {
     if (!value || value->isNull())
         return fallback;
     return scalar(key, *value).text();
+}
+
+namespace {
+
+QString cut(const QString& text, int capacity) {
+    return capacity < 0 ? text : text.left(capacity);
+}
+
+} // namespace
+
+QString JsonFields::storedText(QStringView key, int capacity) const {
+    const QString value = text(key);
+    if (const QString problem = CodePageProblem(value); !problem.isEmpty())
+        refuse(key, problem);
+    return cut(value, capacity);
+}
+
+QString JsonFields::storedText(QStringView key, const QString& fallback, int capacity) const {
+    const QString value = text(key, fallback);
+    if (const QString problem = CodePageProblem(value); !problem.isEmpty())
+        refuse(key, problem);
+    return cut(value, capacity);
 }
 
 int JsonFields::integer(QStringView key) const {

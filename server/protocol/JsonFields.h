@@ -20,6 +20,10 @@ public:
 
     QString text(QStringView key) const;
     QString text(QStringView key, const QString& fallback) const;
+    // A name or note the server keeps: refused when Windows-1250 cannot carry one of its
+    // characters; cut at aCapacity characters when one is given.
+    QString storedText(QStringView key, int capacity = -1) const;
+    QString storedText(QStringView key, const QString& fallback, int capacity = -1) const;
     int integer(QStringView key) const;
     int integer(QStringView key, int fallback) const;
     Extended decimal(QStringView key) const;

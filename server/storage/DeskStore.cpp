@@ -12,7 +12,7 @@ const QString kDeskColumns =
 const QString kItemColumns =
     u"id, desk_id, order_id, product_id, id_group, id_sub_group, name, price, vat, vat_type, "
     u"count, closed_count, in_stocks, is_takeaway, is_half, discount_type, discount, "
-    u"real_discount, discount_created_by, category_color, updated_at"_s;
+    u"real_discount, discount_created_by, category_color, updated_at, note"_s;
 
 const QString kDiscountColumns = u"id, desk_id, order_id, product_id, product_count, "
                                  u"discount_type, discount, real_discount, created_by, "
@@ -64,6 +64,7 @@ ItemRow readItem(const SqlQuery& q) {
     r.discountCreatedBy = q.integer(18);
     r.categoryColor = q.text(19);
     r.updatedAt = q.real(20);
+    r.note = q.text(21);
     return r;
 }
 
@@ -88,7 +89,8 @@ void bindItem(SqlQuery& q, const ItemRow& r) {
         .bind(r.realDiscount)
         .bind(r.discountCreatedBy)
         .bind(r.categoryColor)
-        .bind(r.updatedAt);
+        .bind(r.updatedAt)
+        .bind(r.note);
 }
 
 DiscountRow readDiscount(const SqlQuery& q) {
@@ -222,11 +224,12 @@ std::vector<ItemRow> DeskStore::orderItems(int orderId) const {
 }
 
 int DeskStore::insertItem(const ItemRow& r) {
-    SqlQuery q(fDatabase, u"INSERT INTO items (desk_id, order_id, product_id, id_group, "
-                          u"id_sub_group, name, price, vat, vat_type, count, closed_count, "
-                          u"in_stocks, is_takeaway, is_half, discount_type, discount, "
-                          u"real_discount, discount_created_by, category_color, updated_at) "
-                          u"VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s);
+    SqlQuery q(fDatabase,
+               u"INSERT INTO items (desk_id, order_id, product_id, id_group, "
+               u"id_sub_group, name, price, vat, vat_type, count, closed_count, "
+               u"in_stocks, is_takeaway, is_half, discount_type, discount, "
+               u"real_discount, discount_created_by, category_color, updated_at, note) "
+               u"VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s);
     bindItem(q, r);
     q.exec();
     return q.lastInsertId();
@@ -238,7 +241,7 @@ void DeskStore::updateItem(const ItemRow& r) {
                           u"vat_type = ?, count = ?, closed_count = ?, in_stocks = ?, "
                           u"is_takeaway = ?, is_half = ?, discount_type = ?, discount = ?, "
                           u"real_discount = ?, discount_created_by = ?, category_color = ?, "
-                          u"updated_at = ? WHERE id = ?"_s);
+                          u"updated_at = ?, note = ? WHERE id = ?"_s);
     bindItem(q, r);
     q.bind(r.id).exec();
 }

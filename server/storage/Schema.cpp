@@ -74,7 +74,7 @@ const char16_t* const kStatements[] = {
         closed_count REAL NOT NULL, in_stocks REAL NOT NULL, is_takeaway INTEGER NOT NULL,
         is_half INTEGER NOT NULL, discount_type TEXT NOT NULL, discount REAL NOT NULL,
         real_discount REAL NOT NULL, discount_created_by INTEGER NOT NULL,
-        category_color TEXT NOT NULL, updated_at REAL NOT NULL))",
+        category_color TEXT NOT NULL, updated_at REAL NOT NULL, note TEXT NOT NULL DEFAULT ''))",
     uR"(CREATE INDEX IF NOT EXISTS items_desk ON items(desk_id, order_id))",
     uR"(CREATE INDEX IF NOT EXISTS items_order ON items(order_id))",
     uR"(CREATE TABLE IF NOT EXISTS discounts (
@@ -104,9 +104,21 @@ const char16_t* const kStatements[] = {
         action TEXT NOT NULL, created TEXT NOT NULL, received_at REAL NOT NULL))",
 };
 
+bool hasColumn(const Database& aDatabase, const QString& table, const QString& column) {
+    SqlQuery q(aDatabase, u"SELECT name FROM pragma_table_info(?)"_s);
+    q.bind(table).exec();
+    while (q.next())
+        if (q.text(0) == column)
+            return true;
+    return false;
+}
+
 } // namespace
 
 void CreateSchema(Database& aDatabase) {
     for (const char16_t* statement : kStatements)
         SqlQuery(aDatabase, QString::fromUtf16(statement)).exec();
+    // Databases made before items kept their note get the column, empty for the old lines.
+    if (!hasColumn(aDatabase, u"items"_s, u"note"_s))
+        SqlQuery(aDatabase, u"ALTER TABLE items ADD COLUMN note TEXT NOT NULL DEFAULT ''"_s).exec();
 }

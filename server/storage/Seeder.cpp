@@ -1,6 +1,7 @@
 #include "storage/Seeder.h"
 
 #include "data/JsonValue.h"
+#include "model/StoredText.h"
 #include "storage/AccessStore.h"
 #include "storage/CatalogueStore.h"
 #include "storage/Database.h"
@@ -40,6 +41,9 @@ public:
         const JsonValue& v = value(key);
         if (!v.isString())
             fail(u"\""_s + key + u"\" není text"_s);
+        // Terminals would show such a character as "?".
+        if (const QString problem = CodePageProblem(v.text()); !problem.isEmpty())
+            fail(u"\""_s + key + u"\" "_s + problem);
         return v.text();
     }
     QString text(QStringView key, const QString& fallback) const {

@@ -116,6 +116,8 @@ bool TBaseDataOrderItem::Assign(const JsonValue& aJsonValue) {
                 _CategoryColor = value.text();
             else if (key == u"updated_at")
                 UpdatedAt = json::DateTime(value);
+            else if (key == u"note")
+                Note = value.text();
         });
     Exists = read && (ID != 0 || IDProduct != 0 || Count != 0);
     return Exists;
@@ -145,6 +147,9 @@ JsonValue TBaseDataOrderItem::ToJSON() const {
     object.add(QStringLiteral("discount_crated_by"), QString::number(DiscountCreatedBy));
     object.add(QStringLiteral("updated_at"), DateTimeToISOStr(UpdatedAt));
     object.add(QStringLiteral("_category_color"), _CategoryColor.str());
+    // Last, so that readers that know only the keys before it are not disturbed. Without it
+    // the server cannot keep the line's note and the next reload loses it.
+    object.add(QStringLiteral("note"), Note.str());
     return object;
 }
 

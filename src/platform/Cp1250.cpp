@@ -75,6 +75,17 @@ void appendEncoded(QByteArray& out, QStringView text) {
     out.truncate(dst - out.constData());
 }
 
+qsizetype findUnmappable(QStringView text) {
+    const auto& table = encodeTable();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        // '?' is the table's mark for "not in the code page"; the question mark itself is ASCII.
+        if (c >= 0x80 && table[c] == '?')
+            return i;
+    }
+    return -1;
+}
+
 QByteArray encode(QStringView text) {
     QByteArray out;
     appendEncoded(out, text);

@@ -15,4 +15,7 @@ QString decode(QByteArrayView bytes);
 // The text as the code page can hold it (encode, then decode).
 QString limit(QStringView text);
 
+// Where the first character the code page cannot hold starts; -1 when it holds them all.
+qsizetype findUnmappable(QStringView text);
+
 } // namespace cp1250

@@ -47,6 +47,7 @@ TEST_F(DeskRequests, CloseDeskSendsTheWholeContent) {
     Answer({uR"({"status":true,"desk":{"id":"x"}})"_qs});
     auto a = Item(1, u"Pivo \"12\""_qs, 1.5L);
     auto b = Item(2, u"Guláš"_qs, 1);
+    b->Note = u"bez cibule"_qs;
     auto c = Item(3, u"Chléb"_qs, 2);
     TDataDiscount discount;
     discount.DiscountType = u"%"_qs;
@@ -68,6 +69,8 @@ TEST_F(DeskRequests, CloseDeskSendsTheWholeContent) {
     EXPECT_EQ(items[0].toJson(), a->ToJSON().toJson());
     EXPECT_EQ(items[0].find(u"count")->text(), u"1,5"_qs);
     EXPECT_EQ(items[0].find(u"name")->text(), u"Pivo \"12\""_qs);
+    // The line's note goes with it, or the server cannot give it back at the next reload.
+    EXPECT_EQ(items[1].find(u"note")->text(), u"bez cibule"_qs);
     ASSERT_EQ(sent.find(u"discounts")->elements().size(), 1u);
     EXPECT_EQ(sent.find(u"discounts")->elements()[0].toJson(), discount.ToJSON().toJson());
     EXPECT_EQ(sent.find(u"note")->text(), QString());
@@ -104,14 +107,16 @@ TEST_F(DeskRequests, CreateStartupAndTheListOfDesks) {
 
 TEST_F(DeskRequests, TheItemsOfADesk) {
     Answer(
-        {uR"({"status":"true","items":[{"id":"1","product_id":"5","count":"2","closed_count":"2"},)"
+        {uR"({"status":"true","items":[{"id":"1","product_id":"5","count":"2","closed_count":"2",)"
+         uR"("note":"dobře propečený"},)"
          uR"({"id":"2","closed_count":null}],"discounts":[{"id":"3","discount_type":"%","discount":"10"},)"
          uR"({"id":"4","discount":"0"}],"note":"bez cibule"})"_qs,
          uR"({"status":true,"items":[]})"_qs});
     TClientRequestDeskItems request;
     ASSERT_TRUE(request.ExecuteList(12));
     ASSERT_TRUE(request.Response.OrderItems);
-    EXPECT_EQ(request.Response.OrderItems->size(), 1u);
+    ASSERT_EQ(request.Response.OrderItems->size(), 1u);
+    EXPECT_EQ(request.Response.OrderItems->front()->Note.str(), u"dobře propečený"_qs);
     ASSERT_TRUE(request.Response.Discounts);
     EXPECT_EQ(request.Response.Discounts->size(), 1u);
     EXPECT_EQ(request.Response.Note, u"bez cibule"_qs);

@@ -200,3 +200,40 @@ TEST(TableFlow, TableNoteTypedInTheNoteDialogIsSentWithTheTableAndShownAfterTheR
     EXPECT_TRUE(panel->isVisible());
     EXPECT_EQ(QStringLiteral("Platí každý zvlášť"), panel->MemoText()->toPlainText());
 }
+
+// The kitchen ticket is printed from the bill before the send; the bill after the reload and
+// the payment come from the server, so the line's note must make the round trip.
+TEST(TableFlow, ALinesNoteIsKeptAfterTheTableIsSentAndReloaded) {
+    E2eTerminal terminal(QStringLiteral("127.0.0.171"));
+    terminal.start();
+    terminal.openTable(QStringLiteral("11"));
+    TDeskOperations& desk = terminal.form().Desk();
+    ASSERT_NE(nullptr, desk.GetDesk());
+    const int deskID = desk.GetDesk()->ID;
+    terminal.addProduct(kLager, 2);
+    TFrameOrder& bill = terminal.form().Bill();
+    ModalAnswer answer([](QDialog& aDialog) {
+        auto& dialog = dynamic_cast<TFormOrderNote&>(aDialog);
+        dialog.MemoText()->setPlainText(QStringLiteral("bez pěny"));
+        dialog.ButtonClose()->click();
+        return dialog.result();
+    });
+    // With the new line checked, the key edits the line's note.
+    QTest::mouseClick(bill.GetItems().Items().front()->ButtonItem, Qt::LeftButton);
+    terminal.form().Keypad().ButtonPoznamka->click();
+    ASSERT_EQ(QStringLiteral("bez pěny"), bill.GetItems().Items().front()->Note.str());
+
+    desk.CloseDesk(false);
+    TClientRequestDeskItems request;
+    ASSERT_TRUE(request.ExecuteList(deskID));
+    ASSERT_TRUE(request.Response.OrderItems);
+    ASSERT_EQ(1u, request.Response.OrderItems->size());
+    EXPECT_EQ(QStringLiteral("bez pěny"), request.Response.OrderItems->front()->Note.str());
+
+    desk.RefreshSez(false);
+    ASSERT_EQ(1u, bill.GetItems().Items().size());
+    const TFrameDataOrderItem& line = *bill.GetItems().Items().front();
+    EXPECT_FALSE(line.IsNew());
+    EXPECT_EQ(QStringLiteral("bez pěny"), line.Note.str());
+    EXPECT_EQ(QStringLiteral("bez pěny"), line.ButtonItem->Note());
+}

@@ -38,7 +38,7 @@ TEST(DataOrderItem, ReadsEveryKey) {
         uR"("name":"Řízek","price":"145,5","vat":21,"vat_type":"REDUCED","count":"1,5",)"
         uR"("closed_count":"0,5","in_stocks":"10","is_takeaway":1,"is_half":true,)"
         uR"("discount_type":"$","discount":"5","real_discount":"7,5","discount_created_by":"8",)"
-        uR"("updated_at":"2025-03-07 09:05:01","_category_color":"FF0000"})",
+        uR"("updated_at":"2025-03-07 09:05:01","_category_color":"FF0000","note":"bez pěny"})",
         &accepted);
     const TDataOrderItem& item = *read;
     EXPECT_TRUE(accepted);
@@ -64,6 +64,7 @@ TEST(DataOrderItem, ReadsEveryKey) {
     EXPECT_EQ(item.DiscountCreatedBy, 8);
     EXPECT_DOUBLE_EQ(item.UpdatedAt, EncodeDate(2025, 3, 7) + EncodeTime(9, 5, 1));
     EXPECT_EQ(item._CategoryColor.str(), u"FF0000"_qs);
+    EXPECT_EQ(item.Note.str(), u"bez pěny"_qs);
 }
 
 TEST(DataOrderItem, ConversionsAcceptKeepOrReject) {
@@ -235,11 +236,10 @@ TEST(DataOrderItem, CloneCopiesEveryField) {
         uR"("name":"Řízek","price":"145","vat":21,"vat_type":"REDUCED","count":"1,5",)"
         uR"("closed_count":"0,5","in_stocks":"10","is_takeaway":1,"is_half":true,)"
         uR"("discount_type":"$","discount":"5","real_discount":"7,5","discount_created_by":"8",)"
-        uR"("updated_at":"2025-03-07 09:05:01","_category_color":"FF0000"})");
+        uR"("updated_at":"2025-03-07 09:05:01","_category_color":"FF0000","note":"bez cibule"})");
     TDataOrderItem source;
     source.Assign(item.get());
     source.Printed = true;
-    source.Note = u"bez cibule"_qs;
     const std::unique_ptr<TData> clone = source.Clone();
     const auto& copy = dynamic_cast<const TBaseDataOrderItem&>(*clone);
     EXPECT_EQ(copy.ToJSON().toJson(), item->ToJSON().toJson());
@@ -262,7 +262,7 @@ TEST(DataOrderItem, WritesEveryPairAsTextInOrder) {
               uR"("id_sub_group":"0","name":"","price":"0","vat":"0","vat_type":"","count":"0",)"
               uR"("closed_count":"0","in_stocks":"0","is_takeaway":"0","is_half":"0",)"
               uR"("discount_type":"","discount":"0","real_discount":"0","discount_crated_by":"0",)"
-              uR"("updated_at":"1899-12-30 00:00:00","_category_color":""})"_qs);
+              uR"("updated_at":"1899-12-30 00:00:00","_category_color":"","note":""})"_qs);
 
     TDataOrderItem item;
     FillLine(item);
@@ -277,7 +277,7 @@ TEST(DataOrderItem, WritesEveryPairAsTextInOrder) {
         uR"("id_sub_group":"2","name":"Pivo 12°","price":"45%1","vat":"21","vat_type":"FULL",)"
         uR"("count":"2","closed_count":"0%2","in_stocks":"0","is_takeaway":"0","is_half":"1",)"
         uR"("discount_type":"%","discount":"10","real_discount":"0","discount_crated_by":"3",)"
-        uR"("updated_at":"2025-03-07 09:05:01","_category_color":""})"_qs;
+        uR"("updated_at":"2025-03-07 09:05:01","_category_color":"","note":"bez pěny"})"_qs;
     EXPECT_EQ(item.ToJSON().toJson(), expected.arg(u",5"_qs, u",125"_qs));
     {
         RegionalScope english(RegionalSettings::english());

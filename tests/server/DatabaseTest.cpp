@@ -1,5 +1,10 @@
 #include "storage/Database.h"
 
+#include "storage/Seeder.h"
+
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -39,4 +44,70 @@ TEST(Database, AReusedStatementRunsWithItsNewValuesOnly) {
     forgotten.bind(u"d"_s);
     EXPECT_THROW(forgotten.exec(), StorageError);
     EXPECT_EQ(hashOf(database, u"d"_s), u"-"_s);
+}
+
+// A database made before items kept their note opens with the column added.
+TEST(Database, AnOlderItemsTableGetsTheNoteColumn) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"old.sqlite"_s);
+    {
+        QSqlDatabase old = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"old"_s);
+        old.setDatabaseName(path);
+        ASSERT_TRUE(old.open());
+        QSqlQuery create(old);
+        ASSERT_TRUE(create.exec(u"CREATE TABLE items (id INTEGER PRIMARY KEY, desk_id INTEGER "
+                                u"NOT NULL, order_id INTEGER NOT NULL, name TEXT NOT NULL)"_s));
+        ASSERT_TRUE(
+            create.exec(u"INSERT INTO items (desk_id, order_id, name) VALUES (1, 0, 'Pivo')"_s));
+        old.close();
+    }
+    QSqlDatabase::removeDatabase(u"old"_s);
+
+    Database database(path);
+    SqlQuery query(database, u"SELECT name, note FROM items"_s);
+    query.exec();
+    ASSERT_TRUE(query.next());
+    EXPECT_EQ(query.text(0), u"Pivo"_s);
+    EXPECT_EQ(query.text(1), QString());
+}
+
+// Terminals would show a character outside Windows-1250 as "?": the seed is refused with the
+// place, the key and the character.
+TEST(Seed, TextsOutsideTheCodePageAreRefusedWithTheirPlace) {
+    QFile demo(QString::fromUtf8(TAVERNICA_DEMO_SEED));
+    ASSERT_TRUE(demo.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(demo.readAll());
+    struct Case {
+        QString from;
+        QString to;
+        QString expected; // in the message
+    };
+    const Case cases[] = {
+        {u"\"Caffé latte\""_s, u"\"Caffè latte\""_s, u"products[28]: \"name\" obsahuje znak „è“"_s},
+        {u"\"Teplé nápoje\""_s, u"\"Teplé nápoje ☕\""_s, u"\"description\" obsahuje znak „☕“"_s},
+        {u"\"Hostinec U Zlatého Čápa\""_s, u"\"Hostinec 🍺\""_s, u"\"name\" obsahuje znak „🍺“"_s},
+    };
+    QTemporaryDir dir;
+    {
+        Database database(dir.filePath(u"demo.sqlite"_s));
+        EXPECT_NO_THROW(SeedDatabase(database, demo.fileName(), 0));
+    }
+    int run = 0;
+    for (const Case& c : cases) {
+        ASSERT_TRUE(text.contains(c.from)) << c.from.toStdString();
+        const QString seedPath = dir.filePath(u"seed%1.json"_s.arg(++run));
+        QFile seed(seedPath);
+        ASSERT_TRUE(seed.open(QIODevice::WriteOnly));
+        seed.write(QString(text).replace(c.from, c.to).toUtf8());
+        seed.close();
+        Database database(dir.filePath(u"db%1.sqlite"_s.arg(run)));
+        try {
+            SeedDatabase(database, seedPath, 0);
+            ADD_FAILURE() << "accepted: " << c.to.toStdString();
+        } catch (const SeedError& e) {
+            const QString message = QString::fromUtf8(e.what());
+            EXPECT_TRUE(message.contains(c.expected)) << message.toStdString();
+        }
+        EXPECT_FALSE(IsSeeded(database));
+    }
 }

@@ -139,6 +139,92 @@ TEST(ServerDesks, ARefusedCloseDeskLeavesTheDeskAsItWas) {
     EXPECT_EQ(At(content, u"note"_s), u"první"_s);
 }
 
+// The kitchen ticket is printed from the terminal's bill; the bill after a reload and the
+// paid order come from here, so a line's note must survive both.
+TEST(ServerDesks, ALinesNoteComesBackWithTheDeskAndGoesIntoTheOrder) {
+    TestServer server;
+    server.registerDevice();
+    const QString desk = createDesk(server, u"Stůl 8"_s);
+    ASSERT_EQ(At(server.call(u"CloseDesk"_s,
+                             CloseDeskPairs(desk,
+                                            ItemJson(0, 36, u"Svíčková"_s, u"229"_s, u"1"_s, {},
+                                                     u"0"_s, u"bez knedlíku"_s) +
+                                                u',' + ItemJson(0, 1, u"Ležák"_s, u"59"_s, u"2"_s),
+                                            {}, {})),
+                 u"status"_s),
+              u"true"_s);
+    const JsonValue content = listItems(server, desk);
+    ASSERT_EQ(CountAt(content, u"items"_s), 2u);
+    EXPECT_EQ(At(content, u"items.0.note"_s), u"bez knedlíku"_s);
+    EXPECT_EQ(At(content, u"items.1.note"_s), QString());
+
+    // A later close with a changed note keeps the line and takes the new note.
+    const QString lineId = At(content, u"items.0.id"_s);
+    ASSERT_EQ(At(server.call(u"CloseDesk"_s,
+                             CloseDeskPairs(desk,
+                                            ItemJson(lineId.toInt(), 36, u"Svíčková"_s, u"229"_s,
+                                                     u"1"_s, {}, u"0"_s, u"malá porce"_s),
+                                            {}, {})),
+                 u"status"_s),
+              u"true"_s);
+    const JsonValue changed = listItems(server, desk);
+    EXPECT_EQ(At(changed, u"items.0.id"_s), lineId);
+    EXPECT_EQ(At(changed, u"items.0.note"_s), u"malá porce"_s);
+
+    const JsonValue paid = server.call(
+        u"CreateOrderByDesk"_s, uR"("datetime_local":"2024-05-01 18:30:00","desk_id":")"_s + desk +
+                                    uR"(","order_type":"NORMAL","payment_method":"CASH",)"_s
+                                    uR"("note":"","created_by":"2")"_s);
+    ASSERT_EQ(At(paid, u"status"_s), u"true"_s) << At(paid, u"error_message"_s).toStdString();
+    EXPECT_EQ(At(paid, u"order.items.0.note"_s), u"malá porce"_s);
+}
+
+// Terminals show every name and note in Windows-1250: a character outside it would reach
+// them as "?", so the server refuses it and says which value holds it.
+TEST(ServerDesks, NamesAndNotesOutsideTheCodePageAreRefusedByName) {
+    TestServer server;
+    server.registerDevice();
+    const QString desk = createDesk(server, u"Stůl 9"_s);
+    struct Case {
+        QString method;
+        QString pairs;
+        QString key;
+        QString character; // the answer is in the code page, so the code point names it
+    };
+    const Case cases[] = {
+        {u"CreateDesk"_s, uR"("name":"Stůl ☕","created_by":"2")"_s, u"name"_s, u"U+2615"_s},
+        {u"CloseDesk"_s,
+         CloseDeskPairs(desk, ItemJson(0, 29, u"Caffè latte"_s, u"65"_s, u"1"_s), {}, {}),
+         u"name"_s, u"U+00E8"_s},
+        {u"CloseDesk"_s,
+         CloseDeskPairs(desk, ItemJson(0, 29, u"Latte"_s, u"65"_s, u"1"_s, {}, u"0"_s, u"s 🍪"_s),
+                        {}, {}),
+         u"note"_s, u"U+1F36A"_s},
+        {u"CloseDesk"_s, CloseDeskPairs(desk, {}, {}, u"señor"_s), u"note"_s, u"U+00F1"_s},
+        {u"CreateOrderByDesk"_s,
+         uR"("datetime_local":"2024-05-01 18:30:00","desk_id":")"_s + desk +
+             uR"(","order_type":"NORMAL","payment_method":"CASH","note":"naïve","created_by":"2")"_s,
+         u"note"_s, u"U+00EF"_s},
+    };
+    for (const Case& c : cases) {
+        const JsonValue answer = server.call(c.method, c.pairs);
+        const QString message = At(answer, u"error_message"_s);
+        EXPECT_EQ(At(answer, u"error_code"_s), u"1005"_s) << c.pairs.toStdString();
+        EXPECT_TRUE(message.contains(u'"' + c.key + u'"') && message.contains(c.character) &&
+                    message.contains(u"Windows-1250"_s))
+            << message.toStdString();
+    }
+    // Nothing of it was kept; letters the code page has pass.
+    EXPECT_EQ(CountAt(listItems(server, desk), u"items"_s), 0u);
+    EXPECT_EQ(CountAt(server.call(u"Desks"_s), u"desks"_s), 2u);
+    const JsonValue accepted = server.call(
+        u"CloseDesk"_s,
+        CloseDeskPairs(desk, ItemJson(0, 29, u"Caffé latte"_s, u"65"_s, u"1"_s), {}, u"Grüße"_s));
+    EXPECT_EQ(At(accepted, u"status"_s), u"true"_s)
+        << At(accepted, u"error_message"_s).toStdString();
+    EXPECT_EQ(At(listItems(server, desk), u"items.0.name"_s), u"Caffé latte"_s);
+}
+
 TEST(ServerDesks, StornoCancelsNeverMoreThanTheDeskHolds) {
     TestServer server;
     server.registerDevice();
