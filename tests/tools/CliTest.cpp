@@ -19,6 +19,15 @@ protected:
     const QStringList fTarget = {u"--server"_qs, fPeerAddress.toString(), u"--port"_qs,
                                  QString::number(kPeerPort)};
     ScopedEnv fStore{"TAVERNICA_MACHINE_STORE", fDir.file(u"machine.ini"_qs)};
+    // A key file of the given content; its path.
+    QString KeyFile(const QString& content) {
+        const QString path = fDir.file(u"api.key"_qs);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(content.toUtf8());
+        return path;
+    }
+    ScopedEnv fNoKeyVariable{"TAVERNICA_API_KEY", QString()};
     QString fOut;
     QString fErr;
 };
@@ -27,7 +36,8 @@ protected:
 
 TEST_F(Cli, SendsTheMethodWithItsKeysInTheTerminalsEnvelope) {
     Answer({uR"({"status":true,"desks":[]})"_qs});
-    EXPECT_EQ(Run(fTarget + QStringList{u"--login"_qs, u"bar7"_qs, u"--key"_qs, u"k7"_qs,
+    const QString keyFile = KeyFile(u"k7\n"_qs);
+    EXPECT_EQ(Run(fTarget + QStringList{u"--login"_qs, u"bar7"_qs, u"--key-file"_qs, keyFile,
                                         u"--hash"_qs, u"H9"_qs, u"CloseDesk"_qs, u"id=4"_qs,
                                         u"items=[{\"id\":\"1\"}]"_qs, u"note=a=b"_qs}),
               0);
@@ -70,5 +80,54 @@ TEST_F(Cli, ExitCodesTellAgreementRefusalAndNoExchange) {
           QStringList{u"Desks"_qs, u"items=[1,"_qs}}) {
         EXPECT_EQ(Run(wrong), 2) << wrong.join(u' ').toStdString();
         EXPECT_FALSE(fErr.isEmpty());
+    }
+}
+
+// A key on the command line is readable by every user of the machine: the file or the
+// environment take its place, and the machine store stays the default.
+TEST_F(Cli, TheKeyComesFromAFileOrTheEnvironmentNeverFromTheCommandLine) {
+    SaveRegistry(u"ApiLogin"_qs, u"stored"_qs);
+    SaveRegistry(u"ApiKey"_qs, u"from-store"_qs);
+    const QString keyFile = KeyFile(u"from-file\r\n"_qs);
+    Answer({uR"({"status":true})"_qs, uR"({"status":true})"_qs, uR"({"status":true})"_qs});
+    {
+        ScopedEnv variable("TAVERNICA_API_KEY", u"from-env"_qs);
+        EXPECT_EQ(Run(fTarget + QStringList{u"--key-file"_qs, keyFile, u"Desks"_qs}), 0);
+        EXPECT_EQ(Run(fTarget + QStringList{u"Desks"_qs}), 0);
+    }
+    EXPECT_EQ(Run(fTarget + QStringList{u"Desks"_qs}), 0);
+    EXPECT_EQ(Request(0).find(u"api_app_key")->text(), u"from-file"_qs);
+    EXPECT_EQ(Request(1).find(u"api_app_key")->text(), u"from-env"_qs);
+    EXPECT_EQ(Request(2).find(u"api_app_key")->text(), u"from-store"_qs);
+    EXPECT_EQ(Request(2).find(u"api_login")->text(), u"stored"_qs);
+
+    // Refused before anything is sent.
+    const QStringList refused[] = {
+        {u"--key"_qs, u"secret"_qs, u"Desks"_qs},
+        {u"--key=secret"_qs, u"Desks"_qs},
+        {u"--key-file"_qs, fDir.file(u"missing.key"_qs), u"Desks"_qs},
+        {u"--key-file"_qs, KeyFile(u"\n"_qs), u"Desks"_qs},
+    };
+    for (const QStringList& arguments : refused) {
+        EXPECT_EQ(Run(fTarget + arguments), 2) << arguments.join(u' ').toStdString();
+        EXPECT_FALSE(fErr.contains(u"secret"_qs));
+    }
+    Run(fTarget + refused[0]);
+    EXPECT_TRUE(fErr.startsWith(u"--key is not accepted"_qs)) << fErr.toStdString();
+    EXPECT_TRUE(fErr.contains(u"--key-file"_qs) && fErr.contains(u"TAVERNICA_API_KEY"_qs));
+    fPeer->Finish();
+    EXPECT_EQ(fPeer->Requests().size(), 3u);
+}
+
+TEST_F(Cli, HelpListsTheMethodsAndSaysANewDeviceRegistersFirst) {
+    for (const QString& option : {u"--help"_qs, u"-h"_qs}) {
+        EXPECT_EQ(Run(fTarget + QStringList{option}), 0) << fErr.toStdString();
+        EXPECT_TRUE(fErr.isEmpty());
+        EXPECT_TRUE(fOut.startsWith(u"usage: tavernica-cli"_qs));
+        for (const QString& method :
+             {u"RegisterClient"_qs, u"CloseDesk"_qs, u"StockTakingValues"_qs})
+            EXPECT_TRUE(fOut.contains(u"\n  "_qs + method + u' ')) << method.toStdString();
+        EXPECT_TRUE(fOut.contains(u"until it has sent RegisterClient"_qs));
+        EXPECT_TRUE(fOut.contains(u"--key-file"_qs));
     }
 }

@@ -5,6 +5,7 @@
 #include "api/ClientRequestGeneric.h"
 #include "core/NumberText.h"
 
+#include <QFile>
 #include <optional>
 #include <vector>
 
@@ -15,19 +16,63 @@ constexpr int kRefused = 1;
 constexpr int kNoExchange = 2;
 
 const QString kUsage = QStringLiteral(
-    "usage: tavernica-cli [--server ADDR] [--port N] [--login L --key K] [--hash H] METHOD "
-    "[key=value ...]\n"
+    "usage: tavernica-cli [--server ADDR] [--port N] [--login L] [--key-file FILE] [--hash H] "
+    "METHOD [key=value ...]\n"
     "       tavernica-cli render-report FILE.fr3 [--var NAME=VALUE ...] [--rows DATASET=FILE.json "
     "...] "
     "--out OUT.pdf|OUT.png\n"
-    "A value that starts with [ or { is sent as JSON; any other value as a text.\n");
+    "       tavernica-cli --help\n"
+    "A value that starts with [ or { is sent as JSON; any other value as a text.\n"
+    "The API login and key are the terminal's, from the machine store (TAVERNICA_MACHINE_STORE).\n"
+    "--login replaces the login; the key is taken from --key-file FILE, else from the\n"
+    "environment variable TAVERNICA_API_KEY, never from the command line.\n");
+
+// The methods the server answers, in the order a terminal meets them.
+const char* const kMethods[][2] = {
+    {"RegisterClient", "registers this device under the API login (a new device does this first)"},
+    {"LoginUser", "signs a user in: id and password, or the code or chip alone"},
+    {"UsersList", "the users"},
+    {"CategoriesList", "the product categories"},
+    {"ProductsList", "the products"},
+    {"CreateDesk", "opens a desk by name (or gives the open one): name, created_by"},
+    {"DeskByID", "one desk: id"},
+    {"Desks", "the open desks"},
+    {"DeskStartup", "the start-up desk: startup=1"},
+    {"CloseDesk", "replaces a desk's content: id, items, discounts, note, user_id"},
+    {"ListProductsInDesk", "a desk's items, discounts and note: desk_id"},
+    {"StornoProductInDesk", "cancels units of an item: desk_id, order_item_id, user_id, count, "
+                            "price, to_warehouse"},
+    {"CreateOrderByDesk", "pays a desk: desk_id, order_type, payment_method, note, created_by"},
+    {"StornoOrder", "cancels a paid order"},
+    {"SumOrdersToByClose", "the sums of the day not yet closed"},
+    {"CloseNewOrders", "closes the day"},
+    {"ListNotClosedOrders", "the orders not yet closed"},
+    {"BonPrint", "keeps a kitchen ticket: desk_id, data"},
+    {"Timeline", "keeps activity entries"},
+    {"StockTakingList", "the stock items to count"},
+    {"StockTakingValues", "keeps counted stock values"},
+};
+
+QString Help() {
+    QString text = kUsage + QStringLiteral("\nmethods:\n");
+    for (const auto& [name, what] : kMethods)
+        text += QStringLiteral("  %1 %2\n")
+                    .arg(QString::fromLatin1(name), -20)
+                    .arg(QString::fromUtf8(what));
+    text += QStringLiteral("\nA device the server does not know yet is refused until it has sent "
+                           "RegisterClient:\n  tavernica-cli --server ADDR RegisterClient\n");
+    return text;
+}
+
+constexpr const char* kKeyVariable = "TAVERNICA_API_KEY";
 
 struct Options {
     QString server = QStringLiteral("127.0.0.1");
     int port = 0;
     std::optional<QString> login;
-    std::optional<QString> key;
+    std::optional<QString> keyFile;
     QString hash;
+    bool help = false;
     QString method;
     std::vector<std::pair<QString, QString>> pairs;
 };
@@ -42,8 +87,19 @@ QString Parse(const QStringList& aArguments, Options& aOptions) {
         aTarget = aArguments[i];
         return true;
     };
-    for (; i < aArguments.size() && aArguments[i].startsWith(u"--"); ++i) {
+    for (; i < aArguments.size() && aArguments[i].startsWith(u"-"); ++i) {
         const QString& option = aArguments[i];
+        if (option == u"--help" || option == u"-h") {
+            aOptions.help = true;
+            return {};
+        }
+        // Every user of the machine can read a process's command line.
+        if (option == u"--key" || option.startsWith(u"--key="))
+            return QStringLiteral("--key is not accepted: a key on the command line is visible "
+                                  "to every user of the machine; use --key-file FILE or the "
+                                  "environment variable ") +
+                   QString::fromLatin1(kKeyVariable) +
+                   QStringLiteral(", or leave the key in the machine store");
         QString text;
         if (!value(text))
             return QStringLiteral("missing value of ") + option;
@@ -54,8 +110,8 @@ QString Parse(const QStringList& aArguments, Options& aOptions) {
                 return QStringLiteral("bad port ") + text;
         } else if (option == u"--login") {
             aOptions.login = text;
-        } else if (option == u"--key") {
-            aOptions.key = text;
+        } else if (option == u"--key-file") {
+            aOptions.keyFile = text;
         } else if (option == u"--hash") {
             aOptions.hash = text;
         } else {
@@ -74,6 +130,25 @@ QString Parse(const QStringList& aArguments, Options& aOptions) {
     return {};
 }
 
+// The key from the file or the environment when one is given; an error text when the file
+// cannot be read or holds no key.
+QString ReadKey(const Options& aOptions, std::optional<QString>& aKey) {
+    if (aOptions.keyFile) {
+        QFile file(*aOptions.keyFile);
+        if (!file.open(QIODevice::ReadOnly))
+            return QStringLiteral("cannot read the key file ") + *aOptions.keyFile + u": " +
+                   file.errorString();
+        // The first line; editors add a line break at the end.
+        const QString key = QString::fromUtf8(file.readLine()).trimmed();
+        if (key.isEmpty())
+            return QStringLiteral("the key file ") + *aOptions.keyFile + u" holds no key";
+        aKey = key;
+    } else if (const QString key = qEnvironmentVariable(kKeyVariable); !key.isEmpty()) {
+        aKey = key;
+    }
+    return {};
+}
+
 } // namespace
 
 int RunCli(const QStringList& aArguments, QTextStream& aOut, QTextStream& aErr) {
@@ -82,12 +157,21 @@ int RunCli(const QStringList& aArguments, QTextStream& aOut, QTextStream& aErr) 
         aErr << error << u'\n' << kUsage;
         return kNoExchange;
     }
+    if (options.help) {
+        aOut << Help();
+        return kAgreed;
+    }
+    std::optional<QString> key;
+    if (const QString error = ReadKey(options, key); !error.isEmpty()) {
+        aErr << error << u'\n';
+        return kNoExchange;
+    }
 
     LoadApiAccess();
     if (options.login)
         GetApiAccess().Login = *options.login;
-    if (options.key)
-        GetApiAccess().Key = *options.key;
+    if (key)
+        GetApiAccess().Key = *key;
     const QString hash = options.hash;
     EnvelopeSources().RestaurantHash = [hash] { return hash; };
     ClientAPI().SetServerIP(options.server);
