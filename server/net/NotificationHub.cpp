@@ -47,6 +47,9 @@ void NotificationHub::accept() {
             fListeners.removeOne(socket);
             socket->deleteLater();
         });
+        // From here on the terminal receives what is published; tests wait for this line.
+        ServerLog(u"Terminál "_s + socket->peerAddress().toString() + u" odebírá oznámení ("_s +
+                  QString::number(fListeners.size()) + u" celkem)"_s);
     }
 }
 

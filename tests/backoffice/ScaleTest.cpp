@@ -1,9 +1,11 @@
 #include "TestSupport.h"
 #include "backoffice/scale/DymoScale.h"
+#include "backoffice/scale/HidApiController.h"
 #include "backoffice/scale/ScaleReport.h"
 
 #include <deque>
 #include <gtest/gtest.h>
+#include <hidapi.h>
 #include <map>
 #include <vector>
 
@@ -105,10 +107,56 @@ protected:
     SimulatedHid hid;
 };
 
-TEST(DymoScaleSystemTest, TheSystemsHidDevicesWithoutAScaleReadZero) {
+// The library's own controller over a device list of the test's: what is plugged into the
+// machine that runs the tests changes nothing.
+TEST(HidApiControllerTest, ReadsTheLibrarysListAndLeavesAScaleItCannotOpen) {
     ScopedWorkDir workDir;
-    TDymoScale scale(nullptr);
-    EXPECT_EQ(scale.GetValue(), 0);
+    char mousePath[] = "/nonexistent/hidraw-mouse";
+    char otherPath[] = "/nonexistent/hidraw-other";
+    char scalePath[] = "/nonexistent/hidraw-scale";
+    hid_device_info scale{};
+    scale.path = scalePath;
+    scale.vendor_id = TDymoScale::kVendorID;
+    scale.product_id = 0x8003;
+    hid_device_info other{};
+    other.path = otherPath;
+    other.vendor_id = TDymoScale::kVendorID;
+    other.product_id = 0x7FFF;
+    hid_device_info mouse{};
+    mouse.path = mousePath;
+    mouse.vendor_id = 0x046D;
+    mouse.product_id = 0xC077;
+    mouse.next = &other;
+
+    bool scaleAttached = false;
+    std::vector<uint16_t> asked;
+    int freed = 0;
+    THidApiController::TEnumeration list{[&](uint16_t aVendorID) {
+                                             asked.push_back(aVendorID);
+                                             other.next = scaleAttached ? &scale : nullptr;
+                                             return &mouse;
+                                         },
+                                         [&](hid_device_info* aList) {
+                                             EXPECT_EQ(aList, &mouse);
+                                             ++freed;
+                                         }};
+    THidApiController controller(list);
+    const std::vector<THidDeviceInfo> devices = controller.Enumerate(TDymoScale::kVendorID);
+    ASSERT_EQ(devices.size(), 2u);
+    EXPECT_EQ(devices[1].Path, u"/nonexistent/hidraw-other"_qs);
+    EXPECT_EQ(devices[1].VendorID, TDymoScale::kVendorID);
+    EXPECT_EQ(devices[1].ProductID, 0x7FFF);
+
+    TDymoScale reader(nullptr, std::make_unique<THidApiController>(list));
+    EXPECT_FALSE(reader.HasScale());
+    EXPECT_EQ(reader.GetValue(), 0);
+    // A scale whose device cannot be opened is left for the next check, without a reading.
+    scaleAttached = true;
+    reader.CheckDevices();
+    EXPECT_FALSE(reader.HasScale());
+    EXPECT_EQ(reader.GetValue(), 0);
+    EXPECT_EQ(asked, std::vector<uint16_t>(3, TDymoScale::kVendorID));
+    EXPECT_EQ(freed, 3);
 }
 
 TEST_F(DymoScaleTest, WithoutAScaleItIsCreatedAndReadsZero) {

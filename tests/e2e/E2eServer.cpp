@@ -47,7 +47,7 @@ E2eServer::~E2eServer() {
 void E2eServer::start() {
     // Its log goes to a file: a pipe nobody drains stops the server once it is full.
     const QString log = fDir.filePath(QStringLiteral("server.log"));
-    const qint64 logStart = QFileInfo(log).size(); // after a restart, only the new lines count
+    fLogStart = QFileInfo(log).size(); // after a restart, only the new lines count
     fProcess.setStandardOutputFile(log, QIODevice::Append);
     fProcess.setStandardErrorFile(log, QIODevice::Append);
     // The server dies with the test program, even when that one crashes.
@@ -66,9 +66,16 @@ void E2eServer::start() {
             throw std::runtime_error("the server is not listening: " + output.toStdString());
         QThread::msleep(50);
         QFile file(log);
-        if (file.open(QIODevice::ReadOnly) && file.seek(logStart))
+        if (file.open(QIODevice::ReadOnly) && file.seek(fLogStart))
             output = QString::fromLocal8Bit(file.readAll());
     }
+}
+
+int E2eServer::listenersTaken() const {
+    QFile file(fDir.filePath(QStringLiteral("server.log")));
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(fLogStart))
+        return 0;
+    return int(QString::fromLocal8Bit(file.readAll()).count(u" odebírá oznámení ("));
 }
 
 void E2eServer::stop() {

@@ -21,11 +21,15 @@ public:
     // Throws when the server does not come up listening.
     void start();
     void stop();
+    // Notification listeners the server has taken in since it was last started, as its log
+    // tells; a listener counts once the server will send it what is published.
+    int listenersTaken() const;
 
 private:
     QTemporaryDir fDir;
     QString fAddress;
     QProcess fProcess;
+    qint64 fLogStart = 0;
     QByteArray fPreviousHome;
     QByteArray fPreviousStore;
     QString fPreviousDir;

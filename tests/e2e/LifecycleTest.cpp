@@ -64,7 +64,7 @@ TEST(Lifecycle, TheWatchdogReconnectsTheNotificationsAfterTheServerRestarts) {
     terminal.server().start();
     watchdog.setInterval(50); // the real timer, without waiting ten seconds for it
     ASSERT_TRUE(WaitUntil([&] { return BroadcastClientAPI().BcastSocketActive(); }, 5000));
-    QTest::qWait(300); // the server takes the new listener in
+    ASSERT_TRUE(WaitUntil([&] { return terminal.server().listenersTaken() >= 1; }, 5000));
 
     QStringList pushed;
     TBroadcastHooks hooks;

@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -55,12 +56,17 @@ TEST(Notifications, ASecondTerminalSeesTheDeskTheFirstOneCloses) {
     SetBroadcastHooks(hooks);
     ASSERT_TRUE(BroadcastClientAPI().OpenBroadcastSession());
     ASSERT_TRUE(WaitFor([] { return BroadcastClientAPI().BcastSocketActive(); }));
-    QThread::msleep(200); // the server takes the listener in
+    ASSERT_TRUE(WaitFor([&] { return server.listenersTaken() >= 1; }));
 
     QTemporaryDir otherTerminal;
-    const QStringList target = {QStringLiteral("--server"), server.address(),
-                                QStringLiteral("--login"),  QStringLiteral("demo"),
-                                QStringLiteral("--key"),    QStringLiteral("demo-key")};
+    const QString keyFile = otherTerminal.filePath(QStringLiteral("api.key"));
+    QFile key(keyFile);
+    ASSERT_TRUE(key.open(QIODevice::WriteOnly));
+    key.write("demo-key\n");
+    key.close();
+    const QStringList target = {QStringLiteral("--server"),   server.address(),
+                                QStringLiteral("--login"),    QStringLiteral("demo"),
+                                QStringLiteral("--key-file"), keyFile};
     ASSERT_EQ(RunProgram(QStringLiteral(TAVERNICA_CLI_PATH),
                          target + QStringList{QStringLiteral("RegisterClient")},
                          otherTerminal.path())

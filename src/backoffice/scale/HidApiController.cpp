@@ -21,17 +21,23 @@ private:
 
 } // namespace
 
-THidApiController::THidApiController() {
+THidApiController::THidApiController()
+    : THidApiController(TEnumeration{[](uint16_t aVendorID) { return hid_enumerate(aVendorID, 0); },
+                                     hid_free_enumeration}) {}
+
+THidApiController::THidApiController(TEnumeration aEnumeration)
+    : fEnumeration(std::move(aEnumeration)) {
     if (hid_init() != 0)
         throw TavernicaError(QStringLiteral("HID zařízení nelze inicializovat"));
 }
 
 std::vector<THidDeviceInfo> THidApiController::Enumerate(uint16_t aVendorID) {
     std::vector<THidDeviceInfo> result;
-    hid_device_info* list = hid_enumerate(aVendorID, 0);
+    hid_device_info* list = fEnumeration.List(aVendorID);
     for (const hid_device_info* info = list; info; info = info->next)
         result.push_back({QString::fromLocal8Bit(info->path), info->vendor_id, info->product_id});
-    hid_free_enumeration(list);
+    if (list)
+        fEnumeration.Free(list);
     return result;
 }
 
