@@ -2,6 +2,7 @@
 
 #include "core/SupportLibrary.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QTimer>
@@ -21,12 +22,49 @@ ModalRunner& modalRunner() {
 
 } // namespace
 
+QString CzechCaption(QMessageBox::StandardButton aButton) {
+    switch (aButton) {
+    case QMessageBox::Yes:
+    case QMessageBox::YesToAll:
+        return QStringLiteral("Ano");
+    case QMessageBox::No:
+    case QMessageBox::NoToAll:
+        return QStringLiteral("Ne");
+    case QMessageBox::Abort:
+    case QMessageBox::Cancel:
+        return QStringLiteral("Zrušit");
+    case QMessageBox::Retry:
+        return QStringLiteral("Opakovat");
+    case QMessageBox::Ignore:
+        return QStringLiteral("Ignorovat");
+    case QMessageBox::Close:
+        return QStringLiteral("Zavřít");
+    default:
+        return QStringLiteral("OK");
+    }
+}
+
+std::unique_ptr<QMessageBox> CreateBox(QWidget* aParent, const Request& aRequest) {
+    auto box = std::make_unique<QMessageBox>(aRequest.icon, QApplication::applicationDisplayName(),
+                                             aRequest.text, aRequest.buttons, aParent);
+    // The terminal's colours and fonts, and keys a finger can hit.
+    box->setStyleSheet(QStringLiteral(
+        "QMessageBox{background:#131313}"
+        "QLabel{color:white;font-family:Dosis;font-size:19px}"
+        "QPushButton{background:#3598DB;color:white;border:none;font-family:Dosis;"
+        "font-size:18px;min-height:%1px;min-width:120px;padding:0 16px}"
+        "QPushButton:pressed{background:#1F6FA3}")
+                           .arg(kButtonHeight));
+    for (QAbstractButton* button : box->buttons())
+        button->setText(CzechCaption(box->standardButton(button)));
+    return box;
+}
+
 QMessageBox::StandardButton Show(QWidget* aParent, const Request& aRequest) {
     if (answerer())
         return answerer()(aRequest);
-    QMessageBox box(aRequest.icon, QApplication::applicationDisplayName(), aRequest.text,
-                    aRequest.buttons, aParent);
-    return static_cast<QMessageBox::StandardButton>(box.exec());
+    const std::unique_ptr<QMessageBox> box = CreateBox(aParent, aRequest);
+    return static_cast<QMessageBox::StandardButton>(box->exec());
 }
 
 QMessageBox::StandardButton Information(QWidget* aParent, const QString& aText) {

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class QDialog;
 class QWidget;
@@ -20,6 +21,12 @@ struct Request {
 
 using Answerer = std::function<QMessageBox::StandardButton(const Request&)>;
 using ModalRunner = std::function<int(QDialog&)>;
+
+// Buttons at least this high: a finger on a touch screen hits them.
+constexpr int kButtonHeight = 54;
+
+// The box as the terminal shows it: Czech captions, its colours, fonts and key sizes.
+std::unique_ptr<QMessageBox> CreateBox(QWidget* aParent, const Request& aRequest);
 
 // Shows the box modally (or asks the test's answerer) and returns the button chosen.
 QMessageBox::StandardButton Show(QWidget* aParent, const Request& aRequest);

@@ -63,6 +63,35 @@ TEST(FrameCalculatorMini, TheDecimalKeyAppendsAComma) {
     EXPECT_EQ(keypad.GetCount(), Extended(1.5));
 }
 
+TEST(FrameCalculatorMini, OnlyAnAmountThatFitsTheFieldCanBeEntered) {
+    TFrameCalculatorMini keypad;
+    keypad.show();
+    keypad.SetDefaultValue(0);
+    keypad.ClearFrame();
+    keypad.SetDefaultValue(0);
+    keypad.RefreshValue();
+    // A hardware keyboard: letters and a second comma are refused, and so is an eighth digit.
+    QTest::keyClicks(keypad.EditInput, u"5a0x0,5,0"_qs);
+    EXPECT_EQ(keypad.EditInput->text(), u"500,50");
+    keypad.ClearFrame();
+    keypad.SetDefaultValue(0);
+    keypad.RefreshValue();
+    QTest::keyClicks(keypad.EditInput, u"123456789"_qs);
+    EXPECT_EQ(keypad.EditInput->text(), u"1234567");
+    EXPECT_LE(keypad.EditInput->fontMetrics().horizontalAdvance(u"9999999,99"_qs),
+              keypad.EditInput->width());
+
+    // The keys stop at the same length.
+    keypad.ClearFrame();
+    for (int key = 0; key < 9; ++key)
+        Press(keypad.Button9);
+    EXPECT_EQ(keypad.EditInput->text(), u"9999999");
+    Press(keypad.ButtonPoint);
+    Press(keypad.ButtonPoint);
+    Press(keypad.Button5);
+    EXPECT_EQ(keypad.EditInput->text(), u"9999999,5");
+}
+
 TEST(FrameCalculatorMini, RowsShareTheHeightKeysKeepTheirWidth) {
     TFrameCalculatorMini keypad;
     keypad.show();

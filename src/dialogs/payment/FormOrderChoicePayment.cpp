@@ -6,6 +6,7 @@
 #include "dialogs/payment/PaymentAmounts.h"
 #include "prints/OrderTicket.h"
 #include "records/DataUser.h"
+#include "screens/MessageBox.h"
 #include "screens/buttons/RestActionButton.h"
 #include "screens/calculator/FrameCalculatorMini.h"
 #include "screens/main/DeskOperations.h"
@@ -243,18 +244,42 @@ void TFormOrderChoicePayment::SetFormEnabled(bool aValue) {
         ButtonPlatbaUcetPodniku->setEnabled(GetUser().IsManager);
 }
 
+bool TFormOrderChoicePayment::ReceivedAmountAccepted() {
+    const Extended received = FrameCalculator->GetCount();
+    const TPaymentAmounts amounts =
+        ComputePaymentAmounts(FrameOrder->GetSumPrizes(false), received);
+    if (received <= 0 || received >= amounts.Total)
+        return true;
+    // The amount is only shown, but one below the total is most likely a slip of the finger.
+    return MessageBox::Confirm(this,
+                               QStringLiteral("Přijatá částka ") + DisplayPrice(received) +
+                                   QStringLiteral(" je nižší než celkem ") +
+                                   DisplayPrice(amounts.Total) +
+                                   QStringLiteral(". Opravdu uhradit?"),
+                               QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
 void TFormOrderChoicePayment::ButtonPlatbaClick() {
+    if (!ReceivedAmountAccepted())
+        return;
     SetFormEnabled(false);
     Log(QStringLiteral("Platba: zahájení!"));
     const int sourceDeskID = SourceFrame && SourceFrame->GetDesk() ? SourceFrame->GetDesk()->ID : 0;
     const TDeskOperations* main = fHooks.MainBill;
     const int mainDeskID = main && main->GetDesk() ? main->GetDesk()->ID : 0;
     Log(QStringLiteral("Platba: ve zdrojovém formuláři zavírám objednávku"));
+    bool paid = false;
     try {
         if (SourceFrame)
-            SourceFrame->CloseOrder(!fSourceIsTransfer, {GetPaymentMethod(), GetOrderType()});
+            paid = SourceFrame->CloseOrder(!fSourceIsTransfer, {GetPaymentMethod(), GetOrderType()});
     } catch (const std::exception& e) {
         Log(QStringLiteral("Platba: CHYBA: ") + QString::fromUtf8(e.what()));
+    }
+    if (!paid) {
+        // No order was created: nothing is printed and the table stays to be paid.
+        Log(QStringLiteral("Platba: objednávka nebyla vytvořena, stůl zůstává k úhradě"));
+        SetFormEnabled(true);
+        return;
     }
     if (GetLocalSeting(QStringLiteral("EnableMap"), false) && fHooks.CloseTable)
         fHooks.CloseTable();
@@ -263,8 +288,7 @@ void TFormOrderChoicePayment::ButtonPlatbaClick() {
         Chyba(order->EETMessage);
     Log(QStringLiteral("Platba: tisknu poslední objednávku"));
     try {
-        const TDataOrder empty;
-        Print(order ? *order : empty);
+        Print(*order);
     } catch (const std::exception& e) {
         Log(QStringLiteral("Platba: CHYBA: ") + QString::fromUtf8(e.what()));
     }

@@ -74,6 +74,8 @@ private:
     TRestActionButton* ChoiceKey(const QString& aName, const QString& aCaption, int aTop);
     QLabel* Caption(const QString& aText, int aLeft, int aTop, int aPixelSize);
     void SetFormEnabled(bool aValue);
+    // A keyed amount below the total is paid only once the waiter confirms it.
+    bool ReceivedAmountAccepted();
 
     QFrame* Panel1;
     TFrameOrder* FrameOrder;

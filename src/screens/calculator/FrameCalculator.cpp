@@ -187,6 +187,13 @@ Extended TFrameCalculator::GetCount() const {
     return GetStrIsFloat(text) && TryStrToFloat(text, count) ? count : 0;
 }
 
+void TFrameCalculator::CalculatorCleared() {
+    SetHalfs(false);
+    // "1" is shown for an empty value: a typed digit replaces it.
+    if (fTypedInput)
+        fTypedInput->MarkCleared();
+}
+
 void TFrameCalculator::ClearFrame() {
     fCalculator.Clear();
     fTypedInput->MarkCleared();

@@ -34,7 +34,7 @@ public:
     void SetActions(TCalculatorActions aActions) { fActions = std::move(aActions); }
 
     void SetValue(const QString& aValue) override;
-    void CalculatorCleared() override { SetHalfs(false); }
+    void CalculatorCleared() override;
     void RefreshValue();
     // The keyed count: the shown text as a number ("." read as ","), else 0.
     Extended GetCount() const;

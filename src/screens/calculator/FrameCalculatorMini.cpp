@@ -1,11 +1,13 @@
 #include "screens/calculator/FrameCalculatorMini.h"
 
+#include "core/Regional.h"
 #include "screens/buttons/RestActionButton.h"
 #include "screens/calculator/TypedInput.h"
 
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QRegularExpressionValidator>
 #include <map>
 
 namespace {
@@ -31,6 +33,14 @@ void SetFill(QWidget& aWidget, const QColor& aColor) {
 
 } // namespace
 
+QRegularExpression TFrameCalculatorMini::AmountPattern() {
+    // The keypad's own key writes a comma; the regional separator is typed as well.
+    const QString separators =
+        QRegularExpression::escape(QStringLiteral(",") + Regional().decimalSeparator);
+    return QRegularExpression(
+        QStringLiteral("^\\d{0,%1}([%2]\\d{0,2})?$").arg(kMaxWholeDigits).arg(separators));
+}
+
 TFrameCalculatorMini::TFrameCalculatorMini(QWidget* aParent) : QFrame(aParent), fCalculator(this) {
     SetFill(*this, Background);
     QFont font(QStringLiteral("Dosis-Medium"));
@@ -52,6 +62,8 @@ TFrameCalculatorMini::TFrameCalculatorMini(QWidget* aParent) : QFrame(aParent), 
     EditInput->setFont(editFont);
     EditInput->setFixedHeight(QFontMetrics(editFont).height() + 4);
     EditInput->setText(u"1"_qs);
+    // A hardware keyboard types an amount only, short enough for the field.
+    EditInput->setValidator(new QRegularExpressionValidator(AmountPattern(), EditInput));
     fTypedInput = new TTypedInput(*EditInput, fCalculator, [this] {
         if (EditInput->text().isEmpty())
             RefreshValue();
@@ -106,6 +118,11 @@ TRestActionButton* TFrameCalculatorMini::MakeKey(const QString& aName, const QSt
 }
 
 void TFrameCalculatorMini::SetValue(const QString& aValue) {
+    if (!AmountPattern().match(aValue).hasMatch()) {
+        // A key past the field's length or a second comma: the value stays as it was.
+        fCalculator.SetValueQuietly(aValue.chopped(1));
+        return;
+    }
     fTypedInput->SetText(aValue);
     RefreshValue();
 }

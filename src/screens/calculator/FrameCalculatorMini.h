@@ -7,6 +7,7 @@
 class TTypedInput;
 
 #include <QFrame>
+#include <QRegularExpression>
 #include <utility>
 #include <vector>
 
@@ -22,6 +23,11 @@ public:
     ~TFrameCalculatorMini() override;
 
     TCalculator& GetCalculator() { return fCalculator; }
+
+    // Whole digits an amount may have: the field shows them whole.
+    static constexpr int kMaxWholeDigits = 7;
+    // Digits and one decimal separator with at most two decimals.
+    static QRegularExpression AmountPattern();
 
     void SetValue(const QString& aValue) override;
     // An empty value shows the default value, or nothing while the default is 0.

@@ -77,6 +77,11 @@ void TFrameProducts::ShowPortion(TRestFoodButton& aButton, const TDataProduct& a
         aButton.SetPrice(aProduct.GetPrice(false, halfs));
 }
 
+void TFrameProducts::ClearCategory() {
+    ClearFrame();
+    fCategory.reset();
+}
+
 void TFrameProducts::ClearFrame() {
     GetProducts().Clear();
     FreeButtons();

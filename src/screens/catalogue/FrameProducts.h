@@ -28,6 +28,8 @@ public:
     // After the half-portion toggle changed.
     void RepaintButtons();
     void ClearFrame();
+    // No category shown: the next one chosen loads even when it is the same again.
+    void ClearCategory();
     TListProducts& GetProducts();
 
     // Where the panel reads the keypad's half-portion toggle.

@@ -11,7 +11,10 @@
 #include "core/Version.h"
 #include "prints/BonTicket.h"
 #include "records/DataUser.h"
+#include "prints/BillCopy.h"
 #include "screens/order/FrameOrder.h"
+
+#include <utility>
 
 TBillView BillView(const TListOrderItems& aItems) {
     TBillView view;
@@ -23,6 +26,10 @@ TBillView BillView(const TListOrderItems& aItems) {
     view.Note = aItems.GetNote();
     return view;
 }
+
+const QString kServerNotAnswering =
+    QStringLiteral("Server neodpovídá. Změny zůstávají v tomto terminálu; odešlete je znovu, "
+                   "až bude server dostupný.");
 
 namespace {
 
@@ -43,6 +50,20 @@ TDeskOperations::TDeskOperations(TFrameOrder& aFrame, TDeskHooks aHooks)
 
 TDeskOperations::~TDeskOperations() = default;
 
+template <class TAction> auto TDeskOperations::WhileBusy(TAction aAction) {
+    ++fBusy;
+    struct TLeave {
+        TDeskOperations& Owner;
+        ~TLeave() {
+            // Lines just sent are still the terminal's own copies: only a whole reload
+            // replaces them; unsent lines are kept by a reload of the sent ones.
+            if (--Owner.fBusy == 0 && std::exchange(Owner.fPushedMeanwhile, false))
+                Owner.RefreshSez(Owner.fFrame.GetItems().Changed());
+        }
+    } leave{*this};
+    return aAction();
+}
+
 QString TDeskOperations::DeskName() const {
     return fDesk ? fDesk->Name.str() : QString();
 }
@@ -53,6 +74,8 @@ void TDeskOperations::AddTimeline(const QString& aText) {
 }
 
 bool TDeskOperations::SetDesk(const TDataDesk* aDesk) {
+    if (Busy())
+        return false;
     if (fFrame.GetItems().Changed())
         CloseDesk(false);
     if (aDesk) {
@@ -139,6 +162,11 @@ void TDeskOperations::RefreshSezOffline(const TClientRequestDeskItems& aRequest,
                                         const QString& aDeskName) {
     if (!aRequest.Response.Status)
         return;
+    if (Busy()) {
+        // The lines under a send or a payment stay as they are; the table is reloaded after it.
+        fPushedMeanwhile = true;
+        return;
+    }
     try {
         TListOrderItems& items = fFrame.GetItems();
         fFrame.SetGroup(0);
@@ -154,12 +182,24 @@ void TDeskOperations::RefreshSezOffline(const TClientRequestDeskItems& aRequest,
 }
 
 void TDeskOperations::CloseDesk(bool aSetStartup) {
-    TListOrderItems& items = fFrame.GetItems();
-    if (!items.Changed()) {
+    if (Busy())
+        return;
+    const TSendResult result = WhileBusy([this] { return SendChanges(); });
+    if (result == TSendResult::NothingToSend) {
         if (aSetStartup)
             SetStartupDesk();
-        return;
+    } else if (result == TSendResult::Sent) {
+        if (aSetStartup && !fDesk->Startup)
+            SetStartupDesk();
+        else
+            RefreshSez(false);
     }
+}
+
+TDeskOperations::TSendResult TDeskOperations::SendChanges() {
+    TListOrderItems& items = fFrame.GetItems();
+    if (!items.Changed())
+        return TSendResult::NothingToSend;
     if (fFrame.GetMode() == TFrameOrderMode::fmNone) {
         try {
             RefreshSez(true);
@@ -169,43 +209,44 @@ void TDeskOperations::CloseDesk(bool aSetStartup) {
         }
     }
     if (!fDesk)
-        return;
+        return TSendResult::NothingToSend;
     AddTimeline(QStringLiteral("Zavřen upravený stůl ") + DeskName());
-    const TDeskContent content = DeskContent(items);
     TClientRequestDesks request;
-    if (!request.ExecuteClose(fDesk->ID, content))
-        return;
+    if (!request.ExecuteClose(fDesk->ID, DeskContent(items))) {
+        Chyba(kServerNotAnswering);
+        return TSendResult::NotAnswering;
+    }
     if (!request.Response.Status) {
         Chyba(request.Response.ErrorMessage);
-        return;
+        return TSendResult::Refused;
     }
-    if (!GetLocalSetingBool(QStringLiteral("WindowMode")))
-        PrintTickets();
+    // The tickets are built from a copy before anything can wait: a print that waits for
+    // its printer lets notifications run.
+    const TBillCopy sent(BillView(items));
     items.ClearChanged();
-    if (aSetStartup && !fDesk->Startup)
-        SetStartupDesk();
-    else
-        RefreshSez(false);
+    if (!GetLocalSetingBool(QStringLiteral("WindowMode")))
+        PrintTickets(sent.View());
+    return TSendResult::Sent;
 }
 
-void TDeskOperations::PrintTickets() {
+void TDeskOperations::PrintTickets(const TBillView& aBill) {
     TDataModuleBonTicket& tickets = GetDataModuleBonTicket();
-    const TBillView bill = BillView(fFrame.GetItems());
     const bool kitchenProduction = GetLocalSetingBool(QStringLiteral("KitchenProduction"));
-    if (tickets.SetOrderItems(bill)) {
+    if (tickets.SetOrderItems(aBill)) {
         if (!kitchenProduction || GetLocalSetingBool(QStringLiteral("ForceBonPrint")))
             tickets.Print();
         if (kitchenProduction)
-            SendBonPrint();
+            SendBonPrint(aBill);
     }
     if (GetLocalSetingBool(QStringLiteral("OtherProductsPrintBons")) &&
-        tickets.SetOrderItemsOther(bill))
+        tickets.SetOrderItemsOther(aBill))
         tickets.PrintOther();
 }
 
-void TDeskOperations::SendBonPrint() {
+void TDeskOperations::SendBonPrint(const TBillView& aBill) {
     TDataModuleBonTicket& tickets = GetDataModuleBonTicket();
-    if (tickets.GetPrintItems().empty())
+    // The kitchen rows again: a print that waited may have built other rows meanwhile.
+    if (!tickets.SetOrderItems(aBill))
         return;
     std::vector<TBonPrintItem> rows;
     for (const auto& item : tickets.GetPrintItems())
@@ -221,62 +262,86 @@ void TDeskOperations::SendBonPrint() {
     }
 }
 
-void TDeskOperations::CloseOrder(bool aSetStartup, const TPaymentChoice& aPayment) {
+bool TDeskOperations::CloseOrder(bool aSetStartup, const TPaymentChoice& aPayment) {
+    if (Busy())
+        return false;
     fLastOrder.ClearData();
     TListOrderItems& items = fFrame.GetItems();
     if (items.Count() == 0) {
         items.Clear();
-        return;
+        return false;
     }
-    try {
-        const QString note = items.GetNote();
-        if (items.Changed())
-            CloseDesk(aSetStartup);
-        TClientRequestOrders request;
-        if (fDesk && request.ExecuteCreateByDesk(fDesk->ID, aPayment.OrderType,
-                                                 aPayment.PaymentMethod, note, GetUser().ID)) {
-            if (request.Response.Status && request.Response.Order) {
-                fLastOrder.Assign(request.Response.Order.get());
-                AddTimeline(QStringLiteral("Platba stolu ") + DeskName() +
-                            QStringLiteral(" za celkem ") + DisplayPrice(fLastOrder.Total));
-                if (GetLocalSetingBool(QStringLiteral("WindowMode")))
-                    PrintTicketsAtPayment(note);
-                if (aSetStartup)
-                    SetStartupDesk();
-                else
-                    RefreshSez(false);
-            } else {
-                Chyba(request.Response.ErrorMessage);
-            }
-        }
-    } catch (const std::exception& e) {
-        Log(e);
+    const bool paid = WhileBusy([&] { return PayDesk(aPayment); });
+    if (paid) {
+        if (aSetStartup)
+            SetStartupDesk();
+        else
+            RefreshSez(false);
     }
     if (fHooks.DeskLeft)
         fHooks.DeskLeft();
+    return paid;
+}
+
+bool TDeskOperations::PayDesk(const TPaymentChoice& aPayment) {
+    if (!fDesk)
+        return false;
+    // The table asked for is the table paid, whatever a send shows meanwhile.
+    const int deskID = fDesk->ID;
+    const QString deskName = DeskName();
+    TListOrderItems& items = fFrame.GetItems();
+    try {
+        const QString note = items.GetNote();
+        const TSendResult sent = SendChanges();
+        if (sent == TSendResult::Refused || sent == TSendResult::NotAnswering) {
+            // Paying now would leave out the lines the server has not taken.
+            Log(QStringLiteral("Platba stolu ") + deskName +
+                QStringLiteral(" odmítnuta: stůl má neodeslané položky"));
+            return false;
+        }
+        TClientRequestOrders request;
+        if (!request.ExecuteCreateByDesk(deskID, aPayment.OrderType, aPayment.PaymentMethod, note,
+                                         GetUser().ID)) {
+            Chyba(kServerNotAnswering);
+            return false;
+        }
+        if (!request.Response.Status || !request.Response.Order) {
+            Chyba(request.Response.ErrorMessage);
+            return false;
+        }
+        fLastOrder.Assign(request.Response.Order.get());
+        AddTimeline(QStringLiteral("Platba stolu ") + deskName + QStringLiteral(" za celkem ") +
+                    DisplayPrice(fLastOrder.Total));
+        if (GetLocalSetingBool(QStringLiteral("WindowMode")))
+            PrintTicketsAtPayment(note);
+        return fLastOrder.Exists;
+    } catch (const std::exception& e) {
+        Log(e);
+        return fLastOrder.Exists;
+    }
 }
 
 void TDeskOperations::PrintTicketsAtPayment(const QString& aNote) {
     TListOrderItems& items = fFrame.GetItems();
-    for (const auto& line : items.Items())
-        line->ClosedCount = 0;
     SetLocalSeting(QStringLiteral("BonNumber"), fLastOrder.Number);
     SetLocalSeting(QStringLiteral("BonNote"), aNote);
+    TBillCopy bill(BillView(items));
+    bill.MarkAllNew();
+    for (const auto& line : items.Items())
+        line->Count = 0;
     TDataModuleBonTicket& tickets = GetDataModuleBonTicket();
-    const TBillView bill = BillView(items);
     const bool kitchenProduction = GetLocalSetingBool(QStringLiteral("KitchenProduction"));
-    if (tickets.SetOrderItems(bill)) {
+    if (tickets.SetOrderItems(bill.View())) {
         if (!kitchenProduction)
             tickets.Print();
         else
-            SendBonPrint();
+            SendBonPrint(bill.View());
     }
     if (GetLocalSetingBool(QStringLiteral("OtherProductsPrintBons")) &&
-        tickets.SetOrderItemsOther(bill))
+        tickets.SetOrderItemsOther(bill.View()))
         tickets.PrintOther();
-    for (const auto& line : items.Items())
-        line->Count = 0;
 }
+
 
 void TDeskOperations::SaveStorno(Extended aCount, Extended aPrice, bool aToWareHouse) {
     if (aCount == 0 || !fDesk)

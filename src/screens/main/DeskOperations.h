@@ -17,6 +17,9 @@ class TTimeline;
 // What the print modules read of a bill.
 TBillView BillView(const TListOrderItems& aItems);
 
+// What the waiter is told when a request of a table operation gets no answer.
+extern const QString kServerNotAnswering;
+
 // What the table operations of a bill tell the window around it.
 struct TDeskHooks {
     TTimeline* Timeline = nullptr;
@@ -40,12 +43,18 @@ public:
     TDeskOperations(TFrameOrder& aFrame, TDeskHooks aHooks);
     ~TDeskOperations();
 
+    // While a send or a payment runs (a print may wait, letting events through), the table
+    // stays as it is: another table, send or payment is refused and a notification for the
+    // table is applied once it ends.
+    bool Busy() const { return fBusy > 0; }
+
     bool SetDesk(const TDataDesk* aDesk);
     void SetStartupDesk();
     void RefreshSez(bool aClosedOnly);
     void RefreshSezOffline(const TClientRequestDeskItems& aRequest, const QString& aDeskName);
     void CloseDesk(bool aSetStartup);
-    void CloseOrder(bool aSetStartup, const TPaymentChoice& aPayment);
+    // True when the order was created: never while lines the server has not taken remain.
+    bool CloseOrder(bool aSetStartup, const TPaymentChoice& aPayment);
     void SaveStorno(Extended aCount, Extended aPrice, bool aToWareHouse);
 
     const TDataDesk* GetDesk() const { return fDesk.get(); }
@@ -57,10 +66,14 @@ private:
     template <class TList, class TDiscounts>
     void ApplyContent(const TList& aLines, const TDiscounts* aDiscounts, const QString& aNote,
                       bool aClosedOnly);
-    void PrintTickets();
+    enum class TSendResult { NothingToSend, Sent, Refused, NotAnswering };
+    TSendResult SendChanges();
+    bool PayDesk(const TPaymentChoice& aPayment);
+    void PrintTickets(const TBillView& aBill);
     void PrintTicketsAtPayment(const QString& aNote);
-    void SendBonPrint();
+    void SendBonPrint(const TBillView& aBill);
     void AddTimeline(const QString& aText);
+    template <class TAction> auto WhileBusy(TAction aAction);
 
     TFrameOrder& fFrame;
     TDeskHooks fHooks;
@@ -68,4 +81,6 @@ private:
     TDataOrder fLastOrder;
     // The note as the last reload left it: a later difference was typed on this terminal.
     QString fNoteAtReload;
+    int fBusy = 0;
+    bool fPushedMeanwhile = false;
 };

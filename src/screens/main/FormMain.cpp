@@ -1,5 +1,6 @@
 #include "screens/main/FormMain.h"
 
+#include "api/ConnectionState.h"
 #include "core/LocalSettings.h"
 #include "records/DataUser.h"
 #include "records/RecordHooks.h"
@@ -11,6 +12,7 @@
 #include "screens/main/MainLifecycle.h"
 #include "screens/main/MainShortcutFilter.h"
 #include "screens/main/MainTableActions.h"
+#include "screens/main/NotAvailableYet.h"
 #include "screens/order/FrameOrder.h"
 #include "screens/summary/FormOrderNote.h"
 #include "screens/summary/FrameDeskNoteSummary.h"
@@ -25,6 +27,8 @@
 namespace {
 
 TFormMain* gFormMain = nullptr;
+const QString kConnectionLost =
+    QStringLiteral("Server neodpovídá – spojení je přerušeno, změny zůstávají v terminálu");
 constexpr int kSectionsTop = 70;
 
 template <typename T> T* Named(QWidget* aParent, const QString& aName) {
@@ -67,6 +71,10 @@ TFormMain::TFormMain(TMainServices aServices, QWidget* aParent) : QWidget(aParen
     });
     RecordHooks::SetCategoriesRefresh([this] { RefreshCategories(); });
     RecordHooks::SetProductsRefresh([this] { RefreshProducts(); });
+    ConnectionState::SetObserver([this](bool aAnswered) {
+        // A request made on a worker thread reports there: the window changes on its own.
+        QMetaObject::invokeMethod(this, [this, aAnswered] { SetConnectionLost(!aAnswered); });
+    });
     fLifecycle = new TMainLifecycle(*this, std::move(aServices));
     new TMainShortcutFilter(*this);
     connect(ButtonLogout, &QAbstractButton::clicked, fLifecycle, &TMainLifecycle::Logout);
@@ -79,6 +87,7 @@ TFormMain::~TFormMain() {
     RecordHooks::SetLogedUserRefresh({});
     RecordHooks::SetCategoriesRefresh({});
     RecordHooks::SetProductsRefresh({});
+    ConnectionState::SetObserver({});
     if (gFormMain == this)
         gFormMain = nullptr;
 }
@@ -192,13 +201,21 @@ void TFormMain::RefreshAccess() {
 }
 
 void TFormMain::SetStatusBar(const QString& aValue) {
-    FrameStatus->SetStatus(aValue, false);
+    fStatusText = aValue;
+    FrameStatus->SetStatus(fConnectionLost ? kConnectionLost : aValue, false);
+}
+
+void TFormMain::SetConnectionLost(bool aLost) {
+    if (aLost == fConnectionLost)
+        return;
+    fConnectionLost = aLost;
+    FrameStatus->SetStatus(aLost ? kConnectionLost : fStatusText, false);
 }
 QString TFormMain::StatusText() const {
     return FrameStatus->LabelStatus()->text();
 }
 void TFormMain::ClearStatus() {
-    FrameStatus->ClearFrame();
+    SetStatusBar(QString());
 }
 
 void TFormMain::RefreshCategories() {
@@ -214,6 +231,9 @@ void TFormMain::ClearScreens() {
     FrameCategories->ClearFrame();
     FrameProducts->ClearFrame();
     FrameOrderSummary->ClearFrame();
+    // The next user starts from "1" without the last user's value or half portion.
+    FrameCalculator->ClearFrame();
+    FrameCalculator->RefreshValue();
     FrameCalculator->setEnabled(false);
 }
 
@@ -230,7 +250,7 @@ void TFormMain::PrepareWorkingScreens() {
 }
 
 void TFormMain::ClearProductCategory() {
-    FrameProducts->ClearFrame();
+    FrameProducts->ClearCategory();
 }
 
 bool TFormMain::BillChanged() const {
@@ -245,16 +265,22 @@ void TFormMain::RefreshMap() {}
 void TFormMain::ButtonUzaverkaClick() {
     if (fBackOffice.ShowUzaverka)
         fBackOffice.ShowUzaverka();
+    else
+        TellNotAvailableYet();
 }
 
 void TFormMain::ButtonInventuraClick() {
     if (fBackOffice.ShowInventura)
         fBackOffice.ShowInventura();
+    else
+        TellNotAvailableYet();
 }
 
 void TFormMain::PrintSlipTicket() {
     if (fBackOffice.PrintSlipTicket)
         fBackOffice.PrintSlipTicket();
+    else
+        TellNotAvailableYet();
 }
 
 void TFormMain::ShowActivity(const QString& aLastActivity, const QString& aInactivity) {

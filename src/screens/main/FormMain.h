@@ -52,6 +52,8 @@ public:
     void StartApplication();
     void RefreshAccess();
     void SetStatusBar(const QString& aValue);
+    // A request went unanswered: the status bar says so until one is answered again.
+    void SetConnectionLost(bool aLost);
     QString StatusText() const;
     void RefreshCategories();
     void RefreshProducts();
@@ -102,6 +104,8 @@ private:
     std::optional<TViewSettings> fAppliedView;
     std::unique_ptr<QObject> fDymoScale;
     bool fDeskOpened = false;
+    QString fStatusText;
+    bool fConnectionLost = false;
     int fSelectedRoom = 0;
     int fPanelMapOthersScroll = 0;
 

@@ -99,11 +99,15 @@ void TMainLifecycle::TimerStartTimer() {
         fServices.OpenBroadcastSession();
 }
 
-void TMainLifecycle::EnterWorkingState() {
+void TMainLifecycle::ShowSignedInStatus() {
     const QString address = fServices.ServerAddress ? fServices.ServerAddress() : QString();
     const int port = fServices.ServerPort ? fServices.ServerPort() : 0;
     fForm.SetStatusBar(QStringLiteral("Připojeno k \"") + address + u':' + QString::number(port) +
                        QStringLiteral("\", přihlášen uživatel \"") + GetUser().Name.str() + u'"');
+}
+
+void TMainLifecycle::EnterWorkingState() {
+    ShowSignedInStatus();
     fForm.GetTimeline().Add(QStringLiteral("Přihlášení uživatele"));
     fForm.PrepareOrderFrame();
     fForm.Desk().SetStartupDesk();
@@ -171,8 +175,12 @@ void TMainLifecycle::Logout() {
 
 void TMainLifecycle::Image3Click() {
     fForm.Keypad().ButtonCloseTable->click();
-    if (fServices.ChipSignIn)
-        fServices.ChipSignIn(&fForm);
+    if (!fServices.ChipSignIn)
+        return;
+    fServices.ChipSignIn(&fForm);
+    // A chip may have signed in another user: rights and name follow at once.
+    ShowSignedInStatus();
+    fForm.RefreshAccess();
 }
 
 void TMainLifecycle::FormClose() {

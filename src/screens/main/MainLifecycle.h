@@ -38,6 +38,7 @@ protected:
 private:
     void CreateScale();
     void EnterWorkingState();
+    void ShowSignedInStatus();
     void SendTimeline();
 
     TFormMain& fForm;

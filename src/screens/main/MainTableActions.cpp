@@ -12,6 +12,7 @@
 #include "screens/catalogue/FrameProducts.h"
 #include "screens/main/DeskOperations.h"
 #include "screens/main/FormMain.h"
+#include "screens/main/NotAvailableYet.h"
 #include "screens/order/FrameOrder.h"
 #include "screens/summary/FormOrderNote.h"
 
@@ -21,17 +22,21 @@ namespace {
 
 void OpenTable(TFormMain& aForm, const QString& aDeskName) {
     TClientRequestDesks request;
-    if (request.ExecuteCreate(aDeskName, GetUser().ID)) {
-        if (request.Response.Status && request.Response.Desk && request.Response.Desk->Exists)
-            aForm.Desk().SetDesk(request.Response.Desk.get());
-        else if (!request.Response.Status)
-            Chyba(request.Response.ErrorMessage);
+    if (!request.ExecuteCreate(aDeskName, GetUser().ID)) {
+        Chyba(kServerNotAnswering);
+        return;
     }
+    if (request.Response.Status && request.Response.Desk && request.Response.Desk->Exists)
+        aForm.Desk().SetDesk(request.Response.Desk.get());
+    else if (!request.Response.Status)
+        Chyba(request.Response.ErrorMessage);
     aForm.SetDeskOpened(true);
     aForm.FormResize();
 }
 
 void CloseTable(TFormMain& aForm) {
+    if (aForm.Desk().Busy())
+        return;
     aForm.Desk().CloseDesk(true);
     aForm.SetDeskOpened(false);
     if (GetLocalSeting(QStringLiteral("EnableMap"), false))
@@ -86,15 +91,31 @@ void PayMainBill(TFormMain& aForm, bool aIsSpeedPay) {
 TCalculatorActions MainTableActions(TFormMain& aForm) {
     TCalculatorActions actions;
     actions.Pay = [&aForm](bool aIsSpeedPay) {
-        aForm.Desk().CloseDesk(false);
-        PayMainBill(aForm, aIsSpeedPay);
+        TDeskOperations& desk = aForm.Desk();
+        if (desk.Busy())
+            return;
+        desk.CloseDesk(false);
+        // The send told the waiter why; a bill the server has not taken is not paid.
+        if (!aForm.BillChanged())
+            PayMainBill(aForm, aIsSpeedPay);
     };
     actions.CloseTable = [&aForm] { CloseTable(aForm); };
     actions.OpenTable = [&aForm](const QString& aDeskName, TOpenTableTarget aTarget) {
-        if (aTarget == TOpenTableTarget::Bill)
+        if (aTarget == TOpenTableTarget::Bill && !aForm.Desk().Busy())
             OpenTable(aForm, aDeskName);
     };
     actions.PrintPreview = [&aForm] { PrintPreview(aForm); };
+    actions.Discount = [](const TDiscountRequest&) -> std::optional<TDiscountChoice> {
+        TellNotAvailableYet();
+        return std::nullopt;
+    };
+    actions.Storno = [](Extended, Extended) {
+        TellNotAvailableYet();
+        return false;
+    };
+    actions.SettingsManager = [] { TellNotAvailableYet(); };
+    actions.MoveItems = [] { TellNotAvailableYet(); };
+    actions.MoveNewItems = [] { TellNotAvailableYet(); };
     actions.EditNote = [&aForm](const TNoteRequest& aRequest) { return EditNote(aForm, aRequest); };
     return actions;
 }

@@ -2,6 +2,9 @@
 
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QFontMetricsF>
+#include <QTextLayout>
+#include <cmath>
 #include <algorithm>
 
 namespace {
@@ -11,12 +14,27 @@ constexpr int kBarHeight = 17;
 constexpr int kLineHeight = 17;
 constexpr int kMaxLines = 5;
 constexpr int kPadding = 8;
+constexpr int kCursorRoom = 6;
 // The bar and the space around the text.
 constexpr int kFrameExtra = 32;
 
-int LineCount(const QString& aText) {
+// The lines the text takes in aWidth: a long paragraph wraps onto several.
+int LineCount(const QString& aText, const QFont& aFont, int aWidth) {
     static const QRegularExpression lineBreak(QStringLiteral("\r\n|\n|\r"));
-    return static_cast<int>(aText.split(lineBreak).size());
+    int lines = 0;
+    for (const QString& paragraph : aText.split(lineBreak)) {
+        QTextLayout layout(paragraph, aFont);
+        layout.setTextOption(QTextOption(Qt::AlignLeft));
+        layout.beginLayout();
+        int wrapped = 0;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(aWidth);
+            ++wrapped;
+        }
+        layout.endLayout();
+        lines += std::max(1, wrapped);
+    }
+    return lines;
 }
 
 } // namespace
@@ -55,7 +73,9 @@ void TFrameDeskNoteSummary::ClearFrame() {
 
 void TFrameDeskNoteSummary::RefreshFrame(const QString& aNote) {
     fMemoText->setPlainText(aNote);
-    const int lines = LineCount(aNote);
+    const int textWidth = width() - 2 * kPadding;
+    // The editor keeps a few pixels of its width for the cursor.
+    const int lines = LineCount(aNote, fMemoText->font(), textWidth - kCursorRoom);
     const bool scrolls = lines > kMaxLines;
     fMemoText->setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     const int textHeight = (scrolls ? kMaxLines : lines) * LineHeight();
@@ -66,7 +86,9 @@ void TFrameDeskNoteSummary::RefreshFrame(const QString& aNote) {
 
 // 17 pixels, unless the font needs more for a whole line.
 int TFrameDeskNoteSummary::LineHeight() const {
-    return std::max(kLineHeight, fMemoText->fontMetrics().lineSpacing());
+    // The editor lays lines out at their exact height: a fraction over a pixel still needs it.
+    const auto spacing = QFontMetricsF(fMemoText->font()).lineSpacing();
+    return std::max(kLineHeight, static_cast<int>(std::ceil(spacing)));
 }
 
 void TFrameDeskNoteSummary::resizeEvent(QResizeEvent* aEvent) {

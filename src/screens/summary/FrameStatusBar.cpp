@@ -43,6 +43,9 @@ TFrameStatusBar::TFrameStatusBar(QWidget* aParent) : QFrame(aParent) {
     connect(fImageMinimize, &TClickableLabel::Clicked, this, [this] { window()->showMinimized(); });
 
     fLabelStatus = new QLabel(this);
+    fLabelStatus->setObjectName(QStringLiteral("LabelStatus"));
+    // The window around sets a style sheet, which a palette of this frame does not outweigh.
+    setStyleSheet(QStringLiteral("QLabel{color:white}"));
     fLabelStatus->move(38, (kHeight - fLabelStatus->fontMetrics().height()) / 2);
 
     fLabelSetConnection = new TClickableLabel(QStringLiteral("nastavit připojení ručně"), this);

@@ -4,6 +4,7 @@
 #include "core/Log.h"
 #include "records/DataUser.h"
 #include "screens/MessageBox.h"
+#include "screens/buttons/RestActionButton.h"
 
 #include <QKeyEvent>
 #include <QVBoxLayout>
@@ -15,12 +16,13 @@ TRFIDLoginFrom* gInstance = nullptr;
 // A login by code alone: the server finds the code's owner.
 constexpr int kUserByCode = 0;
 constexpr int kTitleSize = 24;
+constexpr int kCloseKeyHeight = 54;
 
 } // namespace
 
 TRFIDLoginFrom::TRFIDLoginFrom(QWidget* aParent) : QDialog(aParent) {
     setWindowTitle(QStringLiteral("Přihlášení pomocí čipu"));
-    resize(520, 200);
+    resize(520, 260);
 
     LabelNadpis = new QLabel(QStringLiteral("Načtěte Váš čip..."), this);
     LabelNadpis->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -31,9 +33,21 @@ TRFIDLoginFrom::TRFIDLoginFrom(QWidget* aParent) : QDialog(aParent) {
     Label1 = new QLabel(this);
     Label1->setAlignment(Qt::AlignCenter);
 
+    // A touch screen has no Escape: the key leaves the window with the same user signed in.
+    ButtonClose = new TRestActionButton(this);
+    ButtonClose->setObjectName(QStringLiteral("ButtonClose"));
+    ButtonClose->setText(QStringLiteral("Zavřít"));
+    ButtonClose->SetBackColor(QColor(0x7C, 0x05, 0x23));
+    ButtonClose->SetFontColor(Qt::white);
+    ButtonClose->setFixedHeight(kCloseKeyHeight);
+    // The reader types into the window, never into the key.
+    ButtonClose->setFocusPolicy(Qt::NoFocus);
+    connect(ButtonClose, &QAbstractButton::clicked, this, &QDialog::reject);
+
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(LabelNadpis);
     layout->addWidget(Label1, 1);
+    layout->addWidget(ButtonClose);
     gInstance = this;
 }
 

@@ -3,6 +3,8 @@
 #include <QDialog>
 #include <QLabel>
 
+class TRestActionButton;
+
 // Reads a chip through a reader that types like a keyboard and signs its owner in. The
 // collected code goes to the server as a login by code alone, and the server decides whose
 // chip it is; the terminal keeps no chip codes.
@@ -14,6 +16,7 @@ public:
 
     QLabel* LabelNadpis = nullptr;
     QLabel* Label1 = nullptr;
+    TRestActionButton* ButtonClose = nullptr;
 
 protected:
     void showEvent(QShowEvent* aEvent) override;

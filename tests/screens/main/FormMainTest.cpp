@@ -263,6 +263,55 @@ TEST_F(FormMainTest, OnlyAManagerGetsTheSettingsAndDiscountKeys) {
     }
 }
 
+TEST_F(FormMainTest, ALongTableNoteIsShownOnAllTheLinesItWrapsTo) {
+    Bill().SetNote(QStringLiteral("Krátká"));
+    const int oneLine = DeskNote().height();
+    const QString longNote = QStringLiteral(
+        "Host u okna chce jídlo bez cibule a česneku, pivo až po hlavním chodu a účet zvlášť");
+    Bill().SetNote(longNote);
+    ASSERT_TRUE(DeskNote().isVisible());
+    auto* text = DeskNote().findChild<QPlainTextEdit*>();
+    ASSERT_NE(nullptr, text);
+    EXPECT_GT(DeskNote().height(), oneLine);
+    // Every line the editor wrapped the note to has its room.
+    ASSERT_GT(text->document()->lineCount(), 1);
+    EXPECT_GE(text->height(), text->document()->lineCount() * DeskNote().LineHeight());
+}
+
+TEST_F(FormMainTest, KeysWhoseWindowsAreMissingSayItInsteadOfDoingNothing) {
+    TapProduct(QStringLiteral("Pivo"));
+    QTest::mouseClick(Line(0).ButtonItem, Qt::LeftButton);
+    fForm->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(fForm.get()));
+    const auto one = [&](const std::function<void()>& aPress, const char* aName) {
+        BoxRecorder boxes;
+        aPress();
+        ASSERT_EQ(1u, boxes.boxes.size()) << aName;
+        EXPECT_EQ(QStringLiteral("Tato funkce zatím není na tomto terminálu k dispozici."),
+                  boxes.boxes[0].text)
+            << aName;
+    };
+    one([&] { Keypad().ButtonSleva->click(); }, "Sleva");
+    one([&] { Keypad().ButtonStornoItems->click(); }, "Storno položky");
+    one([&] { Keypad().ButtonMoveItems->click(); }, "Přesun položek");
+    one([&] { Keypad().ButtonSpravce->click(); }, "Správce");
+    one([&] { Part<TRestActionButton>("ButtonUzaverka").click(); }, "Uzávěrka");
+    one([&] { Part<TRestActionButton>("ButtonInventura").click(); }, "Inventura");
+    one([&] { Press(Qt::Key_F5); }, "F5");
+    one([&] { Press(Qt::Key_F8); }, "F8");
+    one([&] { Press(Qt::Key_F9); }, "F9");
+    EXPECT_EQ(1, Bill().GetItems().Count()); // nothing else happened to the bill
+}
+
+TEST_F(FormMainTest, TheStatusBarIsWhiteOnItsDarkBackground) {
+    fForm->SetStatusBar(QStringLiteral("Připojeno k \"127.0.0.1:3333\""));
+    QWidget& bar = Part<QWidget>("FrameStatus");
+    const QRect text = bar.findChild<QLabel*>(QStringLiteral("LabelStatus"))->geometry();
+    const QImage painted = Render(bar);
+    EXPECT_GT(CountColor(painted, text, Qt::white), 20);
+    EXPECT_EQ(0, CountColor(painted, text, Qt::black));
+}
+
 // One scale reporting 1.5 kg.
 class OneReportScale : public THidController {
     class Device : public THidDevice {

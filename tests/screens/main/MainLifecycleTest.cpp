@@ -1,6 +1,7 @@
 #include "screens/main/MainLifecycle.h"
 
 #include "TestSupport.h"
+#include "api/ConnectionState.h"
 #include "WidgetTestSupport.h"
 #include "core/LocalSettings.h"
 #include "prints/report/PrinterList.h"
@@ -83,9 +84,16 @@ TEST_F(MainLifecycleTest, SignInComesFromTheStartTimerOnceTheWindowIsShown) {
     EXPECT_TRUE(calls.formExistedAtSignIn);
     EXPECT_FALSE(form.Lifecycle().TimerStart.isActive());
     EXPECT_TRUE(form.windowTitle().startsWith(QStringLiteral("Tavernica Bar v")));
+    // No server here: the startup table's request went unanswered, and the bar says so until
+    // a request is answered.
+    EXPECT_TRUE(form.StatusText().startsWith(QStringLiteral("Server neodpovídá")))
+        << form.StatusText().toStdString();
+    ConnectionState::Report(true);
     EXPECT_EQ(QStringLiteral("Připojeno k \"127.0.0.41:3333\", přihlášen uživatel \"Petr "
                              "Svoboda\""),
               form.StatusText());
+    ConnectionState::Report(false);
+    EXPECT_TRUE(form.StatusText().startsWith(QStringLiteral("Server neodpovídá")));
     ASSERT_EQ(1u, form.GetTimeline().Entries().size());
     EXPECT_EQ(QStringLiteral("Přihlášení uživatele"), form.GetTimeline().Entries()[0].action);
     EXPECT_EQ(1, calls.broadcastOpens);

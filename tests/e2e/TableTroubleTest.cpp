@@ -1,0 +1,258 @@
+#include "E2eTerminal.h"
+#include "TestSupport.h"
+#include "WidgetTestSupport.h"
+#include "api/ClientRequestDeskItems.h"
+#include "api/ClientRequestOrders.h"
+#include "core/LocalSettings.h"
+#include "dialogs/payment/FormOrderChoicePayment.h"
+#include "prints/BonTicket.h"
+#include "prints/report/PrinterStatus.h"
+#include "records/DataUser.h"
+#include "screens/buttons/RestActionButton.h"
+#include "screens/calculator/FrameCalculator.h"
+#include "screens/calculator/FrameCalculatorMini.h"
+#include "screens/main/DeskOperations.h"
+#include "screens/order/FrameOrder.h"
+#include "signin/rfid/RFIDLoginForm.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QTest>
+#include <gtest/gtest.h>
+
+// A table when things go wrong: a printer that is not ready, a notification or a second tap
+// while a message waits, a send the server refuses, a server that stops answering.
+namespace {
+
+constexpr int kLager = 1;     // bar, 59 Kč
+constexpr int kHermelin = 38; // kitchen, 89 Kč
+
+Extended CountOnServer(int aDeskID) {
+    TClientRequestDeskItems request;
+    Extended count = 0;
+    if (request.ExecuteList(aDeskID) && request.Response.OrderItems)
+        for (const auto& line : *request.Response.OrderItems)
+            count += line->Count;
+    return count;
+}
+
+// Answers every box with OK, running aDuring inside the first one.
+class AnswerWhileShown {
+public:
+    explicit AnswerWhileShown(std::function<void()> aDuring) {
+        MessageBox::SetAnswerer([this, aDuring](const MessageBox::Request& aRequest) {
+            texts << aRequest.text;
+            if (texts.size() == 1)
+                aDuring();
+            return QMessageBox::Ok;
+        });
+    }
+    ~AnswerWhileShown() { MessageBox::SetAnswerer({}); }
+    QStringList texts;
+};
+
+// The first ticket's printer (the kitchen's) is not ready; the next ones are.
+struct FirstPrinterNotReady {
+    FirstPrinterNotReady() {
+        GetDataModuleBonTicket().StatusReader = [asked = 0](const QString&) mutable {
+            return ++asked == 1 ? int(psError) : 0;
+        };
+    }
+    ~FirstPrinterNotReady() { GetDataModuleBonTicket().StatusReader = ReadPrinterStatus; }
+};
+
+} // namespace
+
+TEST(TableTrouble, ANotificationAndASecondTapWhileTheKitchenPrinterWaitsChangeNothing) {
+    E2eTerminal terminal(QStringLiteral("127.0.0.161"));
+    SetLocalSeting(QStringLiteral("OtherProductsPrintBons"), true);
+    terminal.start();
+    terminal.openTable(QStringLiteral("14"));
+    TDeskOperations& desk = terminal.form().Desk();
+    ASSERT_NE(nullptr, desk.GetDesk());
+    const int deskID = desk.GetDesk()->ID;
+    terminal.addProduct(kLager, 2);
+    terminal.addProduct(kHermelin, 1);
+    TListOrderItems& items = terminal.form().Bill().GetItems();
+    const FirstPrinterNotReady kitchenNotReady;
+
+    int linesDuringTheBox = -1;
+    AnswerWhileShown boxes([&] {
+        // The server's notification of the table just sent arrives while the box is open,
+        TClientRequestDeskItems pushed;
+        ASSERT_TRUE(pushed.ExecuteList(deskID));
+        desk.RefreshSezOffline(pushed, QStringLiteral("14"));
+        linesDuringTheBox = items.Count();
+        // and the waiter taps again.
+        terminal.form().Keypad().ButtonCloseTable->click();
+        terminal.form().Keypad().ButtonPlatba->click();
+        QTest::qWait(50);
+    });
+    terminal.form().Keypad().ButtonCloseTable->click();
+
+    ASSERT_FALSE(boxes.texts.isEmpty());
+    EXPECT_TRUE(boxes.texts[0].contains(QStringLiteral("není připavena"))) << boxes.texts[0].toStdString();
+    EXPECT_EQ(1, boxes.texts.size()) << boxes.texts.join(u'|').toStdString();
+    EXPECT_EQ(2, linesDuringTheBox); // the bill stayed as it was sent
+    EXPECT_EQ(3, CountOnServer(deskID)); // sent once
+    EXPECT_FALSE(desk.LastOrder().Exists);
+    // The bar ticket still carries the lines it was asked with.
+    const QStringList printed = terminal.printedFiles();
+    ASSERT_EQ(1, printed.size()) << printed.join(u',').toStdString();
+    const QString bar = PdfText(terminal.server().printsFolder() + u'/' + printed[0]);
+    EXPECT_TRUE(bar.contains(QStringLiteral("ležák 12° 0,5 l"))) << bar.toStdString();
+    EXPECT_TRUE(bar.contains(QStringLiteral("2 Ks"))) << bar.toStdString();
+    EXPECT_TRUE(bar.contains(QStringLiteral("Stůl: 14"))) << bar.toStdString();
+}
+
+// The send before a payment succeeds: the table asked for is paid, not the startup table.
+TEST(TableTrouble, PayingUnsentLinesPaysTheOpenTableWithAllItsLines) {
+    E2eTerminal terminal(QStringLiteral("127.0.0.162"));
+    terminal.start();
+    terminal.openTable(QStringLiteral("15"));
+    TDeskOperations& desk = terminal.form().Desk();
+    ASSERT_NE(nullptr, desk.GetDesk());
+    const int deskID = desk.GetDesk()->ID;
+    terminal.addProduct(kLager, 2);
+    ASSERT_TRUE(terminal.form().Bill().GetItems().Changed());
+
+    BoxRecorder boxes;
+    ASSERT_TRUE(desk.CloseOrder(true, {}));
+    EXPECT_TRUE(boxes.boxes.empty());
+    EXPECT_EQ(deskID, desk.LastOrder().IDDesk);
+    EXPECT_EQ(118, desk.LastOrder().Total);
+    EXPECT_EQ(0, CountOnServer(deskID));
+}
+
+TEST(TableTrouble, ATableWhoseSendIsRefusedIsNotPaid) {
+    E2eTerminal terminal(QStringLiteral("127.0.0.163"));
+    terminal.start();
+    terminal.openTable(QStringLiteral("16"));
+    TDeskOperations& desk = terminal.form().Desk();
+    ASSERT_NE(nullptr, desk.GetDesk());
+    const int deskID = desk.GetDesk()->ID;
+    terminal.addProduct(kLager, 1);
+    desk.CloseDesk(false);
+    TClientRequestOrders other; // another terminal pays the table meanwhile
+    ASSERT_TRUE(other.ExecuteCreateByDesk(deskID, QStringLiteral("NORMAL"), QStringLiteral("CASH"),
+                                          QString(), GetUser().ID));
+    terminal.addProduct(kHermelin, 1);
+
+    BoxRecorder boxes;
+    EXPECT_FALSE(desk.CloseOrder(false, {}));
+    ASSERT_EQ(1u, boxes.boxes.size());
+    EXPECT_EQ(QStringLiteral("Stůl 16 je již uzavřen"), boxes.boxes[0].text);
+    EXPECT_FALSE(desk.LastOrder().Exists);
+    EXPECT_TRUE(terminal.form().Bill().GetItems().Changed()); // the new line is kept
+    EXPECT_EQ(1, terminal.form().Bill().GetItems().Count());
+}
+
+TEST(TableTrouble, AServerThatStopsAnsweringIsToldAndNothingIsPaidOrPrinted) {
+    E2eTerminal terminal(QStringLiteral("127.0.0.164"));
+    terminal.start();
+    terminal.openTable(QStringLiteral("17"));
+    TDeskOperations& desk = terminal.form().Desk();
+    ASSERT_NE(nullptr, desk.GetDesk());
+    terminal.addProduct(kLager, 1);
+    terminal.server().stop();
+    const int printedBefore = terminal.printedFiles().size();
+
+    {
+        BoxRecorder boxes;
+        terminal.form().Keypad().ButtonCloseTable->click();
+        ASSERT_EQ(1u, boxes.boxes.size());
+        EXPECT_EQ(kServerNotAnswering, boxes.boxes[0].text);
+    }
+    EXPECT_TRUE(terminal.form().Bill().GetItems().Changed());
+    ASSERT_TRUE(WaitUntil([&] {
+        return terminal.form().StatusText().startsWith(QStringLiteral("Server neodpovídá"));
+    }, 2000));
+
+    // "Platba" sends first; nothing is sent, so nothing is paid.
+    {
+        BoxRecorder boxes;
+        bool dialogShown = false;
+        ModalAnswer payment([&](QDialog&) {
+            dialogShown = true;
+            return int(QDialog::Rejected);
+        });
+        terminal.form().Keypad().ButtonPlatba->click();
+        EXPECT_FALSE(dialogShown);
+        EXPECT_EQ(1u, boxes.boxes.size());
+    }
+    // "Uhradit" of a dialog already open: no receipt, the dialog stays open.
+    {
+        BoxRecorder boxes;
+        TFormOrderChoicePayment& dialog = GetFormOrderChoicePayment();
+        dialog.SetMainWindowHooks({&desk, {}});
+        dialog.ClearForm();
+        dialog.SetOrderItems(desk);
+        dialog.setResult(0);
+        dialog.ButtonPlatba->click();
+        EXPECT_FALSE(desk.LastOrder().Exists);
+        EXPECT_NE(QDialog::Accepted, dialog.result());
+        EXPECT_TRUE(dialog.ButtonPlatba->isEnabled());
+        EXPECT_EQ(1u, boxes.boxes.size());
+    }
+    EXPECT_EQ(printedBefore, terminal.printedFiles().size());
+
+    // Back again: the next request clears the warning and the line goes out.
+    terminal.server().start();
+    BoxRecorder boxes;
+    terminal.form().Keypad().ButtonCloseTable->click();
+    EXPECT_TRUE(boxes.boxes.empty());
+    EXPECT_FALSE(terminal.form().Bill().GetItems().Changed());
+    ASSERT_TRUE(WaitUntil([&] {
+        return terminal.form().StatusText().startsWith(QStringLiteral("Připojeno"));
+    }, 2000));
+}
+
+TEST(TableTrouble, ReceivedCashBelowTheTotalIsPaidOnlyOnceConfirmed) {
+    E2eTerminal terminal(QStringLiteral("127.0.0.165"));
+    terminal.start();
+    terminal.openTable(QStringLiteral("18"));
+    TDeskOperations& desk = terminal.form().Desk();
+    ASSERT_NE(nullptr, desk.GetDesk());
+    terminal.addProduct(kLager, 2); // 118 Kč
+    desk.CloseDesk(false);
+
+    TFormOrderChoicePayment& dialog = GetFormOrderChoicePayment();
+    dialog.SetMainWindowHooks({&desk, {}});
+    dialog.ClearForm();
+    dialog.SetOrderItems(desk);
+    auto* received = dialog.findChild<TFrameCalculatorMini*>();
+    ASSERT_NE(nullptr, received);
+    for (TRestActionButton* key : {received->Button1, received->Button0, received->Button0})
+        key->click();
+    {
+        BoxRecorder refuse(QMessageBox::No);
+        dialog.ButtonPlatba->click();
+        ASSERT_EQ(1u, refuse.boxes.size());
+        EXPECT_TRUE(refuse.boxes[0].text.contains(QStringLiteral("nižší"))) << refuse.boxes[0].text.toStdString();
+        EXPECT_FALSE(desk.LastOrder().Exists);
+    }
+    BoxRecorder confirm(QMessageBox::Yes);
+    dialog.ButtonPlatba->click();
+    EXPECT_EQ(1u, confirm.boxes.size());
+    EXPECT_TRUE(desk.LastOrder().Exists);
+}
+
+TEST(TableTrouble, TheChipWindowClosesOnATapWithTheSameUserSignedIn) {
+    E2eTerminal terminal(QStringLiteral("127.0.0.166"));
+    terminal.start();
+    const int user = GetUser().ID;
+    bool hadCloseKey = false;
+    ModalAnswer chip([&](QDialog& aDialog) {
+        auto& window = dynamic_cast<TRFIDLoginFrom&>(aDialog);
+        aDialog.show();
+        hadCloseKey = window.ButtonClose && window.ButtonClose->isVisible() &&
+                      window.ButtonClose->height() >= MessageBox::kButtonHeight;
+        QTest::mouseClick(window.ButtonClose, Qt::LeftButton);
+        return aDialog.result();
+    });
+    QTest::mouseClick(terminal.form().findChild<QLabel*>(QStringLiteral("Image3")), Qt::LeftButton);
+    EXPECT_TRUE(hadCloseKey);
+    EXPECT_EQ(user, GetUser().ID);
+    EXPECT_TRUE(GetUser().Exists);
+    EXPECT_FALSE(GetRFIDLoginFrom().isVisible());
+}
