@@ -1,7 +1,6 @@
 #include "TerminalWindows.h"
 
 #include "core/DataFolder.h"
-#include "core/Log.h"
 #include "screens/MessageBox.h"
 
 namespace {
@@ -16,21 +15,12 @@ TMainServices WithSignIn(TMainServices aServices, std::unique_ptr<TFormUsersLogi
     return aServices;
 }
 
-// The terminal runs without its data folder; the failure is only logged.
-void PrepareDataFolder() {
-    try {
-        CreateDataFolder();
-    } catch (const std::exception& error) {
-        Log(error);
-    }
-}
-
 } // namespace
 
 TTerminalWindows::TTerminalWindows(TMainServices aServices)
     : fForm(WithSignIn(std::move(aServices), fSignIn)) {
     fSignIn = std::make_unique<TFormUsersLoginLarge>();
-    PrepareDataFolder();
+    PrepareDataFolder(); // a failure shows the error box; the terminal goes on without it
     fConnectionSeting = std::make_unique<TFormConnectionSeting>();
     fDeviceView = std::make_unique<TFormDeviceView>();
     fRfidLogin = std::make_unique<TRFIDLoginFrom>();

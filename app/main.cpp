@@ -1,6 +1,7 @@
 #include "TerminalWindows.h"
 #include "api/CatalogueDownload.h"
 #include "backoffice/scale/DymoScale.h"
+#include "core/StoreAccess.h"
 #include "core/ViewSettings.h"
 #include "prints/report/PrinterList.h"
 #include "screens/Fonts.h"
@@ -20,6 +21,8 @@ int main(int argc, char** argv) {
     InitView(QGuiApplication::primaryScreen()->size().width());
     LoadApplicationFonts();
     MessageBox::BindSupportLibrary();
+    if (const QString warning = StoreAccessWarning(CheckStoreAccess()); !warning.isEmpty())
+        MessageBox::Error(nullptr, warning);
     InstallCatalogueFetchers();
     InstallNotificationHooks();
     GetPrinterList(); // the printer index settings default to its selected printer

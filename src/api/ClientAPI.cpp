@@ -3,10 +3,10 @@
 #include "api/ClientRequestLoginUser.h"
 #include "api/ClientRequestRegisterClient.h"
 #include "api/DataModuleClientAPI.h"
-#include "api/LogRedactor.h"
 #include "core/Clock.h"
 #include "core/Errors.h"
 #include "core/Log.h"
+#include "core/LogRedactor.h"
 #include "core/SupportLibrary.h"
 #include "data/JsonScanner.h"
 #include "platform/Cp1250.h"
@@ -86,8 +86,9 @@ bool TClientAPI::Exchange(TBlockingClientSocket& aSocket, const QByteArray& aReq
 
     module.SetOperation(TDataModuleClientAPI::SocketOperation::Send);
     const bool written = aSocket.SendAll(cp1250::decode(aRequestString).toUtf8(), kWriteTimeoutMs);
+    if (written)
+        module.SetOperation(TDataModuleClientAPI::SocketOperation::Receive);
 
-    module.SetOperation(TDataModuleClientAPI::SocketOperation::Receive);
     const auto firstData = written ? aSocket.WaitReadable(kFirstDataTimeoutMs)
                                    : TBlockingClientSocket::Wait::Failed;
     switch (firstData) {
@@ -118,7 +119,6 @@ bool TClientAPI::ReadAnswer(TBlockingClientSocket& aSocket, QByteArray& aRespons
     char* const buffer = fReceiveBuffer.get();
     JsonScanner scanner;
     TLogRedactor redactor;
-    bool anyChunk = false;
     for (;;) {
         const qsizetype received = aSocket.Read(buffer, kBufferSize);
         if (received == 0)
@@ -135,7 +135,6 @@ bool TClientAPI::ReadAnswer(TBlockingClientSocket& aSocket, QByteArray& aRespons
             }
             break;
         }
-        anyChunk = true;
         const QByteArrayView whole(buffer, received);
         const qsizetype zero = whole.indexOf('\0');
         const QByteArrayView chunk = zero >= 0 ? whole.first(zero) : whole;
@@ -155,11 +154,8 @@ bool TClientAPI::ReadAnswer(TBlockingClientSocket& aSocket, QByteArray& aRespons
         if (scanner.complete())
             break;
     }
-    // The server closed without a word.
-    if (!anyChunk) {
-        LogNoAnswer(aResponseData);
-        return false;
-    }
+    // A server that closes without a word gave an empty answer: reading it fails and the
+    // call ends as any unreadable answer does.
     Log(u"ClientSocket dostal korektní odpověď: ", QByteArrayView(fLoggedAnswer));
     return true;
 }

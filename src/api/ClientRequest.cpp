@@ -2,10 +2,10 @@
 
 #include "api/ApiAccess.h"
 #include "api/ClientAPI.h"
-#include "api/LogRedactor.h"
 #include "core/DateText.h"
 #include "core/Errors.h"
 #include "core/Log.h"
+#include "core/LogRedactor.h"
 #include "core/Version.h"
 #include "data/JsonRead.h"
 #include "platform/Cp1250.h"
@@ -168,6 +168,6 @@ void TClientRequest::ReportError(const std::exception& aError, const QString& aH
 
 std::span<const JsonValue> TClientRequest::Elements(const JsonValue& aArray) {
     if (!aArray.isArray())
-        throw JsonError(QStringLiteral("Očekáváno pole JSON: ") + aArray.toJson().left(200));
+        throw JsonError(QStringLiteral("Očekáváno pole JSON: ") + json::Excerpt(aArray));
     return aArray.elements();
 }

@@ -4,12 +4,27 @@
 #include "core/Log.h"
 
 #include <QCoreApplication>
+#include <cerrno>
+#include <cstring>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
 
 TDataModuleClientAPI::TDataModuleClientAPI() : fBroadcastSplitter(kMaxMessageSize) {
+    connect(&fClientSocketBroadcast, &QTcpSocket::connected, this,
+            &TDataModuleClientAPI::ClientSocketBroadcastConnected);
     connect(&fClientSocketBroadcast, &QTcpSocket::readyRead, this,
             &TDataModuleClientAPI::ClientSocketBroadcastRead);
     connect(&fClientSocketBroadcast, &QTcpSocket::errorOccurred, this,
             &TDataModuleClientAPI::ClientSocketBroadcastError);
+    // A server that vanished mid-connect would otherwise hold the socket for the system's
+    // two minutes of SYN retries.
+    fBroadcastConnectLimit.setSingleShot(true);
+    fBroadcastConnectLimit.setInterval(kConnectTimeoutMs);
+    connect(&fBroadcastConnectLimit, &QTimer::timeout, this, [this] {
+        if (fClientSocketBroadcast.state() != QAbstractSocket::ConnectedState)
+            fClientSocketBroadcast.abort();
+    });
 }
 
 TDataModuleClientAPI::~TDataModuleClientAPI() = default;
@@ -42,16 +57,27 @@ void TDataModuleClientAPI::ClientSocket1Error() {
 }
 
 bool TDataModuleClientAPI::OpenBroadcast(const QString& aAddress) {
+    fBroadcastConnectLimit.stop();
     fClientSocketBroadcast.abort();
     fBroadcastSplitter = JsonStreamSplitter(kMaxMessageSize);
     fClientSocketBroadcast.connectToHost(aAddress, kBroadcastPort);
-    return BroadcastActive();
+    if (fClientSocketBroadcast.state() == QAbstractSocket::UnconnectedState)
+        return false;
+    if (!BroadcastActive())
+        fBroadcastConnectLimit.start();
+    return true;
 }
 
 bool TDataModuleClientAPI::BroadcastActive() const {
-    const auto state = fClientSocketBroadcast.state();
-    return state == QAbstractSocket::HostLookupState || state == QAbstractSocket::ConnectingState ||
-           state == QAbstractSocket::ConnectedState;
+    return fClientSocketBroadcast.state() == QAbstractSocket::ConnectedState;
+}
+
+void TDataModuleClientAPI::ClientSocketBroadcastConnected() {
+    fBroadcastConnectLimit.stop();
+    if (!EnableKeepAlive(fClientSocketBroadcast.socketDescriptor(), kBroadcastKeepIdleS,
+                         kBroadcastKeepIntervalS, kBroadcastKeepCount))
+        Log(QStringLiteral("Spojení pro oznámení serveru nemá keep-alive: ") +
+            QString::fromLocal8Bit(std::strerror(errno)));
 }
 
 // No framing on this connection: the bytes are buffered and cut into whole JSON values,
@@ -67,6 +93,15 @@ void TDataModuleClientAPI::ClientSocketBroadcastError(QAbstractSocket::SocketErr
 
 namespace {
 TDataModuleClientAPI* gModule = nullptr;
+}
+
+bool EnableKeepAlive(qintptr aSocket, int aIdleS, int aIntervalS, int aCount) {
+    const int fd = int(aSocket);
+    const int on = 1;
+    return fd >= 0 && ::setsockopt(fd, SOL_SOCKET, SO_KEEPALIVE, &on, sizeof on) == 0 &&
+           ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPIDLE, &aIdleS, sizeof aIdleS) == 0 &&
+           ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPINTVL, &aIntervalS, sizeof aIntervalS) == 0 &&
+           ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPCNT, &aCount, sizeof aCount) == 0;
 }
 
 // Made on first use; released with the application object, while sockets may still close.

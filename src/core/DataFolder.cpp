@@ -3,6 +3,7 @@
 #include "core/Errors.h"
 #include "core/LocalSettings.h"
 #include "core/Log.h"
+#include "core/SupportLibrary.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -69,4 +70,15 @@ QString CreateDataFolder() {
     const QString data = GetDataFolder();
     require(QDir().mkpath(data), QStringLiteral("Vytvoření složky"), data);
     return data;
+}
+
+bool PrepareDataFolder() {
+    try {
+        CreateDataFolder();
+        return true;
+    } catch (const std::exception& error) {
+        Log(error);
+        Chyba(ErrorMessage(error));
+        return false;
+    }
 }

@@ -13,3 +13,7 @@ QString GetDataFolder();
 
 // GetDataFolder and then creates the folder with its parents when it is missing.
 QString CreateDataFolder();
+
+// The start-up step: CreateDataFolder, with a failure logged and shown in the error box
+// (Chyba, which the UI binds to its message box). False when the folder is not ready.
+bool PrepareDataFolder();

@@ -5,6 +5,7 @@
 #include "core/NumberText.h"
 #include "core/SupportLibrary.h"
 #include "platform/ProfileFile.h"
+#include "platform/StorePlaces.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -75,8 +76,11 @@ QString storedText(const QString& key) {
 }
 
 void write(const QString& key, const QString& value) {
-    if (!settingsFile().WriteString(kSection, key, value))
-        Log(QStringLiteral("Nastavení %1 se nepodařilo uložit do %2").arg(key, SettingsFilePath()));
+    const ProfileFile file = settingsFile();
+    // The per-user folder does not exist before the first setting is kept.
+    if (!QDir().mkpath(QFileInfo(file.Path()).absolutePath()) ||
+        !file.WriteString(kSection, key, value))
+        Log(QStringLiteral("Nastavení %1 se nepodařilo uložit do %2").arg(key, file.Path()));
 }
 
 void requireType(QStringView key, SettingType type) {
@@ -87,10 +91,7 @@ void requireType(QStringView key, SettingType type) {
 } // namespace
 
 QString SettingsFilePath() {
-    QString folder = qEnvironmentVariable("TAVERNICA_HOME");
-    if (folder.isEmpty())
-        folder = QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).absolutePath();
-    return QDir(folder).filePath(QStringLiteral("Tavernica.ini"));
+    return ChooseSettingsFile(TStorePlaces::FromSystem(), CanWriteFile);
 }
 
 QString GetLocalSeting(const QString& aKey, const QString& aDefault) {

@@ -5,9 +5,11 @@
 #include <functional>
 #include <span>
 
-// The terminal's own settings: section "Seting" of "Tavernica.ini" in the program's folder
-// ($TAVERNICA_HOME when set). Every read and write goes to the file; failures never reach
-// the caller (a read gives the default, a failed write leaves the file as it was).
+// The terminal's own settings: section "Seting" of "Tavernica.ini" in $TAVERNICA_HOME; else
+// in the program's folder when it can be written there (a portable install); else in
+// $XDG_CONFIG_HOME/tavernica (~/.config/tavernica). Every read and write goes to the file;
+// failures never reach the caller (a read gives the default, a failed write leaves the file
+// as it was and is logged).
 QString SettingsFilePath();
 
 QString GetLocalSeting(const QString& aKey, const QString& aDefault);

@@ -3,14 +3,16 @@
 #include "core/Clock.h"
 #include "core/DateText.h"
 #include "core/Errors.h"
+#include "core/LogRedactor.h"
 #include "core/SupportLibrary.h"
 #include "platform/Cp1250.h"
 
 #include <QDir>
 #include <QFile>
 
+// Error texts may quote a record with a user's code or chip: hidden as the transport hides them.
 void Log(const QString& message) {
-    SaveLog(message);
+    SaveLog(RedactSecrets(message));
 }
 
 void Log(QStringView headline, QStringView text) {
@@ -32,12 +34,17 @@ QString ErrorReportText(const std::exception& error) {
     return QStringLiteral(". ") + ErrorMessage(error);
 }
 
+// Called from error paths, timers and worker threads: a throw here would end the program.
 void SaveErrorLog(const QString& message) {
-    const QString record = message.isEmpty() ? QString()
-                                             : u'[' + RegionalDateTimeText(Clock::Now()) +
-                                                   QStringLiteral("] ") + message;
-    QFile file(QDir::current().filePath(QStringLiteral("error.log")));
-    if (!file.open(QIODevice::Append) ||
-        file.write(cp1250::encode(QString(record + QStringLiteral("\r\n")))) < 0)
-        throw TavernicaError(QStringLiteral("Nelze zapsat error.log: ") + file.errorString());
+    try {
+        const QString record = message.isEmpty()
+                                   ? QString()
+                                   : u'[' + RegionalDateTimeText(Clock::Now()) +
+                                         QStringLiteral("] ") + RedactSecrets(message);
+        QFile file(QDir::current().filePath(QStringLiteral("error.log")));
+        if (!file.open(QIODevice::Append) ||
+            file.write(cp1250::encode(QString(record + QStringLiteral("\r\n")))) < 0)
+            SaveLog(QStringLiteral("Nelze zapsat error.log: ") + file.errorString());
+    } catch (...) {
+    }
 }

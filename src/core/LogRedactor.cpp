@@ -1,4 +1,4 @@
-#include "api/LogRedactor.h"
+#include "core/LogRedactor.h"
 
 #include <algorithm>
 #include <array>

@@ -40,5 +40,9 @@ void OperationLogFile::Reopen(const QDate& aDay, QByteArrayView aFolder) {
     fDay = aDay;
     fFolder = aFolder.toByteArray();
     const QByteArray path = fFolder + '/' + OperationLogFileName(aDay).toLocal8Bit();
-    fFile = ::open(path.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    // The day's lines name users and tables: for the terminal's own account only, also a
+    // file an earlier version created readable by all.
+    fFile = ::open(path.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    if (fFile >= 0)
+        ::fchmod(fFile, 0600);
 }

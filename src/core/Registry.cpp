@@ -1,5 +1,6 @@
 #include "core/Registry.h"
 
+#include "core/Log.h"
 #include "platform/MachineStore.h"
 
 QString LoadRegistry(const QString& aName) {
@@ -7,5 +8,6 @@ QString LoadRegistry(const QString& aName) {
 }
 
 void SaveRegistry(const QString& aName, const QString& aValue) {
-    WriteMachineValue(aName, aValue);
+    if (!WriteMachineValue(aName, aValue))
+        Log(QStringLiteral("Hodnotu %1 se nepodařilo uložit do %2").arg(aName, MachineStorePath()));
 }

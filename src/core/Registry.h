@@ -7,5 +7,6 @@
 // Empty text when the value does not exist.
 QString LoadRegistry(const QString& aName);
 
-// Writes nothing, without an error, when the machine-wide store cannot be written.
+// Writes nothing, without an error, when the machine-wide store cannot be written; the
+// operation log tells.
 void SaveRegistry(const QString& aName, const QString& aValue);

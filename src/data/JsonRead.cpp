@@ -2,6 +2,7 @@
 
 #include "core/DateText.h"
 #include "core/Errors.h"
+#include "core/LogRedactor.h"
 #include "data/Data.h"
 
 namespace json {
@@ -28,9 +29,13 @@ bool ReadPairs(TData& record, const JsonValue& object, const PairVisitor& visit,
     }
 }
 
+QString Excerpt(const JsonValue& value) {
+    return RedactSecrets(value.toJson()).left(200);
+}
+
 const JsonValue& Object(const JsonValue& value) {
     if (!value.isObject())
-        throw JsonError(QStringLiteral("Očekáván objekt JSON: ") + value.toJson().left(200));
+        throw JsonError(QStringLiteral("Očekáván objekt JSON: ") + Excerpt(value));
     return value;
 }
 

@@ -25,6 +25,9 @@ void ForEachPair(const JsonValue& object, const PairVisitor& visit);
 bool ReadPairs(TData& record, const JsonValue& object, const PairVisitor& visit,
                const ErrorReport& onError = {});
 
+// The start of a value's JSON text for an error message, secret values hidden.
+QString Excerpt(const JsonValue& value);
+
 // A nested object, or JsonError.
 const JsonValue& Object(const JsonValue& value);
 // A required key, or JsonError.

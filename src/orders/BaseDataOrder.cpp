@@ -187,7 +187,7 @@ void TBaseDataOrder::ReadItems(const JsonValue& aItems) {
     Items = std::make_shared<TOrderItems>();
     try {
         if (!aItems.isArray())
-            throw JsonError(QStringLiteral("Očekáváno pole JSON: ") + aItems.toJson().left(200));
+            throw JsonError(QStringLiteral("Očekáváno pole JSON: ") + json::Excerpt(aItems));
         for (const JsonValue& element : aItems.elements()) {
             auto item = std::make_unique<TBaseDataOrderItem>();
             if (item->Assign(element))

@@ -1,6 +1,7 @@
 #include "platform/MachineStore.h"
 
 #include "platform/ProfileFile.h"
+#include "platform/StorePlaces.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -9,23 +10,22 @@ namespace {
 
 constexpr QStringView kSection = u"Tavernica";
 
-ProfileFile store() {
-    return ProfileFile(MachineStorePath(), ProfileFile::Access::OwnerOnly);
+ProfileFile store(const QString& path) {
+    return ProfileFile(path, ProfileFile::Access::OwnerOnly);
 }
 
 } // namespace
 
 QString MachineStorePath() {
-    const QString path = qEnvironmentVariable("TAVERNICA_MACHINE_STORE");
-    return path.isEmpty() ? QStringLiteral("/var/lib/tavernica/machine.ini") : path;
+    return ChooseMachineStore(TStorePlaces::FromSystem(), CanWriteFile);
 }
 
 QString ReadMachineValue(const QString& aName) {
-    return store().ReadString(kSection, aName, QString());
+    return store(MachineStorePath()).ReadString(kSection, aName, QString());
 }
 
-void WriteMachineValue(const QString& aName, const QString& aValue) {
-    const ProfileFile file = store();
-    if (QDir().mkpath(QFileInfo(file.Path()).absolutePath()))
-        file.WriteString(kSection, aName, aValue);
+bool WriteMachineValue(const QString& aName, const QString& aValue) {
+    const ProfileFile file = store(MachineStorePath());
+    return QDir().mkpath(QFileInfo(file.Path()).absolutePath()) &&
+           file.WriteString(kSection, aName, aValue);
 }

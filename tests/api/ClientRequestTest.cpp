@@ -93,6 +93,7 @@ TEST_F(ClientRequestTest, AnswersAreJudgedTheSameForEveryCall) {
         {uR"([{"status":true}])", false, false, false, true, 0, u"Unknown error"},
         {u"Service unavailable", false, false, false, true, 0, u"Unknown error"},
         {uR"({"status":tr)", false, false, false, true, 0, u"Unknown error"},
+        {u"", false, false, false, true, 0, u"Unknown error"}, // accepted, closed, no word
     };
     for (const Case& c : cases) {
         Answer({QString::fromUtf16(c.answer)});

@@ -1,4 +1,5 @@
 #include "ApiTestSupport.h"
+#include "RawListener.h"
 #include "api/BroadcastNotifications.h"
 #include "api/ClientRequestDeskItems.h"
 #include "api/DataModuleClientAPI.h"
@@ -8,6 +9,10 @@
 #include <QElapsedTimer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -132,4 +137,71 @@ TEST_F(Notifications, JoinedAndSplitMessagesAllArriveAndTheSessionReopens) {
     peer->write(Notification(u"Stůl 5"_qs));
     peer->flush();
     ASSERT_TRUE(WaitFor([&] { return fApplied.size() == 4; }));
+}
+
+namespace {
+
+int SocketOption(int level, int name) {
+    int value = -1;
+    socklen_t size = sizeof value;
+    const int fd = int(DataModuleClientAPI().BroadcastSocketDescriptor());
+    return ::getsockopt(fd, level, name, &value, &size) == 0 ? value : -1;
+}
+
+} // namespace
+
+// A server that loses power stays "connected" on this side: only keep-alive probes find
+// out, and they must do so well before the system's two hours.
+TEST_F(Notifications, ASilentServerIsWatchedByShortKeepAliveProbes) {
+    const QHostAddress address(u"127.0.0.38"_qs);
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(address, TDataModuleClientAPI::kBroadcastPort));
+    ClientAPI().SetServerIP(address.toString());
+    ClientAPI().Open();
+    ASSERT_TRUE(BroadcastClientAPI().OpenBroadcastSession());
+    ASSERT_TRUE(WaitFor([] { return BroadcastClientAPI().BcastSocketActive(); }));
+    ASSERT_TRUE(WaitFor([&] { return server.hasPendingConnections(); }));
+    std::unique_ptr<QTcpSocket> silent(server.nextPendingConnection());
+
+    EXPECT_EQ(SocketOption(SOL_SOCKET, SO_KEEPALIVE), 1);
+    const int idle = SocketOption(IPPROTO_TCP, TCP_KEEPIDLE);
+    const int interval = SocketOption(IPPROTO_TCP, TCP_KEEPINTVL);
+    const int count = SocketOption(IPPROTO_TCP, TCP_KEEPCNT);
+    EXPECT_GT(idle, 0);
+    EXPECT_GT(interval, 0);
+    EXPECT_GT(count, 0);
+    EXPECT_LE(idle + interval * count, 15) << idle << " " << interval << " " << count;
+    QThread::msleep(100);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(BroadcastClientAPI().BcastSocketActive()) << "silence alone ends nothing";
+}
+
+// A server that vanishes mid-connect (here: a listener whose backlog is full, so the
+// connection never completes) must not count as a session, and the attempt is given up.
+TEST_F(Notifications, AConnectionThatNeverCompletesIsNotActiveAndIsGivenUp) {
+    RawListener listener("127.0.0.39", TDataModuleClientAPI::kBroadcastPort, 0);
+    ASSERT_TRUE(listener.Listening());
+    const int filler = ConnectPlain("127.0.0.39", TDataModuleClientAPI::kBroadcastPort);
+    ASSERT_GE(filler, 0);
+    ClientAPI().SetServerIP(u"127.0.0.39"_qs);
+    ClientAPI().Open();
+
+    QElapsedTimer elapsed;
+    elapsed.start();
+    EXPECT_TRUE(BroadcastClientAPI().OpenBroadcastSession()) << "the attempt is under way";
+    QThread::msleep(300);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(DataModuleClientAPI().BroadcastState(), QAbstractSocket::ConnectingState);
+    EXPECT_FALSE(BroadcastClientAPI().BcastSocketActive());
+    ASSERT_TRUE(WaitFor([] {
+        return DataModuleClientAPI().BroadcastState() == QAbstractSocket::UnconnectedState;
+    }));
+    EXPECT_LT(elapsed.elapsed(), 4500);
+    EXPECT_FALSE(BroadcastClientAPI().BcastSocketActive());
+
+    // Room in the backlog again: the watchdog's next attempt gets through.
+    ::close(listener.Accept(1000));
+    ::close(filler);
+    ASSERT_TRUE(BroadcastClientAPI().OpenBroadcastSession());
+    EXPECT_TRUE(WaitFor([] { return BroadcastClientAPI().BcastSocketActive(); }));
 }

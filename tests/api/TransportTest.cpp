@@ -1,3 +1,4 @@
+#include "RawListener.h"
 #include "ScriptedPeer.h"
 #include "TestSupport.h"
 #include "api/ClientAPI.h"
@@ -6,6 +7,7 @@
 #include "platform/Cp1250.h"
 
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
@@ -115,6 +117,23 @@ TEST_F(Transport, ACutAtTheFirstZeroByteOfAChunk) {
     QByteArray response;
     ASSERT_TRUE(ClientAPI().Call(kRequest, response));
     EXPECT_EQ(response, QByteArray(R"({"a":1})"));
+}
+
+TEST_F(Transport, ASendThePeerResetsIsLoggedAsASend) {
+    RawListener listener("127.0.0.35", kPeerPort, 4);
+    ASSERT_TRUE(listener.Listening());
+    std::thread peer([&listener] {
+        const int connection = listener.Accept(5000);
+        RawListener::WaitForData(connection, 5000); // the client is sending by now
+        RawListener::Reset(connection);
+    });
+    ClientAPI().SetServerIP(u"127.0.0.35"_qs);
+    QByteArray response;
+    // Far more than the socket buffers take, so the write is still going on at the reset.
+    EXPECT_FALSE(ClientAPI().Call(QByteArray(32 * 1024 * 1024, ' '), response));
+    peer.join();
+    EXPECT_EQ(LogCount(u", ErrorEvent:1"_qs), 1);
+    EXPECT_EQ(LogCount(u", ErrorEvent:2"_qs), 0);
 }
 
 TEST_F(Transport, NobodyListeningIsLoggedAndFalse) {

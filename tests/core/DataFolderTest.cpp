@@ -105,3 +105,18 @@ TEST_F(DataFolder, BackupInTheWayFailsNowAndIsCleanedUpAtTheNextStart) {
     EXPECT_FALSE(isDir(previous()));
     EXPECT_EQ(ReadTextFile(backup() + u"/older.txt"), u"older"_qs);
 }
+
+TEST_F(DataFolder, AFailedMigrationAtStartShowsTheErrorBoxOnce) {
+    makeFile(previous() + u"/db.sqlite", "data");
+    makeFile(backup() + u"/older.txt", "older");
+    MessageRecorder boxes;
+
+    EXPECT_FALSE(PrepareDataFolder());
+    ASSERT_EQ(boxes.messages.size(), 1u);
+    EXPECT_EQ(boxes.messages[0].first, MessageKind::Error);
+    EXPECT_TRUE(boxes.messages[0].second.contains(previous()))
+        << boxes.messages[0].second.toStdString();
+
+    EXPECT_TRUE(PrepareDataFolder()); // the next start finishes the migration
+    EXPECT_EQ(boxes.messages.size(), 1u);
+}

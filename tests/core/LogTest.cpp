@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <stdexcept>
+#include <sys/stat.h>
 
 TEST(SupportLibrary, OperationLogCarriesTheMonthMarker) {
     EXPECT_EQ(OperationLogFileName(QDate(2026, 12, 14)), u"Tavernica_2026-12-14.log"_qs);
@@ -95,4 +97,33 @@ TEST(ErrorLog, AppendsStampedRecordsAndEmptyLines) {
     Clock::Reset();
     EXPECT_EQ(ReadTextFile(dir.file(u"error.log"_qs)),
               u"[7.3.2025 9:05:01] první chyba\r\n\r\n[7.3.2025 9:05:01] druhá\r\n"_qs);
+}
+
+TEST(ErrorLog, AnUnwritableFileIsNotedInTheOperationLogInstead) {
+    ScopedWorkDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir(u"error.log"_qs)); // cannot be opened as a file
+    EXPECT_NO_THROW(SaveErrorLog(u"chyba synchronizace"_qs));
+    EXPECT_EQ(ReadLogLines().filter(u"Nelze zapsat error.log"_qs).size(), 1);
+}
+
+TEST(Logs, SecretValuesAreHiddenAndTheDayLogIsTheOwnersOnly) {
+    ScopedWorkDir dir;
+    const QString path = dir.file(OperationLogFileName(DatePart(Clock::Now())));
+    QFile earlier(path); // left readable by all by an earlier version
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.close();
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0644), 0);
+
+    const QString record = uR"(Očekáván objekt JSON: {"name":"Eva","pin":"0042","chip":"A1B2"})"_qs;
+    Log(record);
+    Log(std::runtime_error(record.toStdString()));
+    SaveErrorLog(record);
+    const QString logs = ReadLogLines().join(u'\n') + ReadTextFile(dir.file(u"error.log"_qs));
+    EXPECT_EQ(logs.count(uR"({"name":"Eva","pin":"***","chip":"***"})"_qs), 3)
+        << logs.toStdString();
+    EXPECT_FALSE(logs.contains(u"0042"_qs) || logs.contains(u"A1B2"_qs));
+
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
 }

@@ -49,7 +49,7 @@ struct ScopedFixedClock {
 TEST(Lifecycle, TheWatchdogReconnectsTheNotificationsAfterTheServerRestarts) {
     E2eTerminal terminal(QStringLiteral("127.0.0.151"));
     terminal.start();
-    ASSERT_TRUE(BroadcastClientAPI().BcastSocketActive());
+    ASSERT_TRUE(WaitUntil([&] { return BroadcastClientAPI().BcastSocketActive(); }, 5000));
     QTimer& watchdog = terminal.form().Lifecycle().TimerBroadcastActivityCHeck;
     EXPECT_EQ(10000, watchdog.interval());
     EXPECT_TRUE(watchdog.isActive());

@@ -68,6 +68,20 @@ TEST_F(UserTest, BadIdClearsAndLogs) {
     EXPECT_TRUE(ReadTextFile(fDir.file(u"error.log"_qs)).contains(u"'abc' is not a valid"_qs));
 }
 
+TEST_F(UserTest, AFailedReadKeepsCodeAndChipOutOfTheLogs) {
+    TDataUser user;
+    EXPECT_FALSE(user.Assign(
+        Json(uR"({"bar_user_id":"abc","name":"Karel","pin":"0042","chip":"A1B2C3"})"_qs)));
+    EXPECT_TRUE(LogHasLine(
+        uR"(Obsah JSONu: {"bar_user_id":"abc","name":"Karel","pin":"***","chip":"***"})"_qs));
+    // A value that is not an object quotes the record in the error itself.
+    EXPECT_FALSE(user.Assign(Json(uR"([{"pin":4711,"chip":"A1B2C3"}])"_qs)));
+    const QString logs = ReadLogLines().join(u'\n') + ReadTextFile(fDir.file(u"error.log"_qs));
+    EXPECT_TRUE(logs.contains(uR"([{"pin":"***","chip":"***"}])"_qs)) << logs.toStdString();
+    for (const QString secret : {u"0042"_qs, u"4711"_qs, u"A1B2C3"_qs})
+        EXPECT_FALSE(logs.contains(secret)) << secret.toStdString();
+}
+
 TEST_F(UserTest, LabelFollowsTheSignedInUser) {
     TDataUser& user = GetUser();
     ASSERT_TRUE(user.Assign(Json(uR"({"bar_user_id":3,"name":"Petr"})"_qs)));

@@ -1,0 +1,76 @@
+#include "core/LocalAddress.h"
+
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kHeader =
+    u"Iface\tDestination\tGateway \tFlags\tRefCnt\tUse\tMetric\tMask\t\tMTU\tWindow\tIRTT\n"_qs;
+
+// One line of /proc/net/route.
+QString Route(const char* iface, const char* destination, const char* flags, int metric,
+              const char* mask) {
+    return QStringLiteral("%1\t%2\t0101A8C0\t%3\t0\t0\t%4\t%5\t0\t0\t0\n")
+        .arg(QLatin1String(iface), QLatin1String(destination), QLatin1String(flags))
+        .arg(metric)
+        .arg(QLatin1String(mask));
+}
+
+QString Default(const char* iface, int metric = 100) {
+    return Route(iface, "00000000", "0003", metric, "00000000");
+}
+
+const TLocalInterface kLo{u"lo"_qs, true, true, {u"127.0.0.1"_qs}};
+const TLocalInterface kDocker{u"docker0"_qs, true, false, {u"172.17.0.1"_qs}};
+const TLocalInterface kEth{u"eth0"_qs, true, false, {u"192.168.1.23"_qs}};
+const TLocalInterface kWlan{u"wlan0"_qs, true, false, {u"10.0.0.5"_qs}};
+const TLocalInterface kDownEth{u"eth1"_qs, false, false, {u"192.168.7.2"_qs}};
+const TLocalInterface kNoAddress{u"eth2"_qs, true, false, {}};
+
+} // namespace
+
+// No case looks at the host name: on Debian it resolves to 127.0.1.1.
+TEST(LocalAddress, TheDefaultRouteChoosesTheInterfaceElseTheFirstOneUp) {
+    const struct {
+        const char* label;
+        QList<TLocalInterface> interfaces;
+        QString routes;
+        QString address;
+    } cases[] = {
+        {"stock machine",
+         {kLo, kEth},
+         kHeader + Default("eth0") + Route("eth0", "0001A8C0", "0001", 100, "00FFFFFF"),
+         u"192.168.1.23"_qs},
+        {"a bridge listed before the routed interface",
+         {kLo, kDocker, kWlan},
+         kHeader + Route("docker0", "000011AC", "0001", 0, "0000FFFF") + Default("wlan0"),
+         u"10.0.0.5"_qs},
+        {"the lowest metric wins",
+         {kLo, kWlan, kEth},
+         kHeader + Default("wlan0", 600) + Default("eth0", 100),
+         u"192.168.1.23"_qs},
+        {"a default route that is not up",
+         {kLo, kDocker, kEth},
+         kHeader + Route("eth0", "00000000", "0002", 100, "00000000"),
+         u"172.17.0.1"_qs},
+        {"no route table", {kLo, kDownEth, kNoAddress, kEth}, QString(), u"192.168.1.23"_qs},
+        {"routed interface down",
+         {kLo, kDownEth, kWlan},
+         kHeader + Default("eth1"),
+         u"10.0.0.5"_qs},
+        {"only loopback", {kLo}, kHeader, u"127.0.0.1"_qs},
+        {"nothing at all", {}, u"garbage"_qs, u"127.0.0.1"_qs},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ChooseLocalAddress(c.interfaces, c.routes), c.address) << c.label;
+}
+
+TEST(LocalAddress, TheSearchPrefixFromTheEnvironmentWins) {
+    for (const QString& prefix : {u"127.0.0."_qs, u"127.0.0"_qs}) {
+        ScopedEnv lan("TAVERNICA_LAN_PREFIX", prefix);
+        EXPECT_EQ(GetLocalIP(false), u"127.0.0."_qs);
+        EXPECT_EQ(GetLocalIP(true), u"127.0.0.1"_qs);
+    }
+}
