@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -310,6 +311,26 @@ TEST_F(FormMainTest, TheStatusBarIsWhiteOnItsDarkBackground) {
     const QImage painted = Render(bar);
     EXPECT_GT(CountColor(painted, text, Qt::white), 20);
     EXPECT_EQ(0, CountColor(painted, text, Qt::black));
+}
+
+TEST_F(FormMainTest, EscapeInTheNoteDialogKeepsTheTypedNote) {
+    // The dialog runs for real here: Escape reaches it as a keyboard would send it.
+    ModalAnswer realDialog([](QDialog& aDialog) {
+        auto& dialog = dynamic_cast<TFormOrderNote&>(aDialog);
+        QTimer::singleShot(0, &dialog, [&dialog] {
+            QTest::keyClicks(dialog.MemoText(), QStringLiteral("Bez cibule"));
+            QTest::keyClick(dialog.MemoText(), Qt::Key_Escape);
+            QTest::keyClick(&dialog, Qt::Key_Escape);
+            QTimer::singleShot(50, &dialog, [&dialog] { dialog.ButtonClose()->click(); });
+        });
+        return dialog.exec();
+    });
+    TapProduct(QStringLiteral("Pivo"));
+    QTest::mouseClick(Line(0).ButtonItem, Qt::LeftButton);
+    Bill().CheckAll(false); // the table's note
+    ASSERT_TRUE(Keypad().ButtonPoznamka->isEnabled());
+    Keypad().ButtonPoznamka->click();
+    EXPECT_EQ(QStringLiteral("Bez cibule"), Bill().GetItems().GetNote());
 }
 
 // One scale reporting 1.5 kg.
