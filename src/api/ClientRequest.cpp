@@ -2,6 +2,7 @@
 
 #include "api/ApiAccess.h"
 #include "api/ClientAPI.h"
+#include "api/ConnectionState.h"
 #include "core/DateText.h"
 #include "core/Errors.h"
 #include "core/Log.h"
@@ -98,7 +99,9 @@ bool TClientRequest::Run(TResponseStatus& aResponse, const Call& aCall) {
         if (aCall.Log == CallLog::Full)
             Log(aCall.Preparing);
         QByteArray response;
-        if (!Send(aCall.Build(), response)) {
+        const bool answered = Send(aCall.Build(), response);
+        ConnectionState::Report(answered);
+        if (!answered) {
             if (aCall.Log == CallLog::Full)
                 Log(QStringLiteral("Volání nevrátilo korektní odpověd, zřejmě došlo k chybě"));
             return false;
