@@ -97,11 +97,20 @@ JsonValue HandleCreateOrderByDesk(RequestContext& context) {
 }
 
 // Cancels an order of the open day with a counter-order of negated items and total, so the
-// day's sums net out.
+// day's sums net out. Only a manager may; each cancelled item is recorded with that user and
+// whether it went back into stock.
 JsonValue HandleStornoOrder(RequestContext& context) {
+    const JsonFields& f = context.fields();
     DeskStore desks(context.database());
     OrderStore orders(context.database());
-    const std::optional<OrderRow> original = orders.order(context.fields().integer(u"order_id"));
+    const int orderId = f.integer(u"order_id");
+    const int userId = f.integer(u"user_id");
+    const bool toWarehouse = f.flag(u"to_warehouse");
+    const UserRow user = RequireUser(context, userId);
+    if (!user.isManager)
+        throw RequestError(ErrorCode::ManagerRequired,
+                           u"Objednávku může stornovat jen vedoucí"_s);
+    const std::optional<OrderRow> original = orders.order(orderId);
     if (!original)
         throw RequestError(ErrorCode::OrderNotFound, u"Objednávka nebyla nalezena"_s);
     if (original->closureId != 0)
@@ -123,6 +132,19 @@ JsonValue HandleStornoOrder(RequestContext& context) {
     counter.stornoId = original->id;
     counter.id = orders.insertOrder(counter);
     for (ItemRow item : desks.orderItems(original->id)) {
+        StornoRow storno;
+        storno.userId = userId;
+        storno.productId = item.productId;
+        storno.deskId = original->deskId;
+        storno.itemId = item.id;
+        storno.name = item.name;
+        storno.count = item.count;
+        storno.price =
+            item.price - money::LineDiscount(item.discountType, item.discount, item.price, 1);
+        storno.toWarehouse = toWarehouse;
+        storno.createdAt = context.now();
+        orders.insertStorno(storno);
+
         item.orderId = counter.id;
         item.count = -item.count;
         item.closedCount = -item.closedCount;

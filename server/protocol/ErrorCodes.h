@@ -12,6 +12,7 @@ enum class ErrorCode : int {
     DeviceNotRegistered = 1011,
     LoginFailed = 1020,
     UnknownUser = 1021,
+    ManagerRequired = 1022, // the user may not do this
     DeskClosed = 1030,
     DeskEmpty = 1031,
     ItemNotFound = 1032,

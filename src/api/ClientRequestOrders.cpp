@@ -22,8 +22,10 @@ bool TClientRequestOrders::ExecuteCreateByDesk(int aIDDesk, const QString& aOrde
     return Execute(kCreate);
 }
 
-bool TClientRequestOrders::ExecuteStornoOrder(int aIDOrder) {
+bool TClientRequestOrders::ExecuteStornoOrder(int aIDOrder, int aIDUser, bool aToWareHouse) {
     IDOrder = aIDOrder;
+    IDUser = aIDUser;
+    ToWareHouse = aToWareHouse;
     return Execute(kStorno);
 }
 
@@ -66,6 +68,8 @@ QByteArray TClientRequestOrders::RequestData() const {
         request.add(QStringLiteral("created_by"), IntValue(CreatedBy));
     } else if (Method == kStorno) {
         request.add(QStringLiteral("order_id"), IntValue(IDOrder));
+        request.add(QStringLiteral("user_id"), IntValue(IDUser));
+        request.add(QStringLiteral("to_warehouse"), FlagValue(ToWareHouse));
     } else if (Method == kClose) {
         request.add(QStringLiteral("user_id"), IntValue(IDUser));
     }

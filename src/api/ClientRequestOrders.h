@@ -14,7 +14,8 @@ class TClientRequestOrders : public TClientRequest {
 public:
     bool ExecuteCreateByDesk(int aIDDesk, const QString& aOrderType, const QString& aPaymentMethod,
                              const QString& aNote, int aCreatedBy); // "CreateOrderByDesk"
-    bool ExecuteStornoOrder(int aIDOrder);                          // "StornoOrder"
+    // "StornoOrder": the signed-in manager cancels the order; its items back into stock or not.
+    bool ExecuteStornoOrder(int aIDOrder, int aIDUser, bool aToWareHouse);
     bool ExecuteSumOrdersToByClose();                               // "SumOrdersToByClose"
     bool ExecuteCloseNewOrders(int aIDUser);                        // "CloseNewOrders"
     // May run away from the user-interface thread, which waits for Response.Done.
@@ -31,6 +32,7 @@ public:
     int CreatedBy = 0;
     int IDOrder = 0;
     int IDUser = 0;
+    bool ToWareHouse = false;
     struct TResponse : TResponseStatus {
         std::unique_ptr<TDataOrder> Order; // also when it fails to read: then Exists is false
         std::optional<TOwningList<TDataOrderItem>> OrderItems;

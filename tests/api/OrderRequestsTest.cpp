@@ -75,14 +75,17 @@ TEST_F(OrderRequests, ListingCancellingAndClosing) {
     ASSERT_EQ(request.Response.Orders->size(), 2u);
     EXPECT_EQ(request.Response.Orders->at(1)->ID, 3);
 
-    ASSERT_TRUE(request.ExecuteStornoOrder(42));
+    ASSERT_TRUE(request.ExecuteStornoOrder(42, 5, true));
     EXPECT_FALSE(request.Response.Orders);
     ASSERT_TRUE(request.ExecuteCloseNewOrders(7));
 
     const JsonValue storno = Request(1);
-    EXPECT_EQ(Keys(storno), kStandardEnvelope + QStringList({u"order_id"_qs}));
+    EXPECT_EQ(Keys(storno), kStandardEnvelope + QStringList({u"order_id"_qs, u"user_id"_qs,
+                                                             u"to_warehouse"_qs}));
     EXPECT_EQ(storno.find(u"method")->text(), u"StornoOrder"_qs);
     EXPECT_EQ(storno.find(u"order_id")->text(), u"42"_qs);
+    EXPECT_EQ(storno.find(u"user_id")->text(), u"5"_qs);
+    EXPECT_EQ(storno.find(u"to_warehouse")->text(), u"1"_qs);
     EXPECT_EQ(Request(2).find(u"user_id")->text(), u"7"_qs);
 
     ClientAPI().SetServerIP(u"127.0.0.32"_qs);

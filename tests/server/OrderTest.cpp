@@ -28,6 +28,11 @@ JsonValue pay(const TestServer& server, const QString& desk, const QString& paym
                            payment + uR"(","note":"stůl u okna","created_by":"2")"_s);
 }
 
+QString stornoPairs(const QString& order, const QString& user, const QString& toWarehouse = u"0"_s) {
+    return u"\"order_id\":\""_s + order + u"\",\"user_id\":\""_s + user +
+           u"\",\"to_warehouse\":\""_s + toWarehouse + u'"';
+}
+
 } // namespace
 
 TEST(ServerOrders, CreateOrderByDeskTotalsAfterDiscountsAndEmptiesTheDesk) {
@@ -144,10 +149,10 @@ TEST(ServerOrders, DayClosingSumsCancellationsAndClosing) {
 
     // Cancelling the card order nets it out with a counter-order.
     const QString cardId = At(card, u"order.id"_s);
-    EXPECT_EQ(At(server.call(u"StornoOrder"_s, u"\"order_id\":\""_s + cardId + u'"'), u"status"_s),
+    EXPECT_EQ(At(server.call(u"StornoOrder"_s, stornoPairs(cardId, u"1"_s)), u"status"_s),
               u"true"_s);
     EXPECT_EQ(
-        At(server.call(u"StornoOrder"_s, u"\"order_id\":\""_s + cardId + u'"'), u"error_code"_s),
+        At(server.call(u"StornoOrder"_s, stornoPairs(cardId, u"1"_s)), u"error_code"_s),
         u"1041"_s);
     const JsonValue afterStorno = server.call(u"SumOrdersToByClose"_s);
     EXPECT_EQ(At(afterStorno, u"sum_credit_card"_s), u"0"_s);
@@ -170,7 +175,7 @@ TEST(ServerOrders, DayClosingSumsCancellationsAndClosing) {
     EXPECT_EQ(CountAt(closed, u"storno_items"_s), 0u);
     EXPECT_EQ(At(closed, u"sum_not_payed"_s), u"138"_s); // the open desk is still open
     EXPECT_EQ(
-        At(server.call(u"StornoOrder"_s, u"\"order_id\":\""_s + cardId + u'"'), u"error_code"_s),
+        At(server.call(u"StornoOrder"_s, stornoPairs(cardId, u"1"_s)), u"error_code"_s),
         u"1041"_s);
 }
 
@@ -203,5 +208,45 @@ TEST(ServerOrders, DesksSumsOnlyWhatEachOpenDeskStillHolds) {
         // The same sum the desk's own answer gives.
         const JsonValue own = server.call(u"DeskByID"_s, u"\"id\":\""_s + At(desk, u"id"_s) + u'"');
         EXPECT_EQ(At(own, u"desk.sum_price"_s), expected.at(name)) << name.toStdString();
+    }
+}
+
+TEST(ServerOrders, OnlyAManagerCancelsAnOrderAndEachItemIsRecordedWithUserAndStockFlag) {
+    TestServer server;
+    server.registerDevice();
+    const JsonValue paid =
+        pay(server,
+            fillDesk(server, u"Stůl 5"_s,
+                     ItemJson(0, 1, u"Ležák"_s, u"59"_s, u"2"_s) + u',' +
+                         ItemJson(0, 36, u"Svíčková"_s, u"200"_s, u"1"_s, u"%"_s, u"10"_s)),
+            u"CASH"_s);
+    const QString order = At(paid, u"order.id"_s);
+    const auto stornoCount = [&] {
+        return CountAt(server.call(u"SumOrdersToByClose"_s), u"storno_items"_s);
+    };
+
+    // Refused with nothing changed: a waiter, an unknown user, no user at all.
+    const std::pair<QString, const char16_t*> refusals[] = {
+        {stornoPairs(order, u"2"_s), u"1022"},
+        {stornoPairs(order, u"99"_s), u"1021"},
+        {u"\"order_id\":\""_s + order + u'"', u"1005"},
+    };
+    for (const auto& [pairs, code] : refusals)
+        EXPECT_EQ(At(server.call(u"StornoOrder"_s, pairs), u"error_code"_s),
+                  QString::fromUtf16(code))
+            << pairs.toStdString();
+    EXPECT_EQ(stornoCount(), 0u);
+    EXPECT_EQ(At(server.call(u"SumOrdersToByClose"_s), u"sum_complete"_s), u"298"_s);
+
+    ASSERT_EQ(At(server.call(u"StornoOrder"_s, stornoPairs(order, u"1"_s, u"1"_s)), u"status"_s),
+              u"true"_s);
+    const JsonValue sums = server.call(u"SumOrdersToByClose"_s);
+    EXPECT_EQ(At(sums, u"sum_complete"_s), u"0"_s);
+    ASSERT_EQ(CountAt(sums, u"storno_items"_s), 2u);
+    EXPECT_EQ(At(sums, u"sum_storno_count"_s), u"3"_s);
+    EXPECT_EQ(At(sums, u"sum_storno"_s), u"298"_s); // 2 × 59 + 200 − 10 %
+    for (const QString& item : {u"storno_items.0"_s, u"storno_items.1"_s}) {
+        EXPECT_EQ(At(sums, item + u".id_user"_s), u"1"_s);
+        EXPECT_EQ(At(sums, item + u".to_warehouse"_s), u"1"_s);
     }
 }
