@@ -1,7 +1,7 @@
 #pragma once
 
-#include "screens/main/FormMain.h"
-#include "screens/main/MainServices.h"
+#include "shell/FormMain.h"
+#include "shell/MainServices.h"
 #include "signin/connection/ConnectionSeting.h"
 #include "signin/device/DeviceView.h"
 #include "signin/login/UsersLoginLarge.h"

@@ -7,8 +7,8 @@
 #include "screens/Fonts.h"
 #include "screens/MessageBox.h"
 #include "screens/WholeScreen.h"
-#include "screens/main/ClientServices.h"
-#include "screens/main/FormMain.h"
+#include "shell/ClientServices.h"
+#include "shell/FormMain.h"
 #include "signin/SignInHooks.h"
 #include "signin/rfid/RFIDLoginForm.h"
 

@@ -1,7 +1,7 @@
 // Start-up to the sign-in window, against a bare 200 ms single-shot timer measured in the
 // same run (the start timer's own delay).
 #include "records/DataUser.h"
-#include "screens/main/FormMain.h"
+#include "shell/FormMain.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -1,4 +1,4 @@
-#include "screens/main/ClientServices.h"
+#include "shell/ClientServices.h"
 
 #include "api/BroadcastNotifications.h"
 #include "api/ClientAPI.h"
@@ -6,8 +6,8 @@
 #include "core/Version.h"
 #include "records/CategoriesCache.h"
 #include "records/ProductsCache.h"
-#include "screens/main/DeskOperations.h"
-#include "screens/main/FormMain.h"
+#include "screens/order/DeskOperations.h"
+#include "shell/FormMain.h"
 
 TMainServices ClientServices() {
     TMainServices s;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens/main/MainServices.h"
+#include "shell/MainServices.h"
 
 // The server side of the main window's services, bound to the request and notification
 // clients. The sign-in window and the scale are added by the program.

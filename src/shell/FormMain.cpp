@@ -1,4 +1,4 @@
-#include "screens/main/FormMain.h"
+#include "shell/FormMain.h"
 
 #include "api/ConnectionState.h"
 #include "core/LocalSettings.h"
@@ -8,11 +8,11 @@
 #include "screens/calculator/FrameCalculator.h"
 #include "screens/catalogue/FrameCategories.h"
 #include "screens/catalogue/FrameProducts.h"
-#include "screens/main/DeskOperations.h"
-#include "screens/main/MainLifecycle.h"
-#include "screens/main/MainShortcutFilter.h"
-#include "screens/main/MainTableActions.h"
-#include "screens/main/NotAvailableYet.h"
+#include "screens/order/DeskOperations.h"
+#include "shell/MainLifecycle.h"
+#include "shell/MainShortcutFilter.h"
+#include "shell/MainTableActions.h"
+#include "shell/NotAvailableYet.h"
 #include "screens/order/FrameOrder.h"
 #include "screens/summary/FormOrderNote.h"
 #include "screens/summary/FrameDeskNoteSummary.h"
@@ -136,7 +136,7 @@ void TFormMain::CreateSections() {
             &TFrameProducts::RepaintButtons);
     FrameOrder = Named<TFrameOrder>(this, QStringLiteral("FrameOrder"));
     TDeskHooks hooks;
-    hooks.Timeline = &fTimeline;
+    hooks.AddTimeline = [this](const QString& aAction) { fTimeline.Add(aAction); };
     hooks.ShowDeskName = [this](const QString& aName) { LabelOpenedDeskTitle->setText(aName); };
     hooks.DeskLeft = [this] {
         fDeskOpened = false;

@@ -2,9 +2,9 @@
 
 #include "backoffice/Timeline.h"
 #include "core/ViewSettings.h"
-#include "screens/main/BackOfficeHooks.h"
-#include "screens/main/MainLayout.h"
-#include "screens/main/MainServices.h"
+#include "shell/BackOfficeHooks.h"
+#include "shell/MainLayout.h"
+#include "shell/MainServices.h"
 
 #include <QWidget>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "screens/main/MainLayout.h"
+#include "shell/MainLayout.h"
 
 #include "core/NumberText.h"
 

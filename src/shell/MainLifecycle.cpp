@@ -1,4 +1,4 @@
-#include "screens/main/MainLifecycle.h"
+#include "shell/MainLifecycle.h"
 
 #include "backoffice/Timeline.h"
 #include "core/Clock.h"
@@ -11,8 +11,8 @@
 #include "screens/MessageBox.h"
 #include "screens/buttons/RestActionButton.h"
 #include "screens/calculator/FrameCalculator.h"
-#include "screens/main/DeskOperations.h"
-#include "screens/main/FormMain.h"
+#include "screens/order/DeskOperations.h"
+#include "shell/FormMain.h"
 
 #include <QDialog>
 #include <QMouseEvent>

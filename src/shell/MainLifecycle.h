@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens/main/MainServices.h"
+#include "shell/MainServices.h"
 
 #include <QObject>
 #include <QTimer>

@@ -1,4 +1,4 @@
-#include "screens/main/MainShortcutFilter.h"
+#include "shell/MainShortcutFilter.h"
 
 #include "backoffice/scale/DymoScale.h"
 #include "core/NumberText.h"
@@ -7,7 +7,7 @@
 #include "screens/buttons/RestActionButton.h"
 #include "screens/buttons/RestOrderItemButton.h"
 #include "screens/calculator/FrameCalculator.h"
-#include "screens/main/FormMain.h"
+#include "shell/FormMain.h"
 #include "screens/order/FrameOrder.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens/main/MainShortcuts.h"
+#include "shell/MainShortcuts.h"
 
 #include <QObject>
 

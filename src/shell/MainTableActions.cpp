@@ -1,4 +1,4 @@
-#include "screens/main/MainTableActions.h"
+#include "shell/MainTableActions.h"
 
 #include "api/ClientRequestDesks.h"
 #include "core/LocalSettings.h"
@@ -10,9 +10,9 @@
 #include "screens/buttons/RestActionButton.h"
 #include "screens/calculator/FrameCalculator.h"
 #include "screens/catalogue/FrameProducts.h"
-#include "screens/main/DeskOperations.h"
-#include "screens/main/FormMain.h"
-#include "screens/main/NotAvailableYet.h"
+#include "screens/order/DeskOperations.h"
+#include "shell/FormMain.h"
+#include "shell/NotAvailableYet.h"
 #include "screens/order/FrameOrder.h"
 #include "screens/summary/FormOrderNote.h"
 

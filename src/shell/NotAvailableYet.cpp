@@ -1,4 +1,4 @@
-#include "screens/main/NotAvailableYet.h"
+#include "shell/NotAvailableYet.h"
 
 #include "screens/MessageBox.h"
 

@@ -10,7 +10,7 @@
 #include "screens/MessageBox.h"
 #include "screens/buttons/RestActionButton.h"
 #include "screens/calculator/FrameCalculator.h"
-#include "screens/main/ClientServices.h"
+#include "shell/ClientServices.h"
 #include "signin/rfid/RFIDLoginForm.h"
 
 #include <QDialog>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "E2eServer.h"
-#include "screens/main/FormMain.h"
+#include "shell/FormMain.h"
 
 #include <QString>
 #include <memory>

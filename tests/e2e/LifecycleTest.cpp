@@ -7,8 +7,8 @@
 #include "records/DataUser.h"
 #include "records/ProductsCache.h"
 #include "screens/buttons/RestActionButton.h"
-#include "screens/main/DeskOperations.h"
-#include "screens/main/MainLifecycle.h"
+#include "screens/order/DeskOperations.h"
+#include "shell/MainLifecycle.h"
 #include "screens/order/FrameOrder.h"
 #include "signin/users/UserIcons.h"
 

@@ -9,7 +9,7 @@
 #include "screens/buttons/RestActionButton.h"
 #include "screens/buttons/RestOrderItemButton.h"
 #include "screens/calculator/FrameCalculator.h"
-#include "screens/main/DeskOperations.h"
+#include "screens/order/DeskOperations.h"
 #include "screens/order/FrameOrder.h"
 #include "screens/summary/FormOrderNote.h"
 #include "screens/summary/FrameDeskNoteSummary.h"

@@ -11,7 +11,7 @@
 #include "screens/buttons/RestActionButton.h"
 #include "screens/calculator/FrameCalculator.h"
 #include "screens/calculator/FrameCalculatorMini.h"
-#include "screens/main/DeskOperations.h"
+#include "screens/order/DeskOperations.h"
 #include "screens/order/FrameOrder.h"
 #include "signin/rfid/RFIDLoginForm.h"
 

@@ -1,4 +1,4 @@
-#include "screens/main/FormMain.h"
+#include "shell/FormMain.h"
 
 #include "TestSupport.h"
 #include "WidgetTestSupport.h"
@@ -13,7 +13,7 @@
 #include "screens/calculator/FrameCalculator.h"
 #include "screens/catalogue/CatalogueQuery.h"
 #include "screens/catalogue/FrameProducts.h"
-#include "screens/main/MainLifecycle.h"
+#include "shell/MainLifecycle.h"
 #include "screens/order/FrameOrder.h"
 #include "screens/summary/FormOrderNote.h"
 #include "screens/summary/FrameDeskNoteSummary.h"

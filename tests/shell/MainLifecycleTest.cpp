@@ -1,4 +1,4 @@
-#include "screens/main/MainLifecycle.h"
+#include "shell/MainLifecycle.h"
 
 #include "TestSupport.h"
 #include "api/ConnectionState.h"
@@ -7,7 +7,7 @@
 #include "prints/report/PrinterList.h"
 #include "records/DataUser.h"
 #include "screens/MessageBox.h"
-#include "screens/main/FormMain.h"
+#include "shell/FormMain.h"
 
 #include <QApplication>
 #include <QDialog>

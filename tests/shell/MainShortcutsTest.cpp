@@ -1,4 +1,4 @@
-#include "screens/main/MainShortcuts.h"
+#include "shell/MainShortcuts.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "screens/main/FormMain.h"
+#include "shell/FormMain.h"
 
 #include "TestSupport.h"
 #include "WidgetTestSupport.h"
@@ -10,7 +10,7 @@
 #include "screens/calculator/FrameCalculator.h"
 #include "screens/catalogue/CatalogueQuery.h"
 #include "screens/catalogue/FrameProducts.h"
-#include "screens/main/MainLifecycle.h"
+#include "shell/MainLifecycle.h"
 
 #include <QApplication>
 #include <QDialog>

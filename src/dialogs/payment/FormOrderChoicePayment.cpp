@@ -9,7 +9,7 @@
 #include "screens/MessageBox.h"
 #include "screens/buttons/RestActionButton.h"
 #include "screens/calculator/FrameCalculatorMini.h"
-#include "screens/main/DeskOperations.h"
+#include "screens/order/DeskOperations.h"
 #include "screens/order/FrameOrder.h"
 
 #include <QCloseEvent>

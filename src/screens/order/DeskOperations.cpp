@@ -1,17 +1,16 @@
-#include "screens/main/DeskOperations.h"
+#include "screens/order/DeskOperations.h"
 
 #include "api/ClientRequestBonPrint.h"
 #include "api/ClientRequestDeskItems.h"
 #include "api/ClientRequestDesks.h"
 #include "api/ClientRequestOrders.h"
-#include "backoffice/Timeline.h"
 #include "core/LocalSettings.h"
 #include "core/Log.h"
 #include "core/SupportLibrary.h"
 #include "core/Version.h"
+#include "prints/BillCopy.h"
 #include "prints/BonTicket.h"
 #include "records/DataUser.h"
-#include "prints/BillCopy.h"
 #include "screens/order/FrameOrder.h"
 
 #include <utility>
@@ -69,8 +68,8 @@ QString TDeskOperations::DeskName() const {
 }
 
 void TDeskOperations::AddTimeline(const QString& aText) {
-    if (fHooks.Timeline)
-        fHooks.Timeline->Add(aText);
+    if (fHooks.AddTimeline)
+        fHooks.AddTimeline(aText);
 }
 
 bool TDeskOperations::SetDesk(const TDataDesk* aDesk) {

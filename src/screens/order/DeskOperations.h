@@ -12,7 +12,6 @@
 class TClientRequestDeskItems;
 class TListOrderItems;
 class TFrameOrder;
-class TTimeline;
 
 // What the print modules read of a bill.
 TBillView BillView(const TListOrderItems& aItems);
@@ -22,7 +21,8 @@ extern const QString kServerNotAnswering;
 
 // What the table operations of a bill tell the window around it.
 struct TDeskHooks {
-    TTimeline* Timeline = nullptr;
+    // Adds an entry to the activity timeline.
+    std::function<void(const QString& aAction)> AddTimeline;
     std::function<void(const QString& aDeskName)> ShowDeskName;
     // The bill left its table: the main window is no longer showing an open table.
     std::function<void()> DeskLeft;
