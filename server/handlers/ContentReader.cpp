@@ -1,6 +1,8 @@
 #include "handlers/ContentReader.h"
 
+#include "model/Limits.h"
 #include "model/Money.h"
+#include "protocol/RequestError.h"
 #include "protocol/JsonFields.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -23,24 +25,20 @@ ItemRow readItem(const JsonValue& value, size_t index) {
     item.idSubGroup = f.integer(u"id_sub_group", 0);
     // The terminal keeps these in fixed single-byte fields.
     item.name = f.storedText(u"name", QString(), 255);
-    item.price = f.decimal(u"price");
-    item.vat = f.decimal(u"vat", 0);
+    item.price = f.decimalIn(u"price", 0, limits::kMaxPrice);
+    item.vat = f.decimalIn(u"vat", 0, 0, limits::kMaxVatRate);
     item.vatType = f.storedText(u"vat_type", QString(), 20);
-    item.count = f.decimal(u"count");
-    item.inStocks = f.decimal(u"in_stocks", 0);
+    item.count = f.decimalIn(u"count", 0, limits::kMaxCount);
+    item.inStocks = f.decimalIn(u"in_stocks", 0, -limits::kMaxStockValue, limits::kMaxStockValue);
     item.isTakeAway = f.flag(u"is_takeaway");
     item.isHalf = f.flag(u"is_half");
     item.discountType = f.storedText(u"discount_type", QString(), 5);
-    item.discount = f.decimal(u"discount", 0);
+    item.discount = f.decimalIn(u"discount", 0, 0, limits::kMaxPrice);
     // The terminal writes the key misspelt; both spellings are taken.
     item.discountCreatedBy = f.integer(u"discount_crated_by", f.integer(u"discount_created_by", 0));
     item.categoryColor = f.storedText(u"_category_color", QString(), 10);
     item.note = f.storedText(u"note", QString(), 255);
 
-    if (item.price < 0)
-        f.refuse(u"price", u"je záporná"_s);
-    if (item.count < 0)
-        f.refuse(u"count", u"je záporný"_s);
     checkDiscount(f, item.discountType, item.discount);
     if (item.discountType == u"$" && item.discount > item.price)
         f.refuse(u"discount", u"je větší než cena"_s);
@@ -54,9 +52,11 @@ DiscountRow readDiscount(const JsonValue& value, size_t index) {
     DiscountRow discount;
     discount.id = f.integer(u"id", 0);
     discount.productId = f.integer(u"product_id", 0);
-    discount.productCount = f.decimal(u"product_count", 0);
+    discount.productCount = f.decimalIn(u"product_count", 0, 0, limits::kMaxCount);
     discount.discountType = f.storedText(u"discount_type", QString(), 10);
-    discount.discount = f.decimal(u"discount", 0);
+    // An amount off the desk is at most what the largest desk could cost.
+    discount.discount = f.decimalIn(u"discount", 0, 0,
+                                    limits::kMaxPrice * limits::kMaxCount * limits::kMaxDeskLines);
     discount.createdBy = f.integer(u"created_by", 0);
     checkDiscount(f, discount.discountType, discount.discount);
     return discount;
@@ -64,7 +64,19 @@ DiscountRow readDiscount(const JsonValue& value, size_t index) {
 
 } // namespace
 
+namespace {
+
+void checkLineCount(const JsonValue& array, const QString& what) {
+    if (array.elements().size() > limits::kMaxDeskLines)
+        throw RequestError(ErrorCode::TooManyLines,
+                           u"Na stole smí být nejvýše "_s +
+                               QString::number(limits::kMaxDeskLines) + u' ' + what);
+}
+
+} // namespace
+
 std::vector<ItemRow> ReadItems(const JsonValue& array) {
+    checkLineCount(array, u"položek"_s);
     std::vector<ItemRow> items;
     for (size_t i = 0; i < array.elements().size(); ++i) {
         ItemRow item = readItem(array.elements()[i], i);
@@ -75,6 +87,7 @@ std::vector<ItemRow> ReadItems(const JsonValue& array) {
 }
 
 std::vector<DiscountRow> ReadDiscounts(const JsonValue& array) {
+    checkLineCount(array, u"slev"_s);
     std::vector<DiscountRow> discounts;
     for (size_t i = 0; i < array.elements().size(); ++i) {
         DiscountRow discount = readDiscount(array.elements()[i], i);

@@ -1,6 +1,7 @@
 #include "handlers/ItemHandlers.h"
 
 #include "handlers/DeskContent.h"
+#include "model/Limits.h"
 #include "model/Money.h"
 #include "protocol/Answer.h"
 #include "protocol/RequestError.h"
@@ -33,8 +34,9 @@ JsonValue HandleStornoProductInDesk(RequestContext& context) {
     const DeskRow desk = RequireDesk(store, f.integer(u"desk_id"), true);
     const int itemId = f.integer(u"order_item_id");
     const int userId = f.integer(u"user_id");
-    const Extended requested = f.decimal(u"count");
-    f.decimal(u"price"); // the terminal's figure; the record takes the line's own price
+    const Extended requested = f.decimalIn(u"count", 0, limits::kMaxCount);
+    // The terminal's figure; the record takes the line's own price.
+    f.decimalIn(u"price", -limits::kMaxPrice, limits::kMaxPrice);
     const bool toWarehouse = f.flag(u"to_warehouse");
     if (requested <= 0)
         f.refuse(u"count", u"musí být kladný"_s);

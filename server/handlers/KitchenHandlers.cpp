@@ -1,6 +1,7 @@
 #include "handlers/KitchenHandlers.h"
 
 #include "handlers/DeskContent.h"
+#include "model/Limits.h"
 #include "protocol/Answer.h"
 #include "protocol/RequestError.h"
 #include "storage/CatalogueStore.h"
@@ -16,7 +17,7 @@ TicketItemRow readTicketItem(const JsonFields& f) {
     row.itemType = f.integer(u"item_type");
     row.origId = f.text(u"orig_id", QString());
     row.name = f.storedText(u"name");
-    row.count = f.decimal(u"count");
+    row.count = f.decimalIn(u"count", -limits::kMaxCount, limits::kMaxCount);
     row.isAddon = f.flag(u"is_addon");
     row.idGroup = f.integer(u"id_group", 0);
     return row;
@@ -130,12 +131,13 @@ JsonValue HandleStockTakingValues(RequestContext& context) {
         const JsonFields value(values.elements()[i], u"hodnota "_s + QString::number(i + 1));
         for (const JsonMember& member : values.elements()[i].members()) {
             int itemId = 0;
-            if (!TryStrToInt(member.key, itemId))
+            if (!ParseDecimalInteger(member.key, itemId))
                 value.refuse(member.key, u"nemá jako klíč číslo skladové položky"_s);
             if (!store.hasStockItem(itemId))
                 throw RequestError(ErrorCode::StockItemNotFound,
                                    u"Skladová položka "_s + member.key + u" neexistuje"_s);
-            counts.emplace_back(itemId, value.decimal(member.key));
+            counts.emplace_back(itemId, value.decimalIn(member.key, -limits::kMaxStockValue,
+                                                        limits::kMaxStockValue));
         }
     }
     for (const auto& [itemId, count] : counts)

@@ -44,12 +44,14 @@ RequestScanner::State RequestScanner::scan(const QByteArray& aBuffer) {
                 fInString = false;
             continue;
         }
-        switch (c) {
-        case ' ':
-        case '\t':
-        case '\r':
-        case '\n':
+        const bool space = c == ' ' || c == '\t' || c == '\r' || c == '\n';
+        if (fDepth == 0 && !space && c != '{') {
+            // A request is an object: anything else at the top, a string or an array
+            // included, is refused at once rather than waited for.
+            fState = State::Malformed;
             break;
+        }
+        switch (c) {
         case '"':
             fInString = true;
             break;
@@ -61,13 +63,9 @@ RequestScanner::State RequestScanner::scan(const QByteArray& aBuffer) {
         case ']':
             if (--fDepth == 0)
                 fState = State::Complete;
-            else if (fDepth < 0)
-                fState = State::Malformed;
             break;
         default:
-            // A request is an object; text before its first brace is not one.
-            if (fDepth == 0)
-                fState = State::Malformed;
+            break;
         }
     }
     return fState;

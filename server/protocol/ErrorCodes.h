@@ -16,6 +16,7 @@ enum class ErrorCode : int {
     DeskClosed = 1030,
     DeskEmpty = 1031,
     ItemNotFound = 1032,
+    TooManyLines = 1033, // more items or desk discounts than a desk may hold
     OrderNotFound = 1040,
     OrderNotCancellable = 1041,
     StockItemNotFound = 1050,

@@ -7,6 +7,7 @@
 #include "protocol/RequestError.h"
 
 #include <cmath>
+#include <limits>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -33,9 +34,26 @@ const JsonValue& JsonFields::scalar(QStringView key, const JsonValue& value) con
     return value;
 }
 
+bool ParseDecimalInteger(QStringView text, int& result) {
+    qsizetype i = text.startsWith(u'-') ? 1 : 0;
+    if (i == text.size() || text.size() - i > 10)
+        return false;
+    qint64 magnitude = 0;
+    for (; i < text.size(); ++i) {
+        if (text[i] < u'0' || text[i] > u'9')
+            return false;
+        magnitude = magnitude * 10 + (text[i].unicode() - u'0');
+    }
+    const qint64 value = text.startsWith(u'-') ? -magnitude : magnitude;
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+        return false;
+    result = static_cast<int>(value);
+    return true;
+}
+
 int JsonFields::toInteger(QStringView key, const JsonValue& value) const {
     int result = 0;
-    if (!(value.isNumber() || value.isString()) || !TryStrToInt(value.text(), result))
+    if (!(value.isNumber() || value.isString()) || !ParseDecimalInteger(value.text(), result))
         refuse(key, u"není celé číslo"_s);
     return result;
 }
@@ -46,10 +64,19 @@ Extended JsonFields::toDecimal(QStringView key, const JsonValue& value) const {
     if (value.isNumber())
         text.replace(u'.', Regional().decimalSeparator);
     Extended result = 0;
+    // Stored as a double: a value finite only in the wider type would be stored as Inf.
     if (!(value.isNumber() || value.isString()) || !TryStrToFloat(text, result) ||
-        !std::isfinite(result))
+        !std::isfinite(static_cast<double>(result)))
         refuse(key, u"není číslo"_s);
     return result;
+}
+
+Extended JsonFields::inRange(QStringView key, Extended value, Extended aMin, Extended aMax) const {
+    if (value < aMin)
+        refuse(key, u"je menší než "_s + FloatToStr(aMin));
+    if (value > aMax)
+        refuse(key, u"je větší než "_s + FloatToStr(aMax));
+    return value;
 }
 
 QString JsonFields::text(QStringView key) const {
@@ -101,6 +128,15 @@ Extended JsonFields::decimal(QStringView key) const {
 Extended JsonFields::decimal(QStringView key, Extended fallback) const {
     const JsonValue* value = fObject.find(key);
     return value ? toDecimal(key, *value) : fallback;
+}
+
+Extended JsonFields::decimalIn(QStringView key, Extended aMin, Extended aMax) const {
+    return inRange(key, decimal(key), aMin, aMax);
+}
+
+Extended JsonFields::decimalIn(QStringView key, Extended fallback, Extended aMin,
+                               Extended aMax) const {
+    return inRange(key, decimal(key, fallback), aMin, aMax);
 }
 
 bool JsonFields::flag(QStringView key, bool fallback) const {

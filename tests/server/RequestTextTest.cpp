@@ -22,6 +22,9 @@ TEST(RequestScanner, FindsTheEndOfOneRequestSentInPieces) {
         {{"  \r\n{\"a\":\"1\"}  trailing"}, State::Complete, 13},
         {{"GET / HTTP/1.1\r\n"}, State::Malformed, 0},
         {{"}"}, State::Malformed, 0},
+        // Only an object is a request: a string or an array at the top is refused at once.
+        {{"\"open"}, State::Malformed, 0},
+        {{" [{\"a\":"}, State::Malformed, 0},
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
         RequestScanner scanner;
