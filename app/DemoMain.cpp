@@ -3,8 +3,6 @@
 // folder; the printed documents land in the prints folder.
 // Usage: tavernica-demo OUTPUT_FOLDER (settings and machine store from TAVERNICA_HOME and
 // TAVERNICA_MACHINE_STORE, as for the terminal).
-#include "TerminalWindows.h"
-#include "api/CatalogueDownload.h"
 #include "core/ViewSettings.h"
 #include "dialogs/payment/FormOrderChoicePayment.h"
 #include "records/DataProduct.h"
@@ -15,10 +13,10 @@
 #include "screens/buttons/RestActionButton.h"
 #include "screens/buttons/RestOrderItemButton.h"
 #include "screens/calculator/FrameCalculator.h"
-#include "shell/ClientServices.h"
 #include "screens/order/DeskOperations.h"
 #include "shell/FormMain.h"
 #include "shell/MainLifecycle.h"
+#include "shell/Terminal.h"
 #include "screens/order/FrameDataOrderItem.h"
 #include "screens/order/FrameOrder.h"
 #include "screens/summary/FormOrderNote.h"
@@ -157,7 +155,6 @@ int main(int argc, char** argv) {
     QDir().mkpath(gOut);
     InitView(kWidth);
     LoadApplicationFonts();
-    MessageBox::BindSupportLibrary();
     MessageBox::SetAnswerer([](const MessageBox::Request& aRequest) {
         std::printf("box: %s\n", qPrintable(aRequest.text));
         return QMessageBox::Ok;
@@ -174,11 +171,8 @@ int main(int argc, char** argv) {
             std::printf("dialog closed: %s\n", qPrintable(aDialog.windowTitle()));
         return aDialog.result();
     });
-    InstallCatalogueFetchers();
-    InstallNotificationHooks();
-
-    TTerminalWindows windows(ClientServices());
-    TFormMain& form = windows.Form();
+    TTerminal terminal;
+    TFormMain& form = terminal.Form();
     form.resize(kWidth, kHeight);
     form.show();
     if (!SettleUntil([] { return GetUser().Exists; }, 60000)) {

@@ -2,7 +2,6 @@
 
 #include "WidgetTestSupport.h"
 #include "api/ApiAccess.h"
-#include "api/CatalogueDownload.h"
 #include "api/ClientAPI.h"
 #include "records/DataProduct.h"
 #include "records/DataUser.h"
@@ -10,8 +9,8 @@
 #include "screens/MessageBox.h"
 #include "screens/buttons/RestActionButton.h"
 #include "screens/calculator/FrameCalculator.h"
-#include "shell/ClientServices.h"
-#include "signin/rfid/RFIDLoginForm.h"
+#include "shell/FormMain.h"
+#include "shell/Terminal.h"
 
 #include <QDialog>
 #include <QDir>
@@ -25,37 +24,35 @@ E2eTerminal::E2eTerminal(const QString& aAddress, int aUserID, const QString& aC
     BroadcastClientAPI().SetServerIP(fServer.address());
     BroadcastClientAPI().SetPort(fServer.port());
     GetApiAccess() = {QStringLiteral("demo"), QStringLiteral("demo-key")};
-    MessageBox::BindSupportLibrary();
-    InstallCatalogueFetchers();
-    InstallNotificationHooks();
     ClientAPI().RegisterDevice(false);
-    TMainServices services = ClientServices();
-    services.SignIn = [this, aUserID, aCode](QWidget*) {
+    TTerminalOptions options;
+    options.SignIn = [this, aUserID, aCode](QWidget*) {
         ++fSignIns;
         return ClientAPI().LoginUser(aUserID, aCode, false) ? int(QDialog::Accepted)
                                                             : int(QDialog::Rejected);
     };
-    services.ChipSignIn = ShowChipLogin;
-    fForm = std::make_unique<TFormMain>(std::move(services));
-    fChipWindow = std::make_unique<TRFIDLoginFrom>();
-    fForm->resize(1280, 800);
+    fTerminal = std::make_unique<TTerminal>(std::move(options));
+    fTerminal->Form().resize(1280, 800);
+}
+
+TFormMain& E2eTerminal::form() {
+    return fTerminal->Form();
 }
 
 E2eTerminal::~E2eTerminal() {
-    fChipWindow.reset(); // shown over the main window, whose child it then is
-    fForm.reset();
+    fTerminal.reset();
     GetUser().ClearData();
     GetProductsCache().Clear();
 }
 
 void E2eTerminal::start() {
-    fForm->show();
+    fTerminal->Form().show();
     ASSERT_TRUE(WaitUntil([this] { return fSignIns == 1 && GetUser().Exists; }, 5000));
     GetProductsCache().Download(true);
 }
 
 void E2eTerminal::openTable(const QString& aName) {
-    TFrameCalculator& keypad = fForm->Keypad();
+    TFrameCalculator& keypad = fTerminal->Form().Keypad();
     keypad.ClearFrame();
     for (QChar digit : aName)
         keypad.findChild<TRestActionButton*>(QStringLiteral("Button") + digit)->click();
@@ -63,7 +60,7 @@ void E2eTerminal::openTable(const QString& aName) {
 }
 
 void E2eTerminal::addProduct(int aProductID, int aCount) {
-    TFrameCalculator& keypad = fForm->Keypad();
+    TFrameCalculator& keypad = fTerminal->Form().Keypad();
     keypad.ClearFrame();
     for (QChar digit : QString::number(aCount))
         keypad.findChild<TRestActionButton*>(QStringLiteral("Button") + digit)->click();

@@ -1,13 +1,12 @@
 #pragma once
 
 #include "E2eServer.h"
-#include "shell/FormMain.h"
 
 #include <QString>
 #include <memory>
 
-class TDataProduct;
-class TRFIDLoginFrom;
+class TFormMain;
+class TTerminal;
 
 // This terminal signed in against a real demo server: the request client points at it, the
 // catalogue downloads through it and the sign-in logs a user in with their code.
@@ -18,7 +17,7 @@ public:
     ~E2eTerminal();
 
     E2eServer& server() { return fServer; }
-    TFormMain& form() { return *fForm; }
+    TFormMain& form();
     // Shows the main window and waits for the sign-in to finish.
     void start();
     // Keys the text on the keypad's digit keys and taps "Otevřít stůl".
@@ -31,7 +30,6 @@ public:
 
 private:
     E2eServer fServer;
-    std::unique_ptr<TRFIDLoginFrom> fChipWindow;
-    std::unique_ptr<TFormMain> fForm;
+    std::unique_ptr<TTerminal> fTerminal;
     int fSignIns = 0;
 };

@@ -1,4 +1,6 @@
 #include "E2eTerminal.h"
+#include "backoffice/Timeline.h"
+#include "shell/FormMain.h"
 #include "WidgetTestSupport.h"
 #include "api/BroadcastNotifications.h"
 #include "api/ClientAPI.h"

@@ -1,4 +1,5 @@
 #include "E2eTerminal.h"
+#include "shell/FormMain.h"
 #include "TestSupport.h"
 #include "WidgetTestSupport.h"
 #include "api/ClientRequestDeskItems.h"

@@ -1,0 +1,60 @@
+#include "shell/Terminal.h"
+
+#include "api/CatalogueDownload.h"
+#include "core/DataFolder.h"
+#include "dialogs/payment/FormOrderChoicePayment.h"
+#include "prints/report/PrinterList.h"
+#include "screens/MessageBox.h"
+#include "shell/ClientServices.h"
+#include "shell/FormMain.h"
+#include "signin/SignInHooks.h"
+#include "signin/connection/ConnectionSeting.h"
+#include "signin/device/DeviceView.h"
+#include "signin/login/UsersLoginLarge.h"
+#include "signin/rfid/RFIDLoginForm.h"
+
+TTerminal::TTerminal(TTerminalOptions aOptions) {
+    MessageBox::BindSupportLibrary();
+    InstallCatalogueFetchers();
+    InstallNotificationHooks();
+    GetPrinterList(); // the printer index settings default to its selected printer
+
+    fForm = std::make_unique<TFormMain>(Services(std::move(aOptions)));
+    fSignIn = std::make_unique<TFormUsersLoginLarge>();
+    PrepareDataFolder(); // a failure shows the error box; the terminal goes on without it
+    fConnectionSeting = std::make_unique<TFormConnectionSeting>();
+    fDeviceView = std::make_unique<TFormDeviceView>();
+    fChipWindow = std::make_unique<TRFIDLoginFrom>();
+    fPayment = new TFormOrderChoicePayment(fForm.get());
+
+    TFormMain* form = fForm.get();
+    SignInHooks::SetMainWindowStatus([form](const QString& aText) { form->SetStatusBar(aText); });
+    SignInHooks::SetUpdaterLauncher(SignInHooks::ReportNoUpdater);
+}
+
+TTerminal::~TTerminal() {
+    SignInHooks::SetMainWindowStatus({});
+    SignInHooks::SetUpdaterLauncher({});
+    fChipWindow.reset(); // shown over the main window, whose child it then is
+    fDeviceView.reset();
+    fConnectionSeting.reset();
+    fSignIn.reset();
+    fForm.reset();
+}
+
+TMainServices TTerminal::Services(TTerminalOptions aOptions) {
+    TMainServices services = ClientServices();
+    services.CreateScale = std::move(aOptions.CreateScale);
+    services.ChipSignIn = ShowChipLogin;
+    if (aOptions.SignIn) {
+        services.SignIn = std::move(aOptions.SignIn);
+    } else {
+        services.SignIn = [this](QWidget* aParent) {
+            fSignIn->setParent(aParent, fSignIn->windowFlags());
+            fSignIn->ClearForm();
+            return MessageBox::ShowModal(*fSignIn);
+        };
+    }
+    services.RestartSignIn = [this] { fSignIn->Restart(); };
+    return services;
+}
