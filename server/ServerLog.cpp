@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <cstdio>
+#include <algorithm>
 #include <ctime>
 
 namespace {
@@ -27,4 +28,55 @@ void ServerLog(const QString& text) {
     const QByteArray line = LocalTimeText() + ' ' + text.toLocal8Bit() + '\n';
     std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stderr);
     std::fflush(stderr);
+}
+
+QString LogSafe(QStringView text, int aMaxChars) {
+    QString out;
+    const qsizetype shown = std::min<qsizetype>(text.size(), aMaxChars);
+    for (qsizetype i = 0; i < shown; ++i) {
+        const QChar c = text[i];
+        if (c == u'\\')
+            out += u"\\\\";
+        else if (c == u'\n')
+            out += u"\\n";
+        else if (c == u'\r')
+            out += u"\\r";
+        else if (c == u'\t')
+            out += u"\\t";
+        else if (c.isPrint() && !c.isSurrogate() && c.category() != QChar::Separator_Line &&
+                 c.category() != QChar::Separator_Paragraph)
+            out += c;
+        else
+            out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+    }
+    if (shown < text.size())
+        out += QStringLiteral("… (%1 znaků)").arg(text.size());
+    return out;
+}
+
+void RefusalLog::log(const QString& peer, const QString& text) {
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    // Peers that went quiet are forgotten, so many addresses cannot grow the table for good.
+    if (fWindows.size() > 4096)
+        fWindows.removeIf([&](const auto& entry) { return entry.value().second < now.tv_sec; });
+    Window& window = fWindows[peer];
+    if (window.second != now.tv_sec) {
+        window.second = now.tv_sec;
+        window.lines = 0;
+    }
+    if (++window.lines > kLinesPerSecond) {
+        ++window.dropped;
+        return;
+    }
+    if (window.dropped > 0) {
+        ServerLog(QStringLiteral("Z %1 nezapsáno dalších %2 odmítnutí").arg(peer).arg(window.dropped));
+        window.dropped = 0;
+    }
+    ServerLog(text);
+}
+
+RefusalLog& ProcessRefusalLog() {
+    static RefusalLog log;
+    return log;
 }

@@ -60,7 +60,7 @@ void RequestConnection::readRequest() {
             break;
         }
         if (fBuffer.size() > fLimits.maxRequestBytes) {
-            ServerLog(u"Odmítnut příliš velký požadavek z "_s + peerText());
+            ProcessRefusalLog().log(peerText(), u"Odmítnut příliš velký požadavek z "_s + peerText());
             answer(Dispatcher::refusal(ErrorCode::RequestTooLarge, u"Požadavek je příliš velký"_s));
             return;
         }
@@ -72,7 +72,7 @@ void RequestConnection::readRequest() {
                                        u"Neplatný požadavek: text není JSON"_s));
             return;
         case RequestScanner::State::Complete:
-            answer(fDispatcher.handle(fBuffer.left(fScanner.length())));
+            answer(fDispatcher.handle(fBuffer.left(fScanner.length()), peerText()));
             return;
         }
     }
@@ -86,7 +86,7 @@ void RequestConnection::timerEvent(QTimerEvent* event) {
         finish();
         return;
     }
-    ServerLog(u"Požadavek z "_s + peerText() + u" nedorazil včas"_s);
+    ProcessRefusalLog().log(peerText(), u"Požadavek z "_s + peerText() + u" nedorazil včas"_s);
     answer(Dispatcher::refusal(ErrorCode::RequestTimeout, u"Požadavek nedorazil celý včas"_s));
 }
 

@@ -53,7 +53,8 @@ void RequestListener::acceptNext() {
         return;
     }
     if (fOpen.size() >= kMaxOpenConnections) {
-        ServerLog(u"Příliš mnoho otevřených spojení, odmítám "_s + PeerText(peer));
+        const QString peerText = PeerText(peer);
+        ProcessRefusalLog().log(peerText, u"Příliš mnoho otevřených spojení, odmítám "_s + peerText);
         return;
     }
     fOpen.push_back(std::make_unique<RequestConnection>(

@@ -23,6 +23,8 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 const QString kRegisterClient = u"RegisterClient"_s;
+// Terminals send 43 characters.
+constexpr int kMaxDeviceIdLength = 64;
 
 struct Route {
     QStringView method;
@@ -70,48 +72,55 @@ QByteArray Dispatcher::refusal(ErrorCode code, const QString& message) {
     return answer::Encode(answer::Refusal(code, message));
 }
 
-QByteArray Dispatcher::handle(const QByteArray& requestBytes) {
+QByteArray Dispatcher::handle(const QByteArray& requestBytes, const QString& aPeer) {
     QString parseError;
     const std::optional<JsonValue> request =
         JsonValue::parse(StrictRequestText(QString::fromUtf8(requestBytes)), &parseError);
     if (!request) {
-        ServerLog(u"Odmítnut požadavek, který není JSON: "_s + parseError);
+        ProcessRefusalLog().log(aPeer, u"Odmítnut požadavek z "_s + aPeer +
+                                           u", který není JSON: "_s + LogSafe(parseError, 80));
         return refusal(ErrorCode::MalformedRequest, u"Neplatný požadavek: text není JSON"_s);
     }
     QString method;
     try {
-        return run(*request, method);
+        return run(*request, aPeer, method);
     } catch (const RequestError& error) {
-        ServerLog(u"Odmítnuto "_s + method + u": "_s + error.message());
+        ProcessRefusalLog().log(aPeer, u"Odmítnuto "_s + LogSafe(method) + u" z "_s + aPeer +
+                                           u": "_s + LogSafe(error.message(), 200));
         return refusal(error.code(), error.message());
     } catch (const std::exception& error) {
-        ServerLog(u"Chyba při "_s + method + u": "_s + QString::fromUtf8(error.what()));
+        ServerLog(u"Chyba při "_s + LogSafe(method) + u": "_s +
+                  LogSafe(QString::fromUtf8(error.what()), 200));
         return refusal(ErrorCode::InternalError, u"Chyba serveru, požadavek nebyl proveden"_s);
     }
 }
 
-QByteArray Dispatcher::run(const JsonValue& request, QString& method) {
+// The caller is checked before anything it sent is looked at further: until then its method
+// is neither logged nor answered.
+QByteArray Dispatcher::run(const JsonValue& request, const QString& aPeer, QString& method) {
     const JsonFields envelope(request);
-    method = envelope.text(u"method", QString());
+    const QString sentMethod = envelope.text(u"method", QString());
+    const Route* route = findRoute(sentMethod);
+    Transaction transaction(fDatabase, route ? route->transaction : Transaction::Kind::Reading);
+    authorize(request, sentMethod == kRegisterClient);
+    method = sentMethod;
     if (method.isEmpty())
         throw RequestError(ErrorCode::MalformedRequest, u"Neplatný požadavek: chybí metoda"_s);
-    const Route* route = findRoute(method);
     if (!route)
-        throw RequestError(ErrorCode::UnknownMethod, u"Neznámá metoda "_s + method);
+        throw RequestError(ErrorCode::UnknownMethod, u"Neznámá metoda "_s + LogSafe(method));
 
-    Transaction transaction(fDatabase, route->transaction);
-    authorize(request, method);
-    RequestContext context(request, fDatabase, envelope.text(u"device_id"), Clock::Now());
+    RequestContext context(request, fDatabase, envelope.text(u"device_id"), aPeer, Clock::Now());
     const QByteArray answer = answer::Encode(route->handler(context));
     transaction.commit();
-    ServerLog(method + u" ze zařízení "_s + context.deviceId() + u": OK"_s);
+    ServerLog(method + u" ze zařízení "_s + LogSafe(context.deviceId(), kMaxDeviceIdLength) +
+              u": OK"_s);
     notify(context.changedDesks());
     return answer;
 }
 
 // Every request carries the API login and key of its terminal; apart from the registration
 // itself, the device must have been registered under that login.
-void Dispatcher::authorize(const JsonValue& request, const QString& method) const {
+void Dispatcher::authorize(const JsonValue& request, bool aRegistering) const {
     const JsonFields envelope(request);
     const QString login = envelope.text(u"api_login", QString());
     const QString key = envelope.text(u"api_app_key", QString());
@@ -123,7 +132,11 @@ void Dispatcher::authorize(const JsonValue& request, const QString& method) cons
     if (deviceId.isEmpty())
         throw RequestError(ErrorCode::DeviceNotRegistered,
                            u"Přístup zamítnut: chybí identifikátor zařízení"_s);
-    if (method != kRegisterClient && !caller.deviceRegistered)
+    if (deviceId.size() > kMaxDeviceIdLength)
+        throw RequestError(ErrorCode::DeviceNotRegistered,
+                           u"Přístup zamítnut: identifikátor zařízení je delší než "_s +
+                               QString::number(kMaxDeviceIdLength) + u" znaků"_s);
+    if (!aRegistering && !caller.deviceRegistered)
         throw RequestError(ErrorCode::DeviceNotRegistered,
                            u"Zařízení není registrováno, zaregistrujte jej znovu"_s);
 }

@@ -18,13 +18,14 @@ public:
 
     Dispatcher(Database& aDatabase, DeskNotifier aNotifier);
 
-    QByteArray handle(const QByteArray& requestBytes);
+    // aPeer is the caller's address as the log writes it.
+    QByteArray handle(const QByteArray& requestBytes, const QString& aPeer);
 
     static QByteArray refusal(ErrorCode code, const QString& message);
 
 private:
-    QByteArray run(const JsonValue& request, QString& method);
-    void authorize(const JsonValue& request, const QString& method) const;
+    QByteArray run(const JsonValue& request, const QString& aPeer, QString& method);
+    void authorize(const JsonValue& request, bool aRegistering) const;
     void notify(const std::vector<int>& deskIds);
 
     Database& fDatabase;

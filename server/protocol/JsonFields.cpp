@@ -1,5 +1,6 @@
 #include "protocol/JsonFields.h"
 
+#include "ServerLog.h"
 #include "core/DateText.h"
 #include "core/Errors.h"
 #include "core/Regional.h"
@@ -15,7 +16,8 @@ JsonFields::JsonFields(const JsonValue& aObject, QString aWhere)
     : fObject(RequireObject(aObject, aWhere)), fWhere(std::move(aWhere)) {}
 
 void JsonFields::refuse(QStringView key, const QString& problem) const {
-    QString message = u"Neplatný požadavek: hodnota \""_s + key + u"\" "_s + problem;
+    // Keys of a few requests are the peer's own text.
+    QString message = u"Neplatný požadavek: hodnota \""_s + LogSafe(key) + u"\" "_s + problem;
     if (!fWhere.isEmpty())
         message += u" ("_s + fWhere + u')';
     throw RequestError(ErrorCode::InvalidValue, message);
