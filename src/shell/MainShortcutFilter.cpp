@@ -8,6 +8,7 @@
 #include "screens/buttons/RestOrderItemButton.h"
 #include "screens/calculator/FrameCalculator.h"
 #include "shell/FormMain.h"
+#include "shell/MainOrderDialogs.h"
 #include "screens/order/FrameOrder.h"
 
 #include <QApplication>
@@ -88,6 +89,9 @@ void TMainShortcutFilter::ShowInventura() {
 }
 void TMainShortcutFilter::ShowUzaverka() {
     fForm.ButtonUzaverkaClick();
+}
+void TMainShortcutFilter::ShowClosedOrders() {
+    ::ShowClosedOrders(fForm);
 }
 void TMainShortcutFilter::PrintSlipTicket() {
     fForm.PrintSlipTicket();

@@ -23,6 +23,7 @@ public:
     bool AddProductByPlu(const QString& aCode) override;
     void ShowInventura() override;
     void ShowUzaverka() override;
+    void ShowClosedOrders() override;
     void PrintSlipTicket() override;
     void WriteScaleWeight() override;
     int LineCount() const override;

@@ -60,6 +60,8 @@ std::optional<TShortcut> MapShortcut(int aKey, Qt::KeyboardModifiers aModifiers)
         return Key(QStringLiteral("Platba"));
     case Qt::Key_F5:
         return Do(TMainAction::Inventura);
+    case Qt::Key_F7:
+        return Do(TMainAction::ClosedOrders);
     case Qt::Key_F8:
         return Do(TMainAction::Uzaverka);
     case Qt::Key_F9:
@@ -99,6 +101,9 @@ bool RunShortcut(const TShortcut& aShortcut, TMainCommands& aCommands) {
         break;
     case TMainAction::Uzaverka:
         aCommands.ShowUzaverka();
+        break;
+    case TMainAction::ClosedOrders:
+        aCommands.ShowClosedOrders();
         break;
     case TMainAction::SlipTicket:
         aCommands.PrintSlipTicket();

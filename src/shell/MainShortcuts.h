@@ -11,6 +11,7 @@ enum class TMainAction {
     AddByEan,     // Enter
     AddByPlu,     // F12
     Inventura,    // F5
+    ClosedOrders, // F7
     Uzaverka,     // F8
     SlipTicket,   // F9
     ScaleWeight,  // Numpad *
@@ -40,6 +41,8 @@ public:
     virtual bool AddProductByPlu(const QString& aCode) = 0;
     virtual void ShowInventura() = 0;
     virtual void ShowUzaverka() = 0;
+    // The paid orders of the day (a manager's).
+    virtual void ShowClosedOrders() = 0;
     virtual void PrintSlipTicket() = 0;
     virtual void WriteScaleWeight() = 0;
     virtual int LineCount() const = 0;

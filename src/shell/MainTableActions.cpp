@@ -12,6 +12,7 @@
 #include "screens/catalogue/FrameProducts.h"
 #include "screens/order/DeskOperations.h"
 #include "shell/FormMain.h"
+#include "shell/MainOrderDialogs.h"
 #include "shell/NotAvailableYet.h"
 #include "screens/order/FrameOrder.h"
 #include "screens/summary/FormOrderNote.h"
@@ -105,13 +106,11 @@ TCalculatorActions MainTableActions(TFormMain& aForm) {
             OpenTable(aForm, aDeskName);
     };
     actions.PrintPreview = [&aForm] { PrintPreview(aForm); };
-    actions.Discount = [](const TDiscountRequest&) -> std::optional<TDiscountChoice> {
-        TellNotAvailableYet();
-        return std::nullopt;
+    actions.Discount = [&aForm](const TDiscountRequest& aRequest) {
+        return ShowDiscountDialog(aForm, aRequest);
     };
-    actions.Storno = [](Extended, Extended) {
-        TellNotAvailableYet();
-        return false;
+    actions.Storno = [&aForm](Extended aCount, Extended aPrice) {
+        return ShowDeskStorno(aForm, aCount, aPrice);
     };
     actions.SettingsManager = [] { TellNotAvailableYet(); };
     actions.MoveItems = [] { TellNotAvailableYet(); };

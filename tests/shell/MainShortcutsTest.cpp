@@ -27,6 +27,7 @@ public:
     }
     void ShowInventura() override { calls << QStringLiteral("inventura"); }
     void ShowUzaverka() override { calls << QStringLiteral("uzaverka"); }
+    void ShowClosedOrders() override { calls << QStringLiteral("closed-orders"); }
     void PrintSlipTicket() override { calls << QStringLiteral("slip"); }
     void WriteScaleWeight() override { calls << QStringLiteral("weight"); }
     int LineCount() const override { return lines; }
@@ -57,6 +58,7 @@ TEST(MainShortcuts, EachKeyRunsItsAction) {
         {Qt::Key_End, {}, QStringLiteral("key Platba"), true},
         {Qt::Key_F5, {}, QStringLiteral("inventura"), true},
         {Qt::Key_F8, {}, QStringLiteral("uzaverka"), true},
+        {Qt::Key_F7, {}, QStringLiteral("closed-orders"), true},
         {Qt::Key_F9, {}, QStringLiteral("slip"), true},
         {Qt::Key_7, pad, QStringLiteral("key 7"), true},
         {Qt::Key_0, pad, QStringLiteral("key 0"), true},

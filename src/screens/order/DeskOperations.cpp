@@ -343,14 +343,18 @@ void TDeskOperations::PrintTicketsAtPayment(const QString& aNote) {
 
 
 void TDeskOperations::SaveStorno(Extended aCount, Extended aPrice, bool aToWareHouse) {
-    if (aCount == 0 || !fDesk)
+    // While a send or a payment holds the table, its lines stay as they are.
+    if (aCount == 0 || !fDesk || Busy())
         return;
     TFrameDataOrderItem* checked = fFrame.GetSelectedOrderItem();
     if (!checked)
         return;
     TClientRequestDeskItems request;
-    if (!request.ExecuteStorno(fDesk->ID, checked->ID, GetUser().ID, aCount, aPrice, aToWareHouse))
+    if (!request.ExecuteStorno(fDesk->ID, checked->ID, GetUser().ID, aCount, aPrice,
+                               aToWareHouse)) {
+        Chyba(kServerNotAnswering);
         return;
+    }
     if (!request.Response.Status) {
         Chyba(QStringLiteral("Položku se nepodařilo stornovat"));
         return;

@@ -1,0 +1,118 @@
+#include "dialogs/storno/FormDeskStorno.h"
+
+#include "screens/buttons/RestActionButton.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+
+namespace {
+
+QFont Dosis(int aPixelSize, bool aMedium = false) {
+    QFont font(aMedium ? QStringLiteral("Dosis-Medium") : QStringLiteral("Dosis"));
+    font.setPixelSize(aPixelSize);
+    return font;
+}
+
+TRestActionButton* ChoiceKey(QWidget* aParent, const QString& aName, const QString& aCaption) {
+    auto* key = new TRestActionButton(aParent);
+    key->setObjectName(aName);
+    key->setText(aCaption);
+    key->SetBackColor(QColor(0x00, 0x96, 0x00));
+    key->SetFontColor(Qt::white);
+    key->setFont(Dosis(16, true));
+    key->resize(164, 73);
+    return key;
+}
+
+} // namespace
+
+TFormDeskStorno::TFormDeskStorno(QWidget* aParent)
+    : QDialog(aParent, Qt::FramelessWindowHint | Qt::Dialog) {
+    setObjectName(QStringLiteral("FormDeskStorno"));
+    setWindowTitle(QStringLiteral("Storno"));
+    resize(982, 663);
+    setStyleSheet(QStringLiteral("QDialog{background:#131313} QLabel{color:white}"));
+
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setStyleSheet(QStringLiteral("background:#E88B06"));
+    LabelTitle = new QLabel(QStringLiteral("Storno"), Panel1);
+    LabelTitle->setFont(Dosis(33));
+    LabelTitle->setStyleSheet(QStringLiteral("color:white"));
+    LabelTitle->setGeometry(110, 30, 300, 45);
+    ButtonClose = new TRestActionButton(Panel1);
+    ButtonClose->setObjectName(QStringLiteral("ButtonClose"));
+    ButtonClose->setText(QStringLiteral("Zavřít storno"));
+    ButtonClose->SetBackColor(QColor(0x7C, 0x05, 0x23));
+    ButtonClose->SetFontColor(Qt::white);
+    ButtonClose->setFont(Dosis(16));
+    ButtonClose->setGeometry(0, 8, 89, 90);
+    connect(ButtonClose, &QAbstractButton::clicked, this, &QDialog::reject);
+    for (QFrame*& strip : fStrips) {
+        strip = new QFrame(this);
+        strip->setStyleSheet(QStringLiteral("background:#E88B06"));
+    }
+
+    // What is being cancelled, so that the waiter confirms the right thing.
+    LabelInfo = new QLabel(this);
+    LabelInfo->setObjectName(QStringLiteral("LabelInfo"));
+    LabelInfo->setFont(Dosis(24, true));
+    LabelInfo->setAlignment(Qt::AlignCenter);
+
+    ButtonZpetNaskladnit =
+        ChoiceKey(this, QStringLiteral("ButtonZpetNaskladnit"), QStringLiteral("Zpět naskladnit"));
+    ButtonNechat =
+        ChoiceKey(this, QStringLiteral("ButtonNechat"), QStringLiteral("Nechat vyskladněné"));
+    connect(ButtonZpetNaskladnit, &QAbstractButton::clicked, this, [this] { Choose(true); });
+    connect(ButtonNechat, &QAbstractButton::clicked, this, [this] { Choose(false); });
+}
+
+void TFormDeskStorno::ClearForm() {
+    fToWareHouse = false;
+    fCount = 0;
+    fPrice = 0;
+    RefreshInfo();
+}
+
+void TFormDeskStorno::SetCount(Extended aCount) {
+    fCount = aCount;
+    RefreshInfo();
+}
+
+void TFormDeskStorno::SetPrice(Extended aPrice) {
+    fPrice = aPrice;
+    RefreshInfo();
+}
+
+void TFormDeskStorno::RefreshInfo() {
+    LabelInfo->setText(FloatToStr(fCount) + QStringLiteral(" × ") + DisplayPrice(fPrice));
+}
+
+void TFormDeskStorno::Choose(bool aToWareHouse) {
+    fToWareHouse = aToWareHouse;
+    accept();
+}
+
+void TFormDeskStorno::resizeEvent(QResizeEvent* aEvent) {
+    const int w = width();
+    const int h = height();
+    Panel1->setGeometry(0, 0, w, 105);
+    ButtonClose->move(w - ButtonClose->width() - 8, ButtonClose->y());
+    fStrips[0]->setGeometry(0, 105, 8, h - 105);
+    fStrips[1]->setGeometry(w - 8, 105, 8, h - 105);
+    fStrips[2]->setGeometry(0, h - 8, w, 8);
+    const int middle = 105 + (h - 105) / 2;
+    LabelInfo->setGeometry(8, middle - 90, w - 16, 40);
+    ButtonZpetNaskladnit->move(w / 2 - ButtonZpetNaskladnit->width() - 8, middle - 20);
+    ButtonNechat->move(w / 2 + 8, middle - 20);
+    QDialog::resizeEvent(aEvent);
+}
+
+void TFormDeskStorno::mousePressEvent(QMouseEvent* aEvent) {
+    fDragStart = aEvent->globalPosition().toPoint() - frameGeometry().topLeft();
+}
+
+void TFormDeskStorno::mouseMoveEvent(QMouseEvent* aEvent) {
+    if ((aEvent->buttons() & Qt::LeftButton) && fDragStart.y() < Panel1->height())
+        move(aEvent->globalPosition().toPoint() - fDragStart);
+}

@@ -1,0 +1,140 @@
+#include "shell/MainOrderDialogs.h"
+
+#include "dialogs/discount/FormOrderDiscount.h"
+#include "dialogs/discount/FrameOrdersDiscountsList.h"
+#include "dialogs/orders/FrameOrdersList.h"
+#include "dialogs/storno/FormDeskStorno.h"
+#include "records/DataUser.h"
+#include "screens/MessageBox.h"
+#include "screens/buttons/RestActionButton.h"
+#include "screens/calculator/FrameCalculator.h"
+#include "screens/catalogue/FrameProducts.h"
+#include "screens/order/DeskOperations.h"
+#include "screens/order/FrameOrder.h"
+#include "shell/FormMain.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+
+template <class TDialog> TDialog& ChildDialog(TFormMain& aForm, const QString& aName) {
+    if (auto* dialog = aForm.findChild<TDialog*>(aName, Qt::FindDirectChildrenOnly))
+        return *dialog;
+    auto* dialog = new TDialog(&aForm);
+    dialog->setObjectName(aName);
+    return *dialog;
+}
+
+// Darkens the main window while a dialog is shown over it.
+class TDimmer {
+public:
+    explicit TDimmer(QWidget& aWindow) : fShade(new QWidget(&aWindow)) {
+        fShade->setObjectName(QStringLiteral("Dimmer"));
+        fShade->setAttribute(Qt::WA_StyledBackground);
+        fShade->setStyleSheet(QStringLiteral("background:rgba(0,0,0,140)"));
+        fShade->setGeometry(aWindow.rect());
+        fShade->raise();
+        fShade->show();
+    }
+    ~TDimmer() { delete fShade; }
+    TDimmer(const TDimmer&) = delete;
+    TDimmer& operator=(const TDimmer&) = delete;
+
+private:
+    QWidget* fShade;
+};
+
+// Holds the closed-orders list until the settings manager gives it its own page.
+class TFormClosedOrders : public QDialog {
+public:
+    explicit TFormClosedOrders(QWidget* aParent)
+        : QDialog(aParent, Qt::FramelessWindowHint | Qt::Dialog) {
+        setWindowTitle(QStringLiteral("Objednávky"));
+        setStyleSheet(QStringLiteral("QDialog{background:#131313} QLabel{color:white}"));
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(8, 8, 8, 8);
+        auto* header = new QHBoxLayout;
+        auto* title = new QLabel(QStringLiteral("Neuzavřené objednávky"), this);
+        QFont titleFont(QStringLiteral("Dosis"));
+        titleFont.setPixelSize(33);
+        title->setFont(titleFont);
+        header->addWidget(title, 1);
+        auto* close = new TRestActionButton(this);
+        close->setObjectName(QStringLiteral("ButtonClose"));
+        close->setText(QStringLiteral("Zavřít"));
+        close->SetBackColor(QColor(0x7C, 0x05, 0x23));
+        close->SetFontColor(Qt::white);
+        close->setFixedSize(89, 90);
+        connect(close, &QAbstractButton::clicked, this, &QDialog::accept);
+        header->addWidget(close);
+        layout->addLayout(header);
+        List = new TFrameOrdersList(this);
+        layout->addWidget(List, 1);
+    }
+    TFrameOrdersList* List;
+};
+
+} // namespace
+
+std::optional<TDiscountChoice> ShowDiscountDialog(TFormMain& aForm,
+                                                  const TDiscountRequest& aRequest) {
+    if (!GetUser().IsManager)
+        return std::nullopt;
+    auto& dialog = ChildDialog<TFormOrderDiscount>(aForm, QStringLiteral("FormOrderDiscount"));
+    dialog.ClearForm();
+    dialog.SetSelectedProduct(aRequest.CheckedItem != nullptr, aRequest.Count,
+                              aRequest.CheckedItem);
+    TFrameOrdersDiscountsList& list = dialog.DiscountsList();
+    list.SetBill(&aForm.Bill());
+    list.ClearList();
+    list.LoadList();
+    if (MessageBox::ShowModal(dialog) != QDialog::Accepted)
+        return std::nullopt;
+    TDiscountChoice choice;
+    choice.ForProduct = dialog.GetDiscountToProduct();
+    choice.ProductCount = choice.ForProduct ? dialog.GetProductCount() : 0;
+    choice.DiscountType = dialog.GetDiscountType();
+    choice.Discount = dialog.GetDiscountValue();
+    return choice;
+}
+
+bool ShowDeskStorno(TFormMain& aForm, Extended aCount, Extended aPrice) {
+    TDeskOperations& desk = aForm.Desk();
+    // A send or a payment of the table is under way: its lines are not to be touched now.
+    if (desk.Busy())
+        return false;
+    auto& dialog = ChildDialog<TFormDeskStorno>(aForm, QStringLiteral("FormDeskStorno"));
+    const TDimmer dimmer(aForm);
+    dialog.ClearForm();
+    const TFrameProducts& products = aForm.Products();
+    const TFrameCalculator& keypad = aForm.Keypad();
+    dialog.setGeometry(QRect(products.mapToGlobal(QPoint(8, 8)),
+                             QSize(products.width() + keypad.width() - 14,
+                                   keypad.height() - keypad.ButtonMoveItems->height() + 2)));
+    dialog.SetCount(aCount);
+    dialog.SetPrice(aPrice);
+    if (MessageBox::ShowModal(dialog) != QDialog::Accepted)
+        return false;
+    desk.SaveStorno(dialog.Count(), dialog.Price(), dialog.ToWareHouse());
+    return true;
+}
+
+QDialog& ClosedOrdersWindow(TFormMain& aForm) {
+    return ChildDialog<TFormClosedOrders>(aForm, QStringLiteral("FormClosedOrders"));
+}
+
+void ShowClosedOrders(TFormMain& aForm) {
+    if (!GetUser().IsManager)
+        return;
+    auto& window = static_cast<TFormClosedOrders&>(ClosedOrdersWindow(aForm));
+    // Where the settings manager will stand: 80 % of the main window.
+    const QRect area = aForm.geometry();
+    window.setGeometry(area.adjusted(area.width() / 10, area.height() / 10, -area.width() / 10,
+                                     -area.height() / 10));
+    window.show();
+    window.List->RefreshSez();
+    window.hide();
+    MessageBox::ShowModal(window);
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "screens/calculator/CalculatorActions.h"
+
+#include <optional>
+
+class QDialog;
+class TFormMain;
+
+// The main window's dialogs for discounts, cancelled items and closed orders; each is made
+// on first use as a child of the main window.
+
+// "Sleva": the discount dialog for the checked line or the whole bill.
+std::optional<TDiscountChoice> ShowDiscountDialog(TFormMain& aForm, const TDiscountRequest& aRequest);
+// "Storno položky": the cancellation dialog over the product panel, the window dimmed behind
+// it; the bill sends the cancellation once it is confirmed.
+bool ShowDeskStorno(TFormMain& aForm, Extended aCount, Extended aPrice);
+// The paid orders of the day with their detail, for a manager only.
+void ShowClosedOrders(TFormMain& aForm);
+// The window ShowClosedOrders shows (made on first use).
+QDialog& ClosedOrdersWindow(TFormMain& aForm);
