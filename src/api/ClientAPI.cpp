@@ -66,11 +66,7 @@ bool TClientAPI::Call(const QByteArray& aRequestString, QByteArray& aResponseDat
             result =
                 Exchange(DataModuleClientAPI().ClientSocket1(), aRequestString, aResponseData);
         } catch (const std::exception& error) {
-            try {
-                SaveErrorLog(ErrorReportText(error));
-            } catch (const std::exception&) {
-            }
-            Log(QStringLiteral("Chyba komunikace: ") + ErrorMessage(error));
+            ReportCaughtError(QStringLiteral("Chyba komunikace: "), error);
             result = false;
         }
     }

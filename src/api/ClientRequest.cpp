@@ -11,25 +11,8 @@
 #include "data/JsonRead.h"
 #include "platform/Cp1250.h"
 
-namespace {
+#include <memory>
 
-// The answer Run hands to its reader as the transport logged it (code page, secrets
-// hidden): the reader's "Zpracovávám odpověď" line repeats it instead of hiding the
-// secrets of the decoded text and encoding it again.
-thread_local const QByteArray* tLoggedAnswer = nullptr;
-
-class LoggedAnswerScope {
-public:
-    explicit LoggedAnswerScope(const QByteArray& aLogged) : fOuter(tLoggedAnswer) {
-        tLoggedAnswer = &aLogged;
-    }
-    ~LoggedAnswerScope() { tLoggedAnswer = fOuter; }
-
-private:
-    const QByteArray* fOuter;
-};
-
-} // namespace
 
 void TResponseStatus::ClearStatus() {
     Status = false;
@@ -106,12 +89,13 @@ bool TClientRequest::Run(TResponseStatus& aResponse, const Call& aCall) {
                 Log(QStringLiteral("Volání nevrátilo korektní odpověd, zřejmě došlo k chybě"));
             return false;
         }
-        const QByteArray logged = ClientAPI().TakeLoggedAnswer();
+        fLoggedAnswer = ClientAPI().TakeLoggedAnswer();
+        const std::unique_ptr<QByteArray, void (*)(QByteArray*)> forgetLoggedAnswer(
+            &fLoggedAnswer, [](QByteArray* aLogged) { aLogged->clear(); });
         if (aCall.Log == CallLog::Full)
-            Log(u"Volání vrací korektní odpověd: ", QByteArrayView(logged));
+            Log(u"Volání vrací korektní odpověd: ", QByteArrayView(fLoggedAnswer));
         const QString answer = cp1250::decode(response);
         response.clear(); // of a large answer only the text and its log copy stay while read
-        const LoggedAnswerScope loggedAnswer(logged);
         aCall.Read(answer);
         return true;
     } catch (const std::exception& error) {
@@ -120,16 +104,15 @@ bool TClientRequest::Run(TResponseStatus& aResponse, const Call& aCall) {
                                      ? QStringLiteral("Unknown error ") + ErrorMessage(error)
                                      : QStringLiteral("Unknown error");
         if (aCall.Log != CallLog::None)
-            ReportError(error,
-                        QStringLiteral("Při komunikaci se serverovou aplikací došlo k chybě: "));
+            ReportCaughtError(QStringLiteral("Při komunikaci se serverovou aplikací došlo k chybě: "), error);
         return false;
     }
 }
 
 JsonValue TClientRequest::ReadAnswer(const QString& aAnswer, TResponseStatus& aResponse,
-                                     StatusReader aReader, AnswerLog aLog) {
-    if (aLog.Answer && tLoggedAnswer)
-        Log(u"Zpracovávám odpověď: ", QByteArrayView(*tLoggedAnswer));
+                                     StatusReader aReader, AnswerLog aLog) const {
+    if (aLog.Answer && !fLoggedAnswer.isEmpty())
+        Log(u"Zpracovávám odpověď: ", QByteArrayView(fLoggedAnswer));
     else if (aLog.Answer)
         Log(u"Zpracovávám odpověď: ", RedactSecrets(aAnswer));
     QString parseError;
@@ -158,15 +141,6 @@ JsonValue TClientRequest::ReadAnswer(const QString& aAnswer, TResponseStatus& aR
         }
     }
     return std::move(*answer);
-}
-
-void TClientRequest::ReportError(const std::exception& aError, const QString& aHeadline) {
-    try {
-        SaveErrorLog(ErrorReportText(aError));
-    } catch (const std::exception&) {
-        // the error log is out of reach; the operation log below still tells
-    }
-    Log(aHeadline + ErrorMessage(aError));
 }
 
 std::span<const JsonValue> TClientRequest::Elements(const JsonValue& aArray) {

@@ -71,14 +71,14 @@ protected:
         std::function<QByteArray()> Build;
         std::function<void(const QString&)> Read;
     };
-    static bool Run(TResponseStatus& aResponse, const Call& aCall);
+    bool Run(TResponseStatus& aResponse, const Call& aCall);
 
     // Parses an answer that must be a JSON object, and fills status and error fields.
-    static JsonValue ReadAnswer(const QString& aAnswer, TResponseStatus& aResponse,
-                                StatusReader aReader, AnswerLog aLog);
+    // Its "Zpracovávám odpověď" line repeats the answer as the transport logged it (code page,
+    // secrets hidden) while Run reads it, instead of hiding the secrets of the text anew.
+    JsonValue ReadAnswer(const QString& aAnswer, TResponseStatus& aResponse, StatusReader aReader,
+                         AnswerLog aLog) const;
 
-    // The error log record and the log line of an error caught at an operation's edge.
-    static void ReportError(const std::exception& aError, const QString& aHeadline);
 
     // The elements of a value that must be an array, or JsonError.
     static std::span<const JsonValue> Elements(const JsonValue& aArray);
@@ -93,4 +93,8 @@ protected:
         }
         return list;
     }
+
+private:
+    // The answer being read, as the transport logged it; empty outside Run.
+    QByteArray fLoggedAnswer;
 };

@@ -35,7 +35,7 @@ bool TClientRequestCategoriesList::Execute() {
         try {
             ParseResponseData(answer);
         } catch (const std::exception& error) {
-            ReportError(error, QStringLiteral("Při zpracovávání odpovědi došlo k chybě: "));
+            ReportCaughtError(QStringLiteral("Při zpracovávání odpovědi došlo k chybě: "), error);
         }
     };
     return Run(Response, call);
@@ -69,8 +69,7 @@ void TClientRequestCategoriesList::ReadCategories(const JsonValue& aAnswer) {
             cache.Save(*Response.Categories);
         }
     } catch (const std::exception& error) {
-        ReportError(error,
-                    QStringLiteral("Při načítání seznamu kategorií z JSONu došlo k chybě: "));
+        ReportCaughtError(QStringLiteral("Při načítání seznamu kategorií z JSONu došlo k chybě: "), error);
         Log(QStringLiteral("Obsah JSONu: ") + (categories ? categories->toJson() : QString()));
     }
 }

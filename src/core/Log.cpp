@@ -30,6 +30,15 @@ void Log(const std::exception& error) {
     }
 }
 
+void ReportCaughtError(const QString& aHeadline, const std::exception& aError) {
+    SaveErrorLog(ErrorReportText(aError));
+    try {
+        Log(aHeadline + ErrorMessage(aError));
+    } catch (const std::exception&) {
+        // the operation log itself failed: error.log above holds the record
+    }
+}
+
 QString ErrorReportText(const std::exception& error) {
     return QStringLiteral(". ") + ErrorMessage(error);
 }

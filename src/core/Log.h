@@ -18,6 +18,10 @@ void Log(const std::exception& error);
 // Both logs hide the values of secret keys ("pin", "chip", ...) in quoted JSON.
 void SaveErrorLog(const QString& message);
 
+// The one report of an error caught at an operation's edge: its record in error.log and
+// aHeadline + its description in the operation log, secrets hidden in both; never throws.
+void ReportCaughtError(const QString& aHeadline, const std::exception& aError);
+
 // The usual error-log record of a caught error: stack-trace text, ". ", description.
 // There are no stack traces here, so the trace part is empty.
 QString ErrorReportText(const std::exception& error);

@@ -2,6 +2,7 @@
 
 #include "core/DateText.h"
 #include "core/Errors.h"
+#include "core/Log.h"
 #include "core/LogRedactor.h"
 #include "data/Data.h"
 
@@ -22,6 +23,7 @@ bool ReadPairs(TData& record, const JsonValue& object, const PairVisitor& visit,
             try {
                 onError(error);
             } catch (...) {
+                Log(QStringLiteral("Chybu čtení záznamu se nepodařilo ohlásit"));
             }
         }
         record.ClearData();

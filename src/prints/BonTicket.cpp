@@ -91,7 +91,7 @@ bool TDataModuleBonTicket::SetOrderItems(const TBillView& aBill) {
             BuildCourse(eligible, group, counter++);
         return !fPrintItems.empty();
     } catch (const std::exception& error) {
-        LogPrintError(QStringLiteral("Chyba při sestavení kuchyňského bonu: "), error);
+        ReportCaughtError(QStringLiteral("Chyba při sestavení kuchyňského bonu: "), error);
         return false;
     }
 }
@@ -161,7 +161,7 @@ bool TDataModuleBonTicket::SetOrderItemsOther(const TBillView& aBill) {
         }
         return !fPrintItems.empty();
     } catch (const std::exception& error) {
-        LogPrintError(QStringLiteral("Chyba při sestavení barového bonu: "), error);
+        ReportCaughtError(QStringLiteral("Chyba při sestavení barového bonu: "), error);
         return false;
     }
 }
@@ -189,7 +189,7 @@ QString TDataModuleBonTicket::DataSetValue(const QString& aField) const {
             throw ReportError(QStringLiteral("Sestava bonu nemá pole frxDBDataset1name"));
         return TextWidth(*memo, item.Name, QStringLiteral("    "));
     } catch (const std::exception& error) {
-        LogPrintError(QStringLiteral("Chyba při plnění bonu: "), error);
+        ReportCaughtError(QStringLiteral("Chyba při plnění bonu: "), error);
         return QString();
     }
 }
@@ -334,7 +334,7 @@ bool TDataModuleBonTicket::LoadTicketTemplate(const TTicketKind& aKind, bool& aR
         return aResult;
     } catch (const std::exception& error) {
         Log(aKind.LoadRetryLog);
-        LogPrintError(QString(), error);
+        ReportCaughtError(QString(), error);
     }
     const QString copy = QDir::current().filePath(aKind.Copy);
     if (!QFile::copy(original, copy))
@@ -346,7 +346,7 @@ bool TDataModuleBonTicket::LoadTicketTemplate(const TTicketKind& aKind, bool& aR
     } catch (const std::exception& error) {
         Log(QStringLiteral("Opakovaný pokus o LoadFromFile nevyšel"));
         Chyba(kKitchenError);
-        LogPrintError(QString(), error);
+        ReportCaughtError(QString(), error);
         aResult = false;
         return false;
     }
@@ -358,7 +358,7 @@ void TDataModuleBonTicket::PrintWithRetry(const QString& aPrinter, bool& aResult
         aResult = fReport.Print();
         return;
     } catch (const std::exception& error) {
-        LogPrintError(QString(), error);
+        ReportCaughtError(QString(), error);
     }
     WaitResponsive(kRetryWait);
     Log(QStringLiteral("Nepovedlo se Vytisknout bon, zkusim to zopakovat"));
@@ -368,7 +368,7 @@ void TDataModuleBonTicket::PrintWithRetry(const QString& aPrinter, bool& aResult
         Log(QStringLiteral("Opakovaný pokus o vytisknutí bonu nevyšel"));
         aResult = false;
         Chyba(kKitchenError);
-        LogPrintError(QString(), error);
+        ReportCaughtError(QString(), error);
     }
 }
 

@@ -337,7 +337,7 @@ bool TDataModuleOrderTicket::Print() {
         }
         return fReport.Print();
     } catch (const std::exception& error) {
-        LogPrintError(QStringLiteral("Účtenku se nepodařilo vytisknout: "), error);
+        ReportCaughtError(QStringLiteral("Účtenku se nepodařilo vytisknout: "), error);
         return false;
     }
 }

@@ -59,7 +59,7 @@ bool TDataModuleOrdersDeadlineSlipTicket::Print() {
         Log(QStringLiteral("3- Vysledek tisku: ") + PrintResultText(result));
         return result;
     } catch (const std::exception& error) {
-        LogPrintError(QStringLiteral("Výčetku se nepodařilo vytisknout: "), error);
+        ReportCaughtError(QStringLiteral("Výčetku se nepodařilo vytisknout: "), error);
         return false;
     }
 }

@@ -4,6 +4,7 @@
 #include "core/DateText.h"
 #include "core/LocalSettings.h"
 #include "prints/PrintClasses.h"
+#include "core/Log.h"
 #include "prints/PrintErrors.h"
 #include "prints/report/ReportError.h"
 #include "prints/report/ReportReader.h"
@@ -124,7 +125,7 @@ bool TDataModuleOrdersDeadlineTicket::Print() {
         fReport.PrepareReport();
         return fReport.Print();
     } catch (const std::exception& error) {
-        LogPrintError(QStringLiteral("Potvrzení uzávěrky se nepodařilo vytisknout: "), error);
+        ReportCaughtError(QStringLiteral("Potvrzení uzávěrky se nepodařilo vytisknout: "), error);
         return false;
     }
 }

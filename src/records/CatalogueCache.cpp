@@ -1,5 +1,7 @@
 #include "records/CatalogueCache.h"
 
+#include "core/Log.h"
+
 QString TCatalogueCache::CheckSum() const {
     QString sum;
     for (const auto& item : Items())
@@ -17,7 +19,10 @@ void TCatalogueCache::Download(bool aHardDownload) {
         const QString before = CheckSum();
         if (fFetch() && CheckSum() != before)
             ContentChanged();
-    } catch (...) {
+    } catch (const std::exception& error) {
         // The cache stays as it was; the panels keep what they show.
+        ReportCaughtError(QStringLiteral("Stažení katalogu se nepodařilo: "), error);
+    } catch (...) {
+        Log(QStringLiteral("Stažení katalogu se nepodařilo: neznámá chyba"));
     }
 }

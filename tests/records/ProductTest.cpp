@@ -1,6 +1,9 @@
 #include "RecordsTestSupport.h"
 #include "records/DataProduct.h"
 #include "records/DataRestaurant.h"
+#include "records/ProductsCache.h"
+
+#include <stdexcept>
 
 namespace {
 
@@ -196,4 +199,12 @@ TEST_F(ProductTest, CacheLookupsAndDownload) {
     GetProductsCache().Download(true);
     EXPECT_EQ(fetches, 2);
     EXPECT_EQ(refreshes, 1);
+}
+
+TEST_F(ProductTest, AFailedCatalogueDownloadLeavesATrace) {
+    GetProductsCache().SetFetcher(
+        [](TProductsCache&) -> bool { throw std::runtime_error("spojení spadlo"); });
+    EXPECT_NO_THROW(GetProductsCache().Download(true));
+    GetProductsCache().SetFetcher({});
+    EXPECT_EQ(ReadLogLines().filter(u"Stažení katalogu se nepodařilo: "_qs).size(), 1);
 }

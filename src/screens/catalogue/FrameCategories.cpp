@@ -23,6 +23,7 @@ void TFrameCategories::RefreshCategories() {
         Log(e);
     } catch (...) {
         // Nothing escapes a refresh; the panel shows what it has.
+        Log(QStringLiteral("Obnovení panelu kategorií se nepodařilo: neznámá chyba"));
     }
     RefreshFrame();
 }

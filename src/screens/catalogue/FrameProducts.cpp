@@ -37,6 +37,7 @@ void TFrameProducts::RefreshProducts() {
         Log(e);
     } catch (...) {
         // Nothing escapes a refresh; the panel shows what it has.
+        Log(QStringLiteral("Obnovení panelu produktů se nepodařilo: neznámá chyba"));
     }
     RefreshFrame();
 }
