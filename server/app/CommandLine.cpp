@@ -21,7 +21,11 @@ std::optional<ServerOptions> ParseCommandLine(const QStringList& arguments, QStr
     const QCommandLineOption apiKey(u"api-key"_s, u"Klíč k API loginu."_s, u"K"_s);
     const QCommandLineOption timeout(
         u"request-timeout"_s, u"Milisekundy na doručení požadavku (výchozí 10000)."_s, u"MS"_s);
-    parser.addOptions({listen, port, database, seed, apiLogin, apiKey, timeout});
+    const QCommandLineOption callerMemory(
+        u"caller-memory"_s,
+        u"Sekundy, po které smí adresa s přijatým požadavkem odebírat oznámení (výchozí 900)."_s,
+        u"S"_s);
+    parser.addOptions({listen, port, database, seed, apiLogin, apiKey, timeout, callerMemory});
 
     if (!parser.parse(arguments)) {
         *message = parser.errorText();
@@ -60,6 +64,13 @@ std::optional<ServerOptions> ParseCommandLine(const QStringList& arguments, QStr
         options.requestTimeoutMs = parser.value(timeout).toInt(&ok);
         if (!ok || options.requestTimeoutMs <= 0) {
             *message = u"--request-timeout: zadejte kladný počet milisekund"_s;
+            return std::nullopt;
+        }
+    }
+    if (parser.isSet(callerMemory)) {
+        options.callerMemorySeconds = parser.value(callerMemory).toInt(&ok);
+        if (!ok || options.callerMemorySeconds <= 0) {
+            *message = u"--caller-memory: zadejte kladný počet sekund"_s;
             return std::nullopt;
         }
     }

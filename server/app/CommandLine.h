@@ -13,10 +13,13 @@ struct ServerOptions {
     QString apiLogin;
     QString apiKey;
     int requestTimeoutMs = 10000;
+    // How long an address whose request was accepted may open notification listeners; the
+    // same time after start, any address may.
+    int callerMemorySeconds = 900;
 };
 
 // tavernica-server --listen ADDR --port N --db FILE [--seed FILE]
-//                  [--api-login L --api-key K] [--request-timeout MS]
+//                  [--api-login L --api-key K] [--request-timeout MS] [--caller-memory S]
 // Nothing on a wrong command line or when help was asked for; *message then says why or
 // holds the help text, and *helpAsked tells which.
 std::optional<ServerOptions> ParseCommandLine(const QStringList& arguments, QString* message,

@@ -39,12 +39,12 @@ bool ServerApp::start(QString* error) {
         return false;
     }
 
-    fHub = std::make_unique<NotificationHub>();
+    fHub = std::make_unique<NotificationHub>(fOptions.callerMemorySeconds);
     NotificationHub* hub = fHub.get();
-    fDispatcher =
-        std::make_unique<Dispatcher>(*fDatabase, [hub](int deskId, const QByteArray& message) {
-            hub->publish(deskId, message);
-        });
+    fDispatcher = std::make_unique<Dispatcher>(
+        *fDatabase,
+        [hub](int deskId, const QByteArray& message) { hub->publish(deskId, message); },
+        [hub](const QString& peer) { hub->callerAccepted(peer); });
     fListener = std::make_unique<RequestListener>(
         *fDispatcher, ConnectionLimits{4 * 1024 * 1024, fOptions.requestTimeoutMs});
 

@@ -10,10 +10,13 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 constexpr int kPauseMs = 100;
 constexpr int kMaxListeners = 256;
+constexpr int kMaxListenersPerAddress = 16;
 constexpr qint64 kMaxBacklogBytes = 1024 * 1024; // a listener that stopped reading is dropped
 } // namespace
 
-NotificationHub::NotificationHub(QObject* aParent) : QObject(aParent) {
+NotificationHub::NotificationHub(int aCallerMemorySeconds, QObject* aParent)
+    : QObject(aParent), fCallerMemoryMs(aCallerMemorySeconds * qint64{1000}) {
+    fClock.start();
     connect(&fServer, &QTcpServer::newConnection, this, &NotificationHub::accept);
     fPacer.setSingleShot(true);
     connect(&fPacer, &QTimer::timeout, this, &NotificationHub::sendNext);
@@ -34,7 +37,21 @@ void NotificationHub::close() {
 
 void NotificationHub::accept() {
     while (QTcpSocket* socket = fServer.nextPendingConnection()) {
-        if (fListeners.size() >= kMaxListeners) {
+        const QString peer = socket->peerAddress().toString();
+        const auto fromPeer = std::count_if(fListeners.cbegin(), fListeners.cend(),
+                                            [&peer](const QTcpSocket* listener) {
+                                                return listener->peerAddress().toString() == peer;
+                                            });
+        QString refusal;
+        if (fListeners.size() >= kMaxListeners)
+            refusal = u"příliš mnoho odběratelů oznámení"_s;
+        else if (fromPeer >= kMaxListenersPerAddress)
+            refusal = u"příliš mnoho odběratelů oznámení z této adresy"_s;
+        else if (!isRecentCaller(peer))
+            refusal = u"adresa v poslední době neposlala přijatý požadavek"_s;
+        if (!refusal.isEmpty()) {
+            ProcessRefusalLog().log(peer, u"Odmítnut odběr oznámení z "_s + peer + u": "_s +
+                                              refusal);
             socket->abort();
             socket->deleteLater();
             continue;
@@ -48,9 +65,21 @@ void NotificationHub::accept() {
             socket->deleteLater();
         });
         // From here on the terminal receives what is published; tests wait for this line.
-        ServerLog(u"Terminál "_s + socket->peerAddress().toString() + u" odebírá oznámení ("_s +
+        ServerLog(u"Terminál "_s + peer + u" odebírá oznámení ("_s +
                   QString::number(fListeners.size()) + u" celkem)"_s);
     }
+}
+
+void NotificationHub::callerAccepted(const QString& peer) {
+    fRecentCallers.insert(peer, fClock.elapsed());
+}
+
+bool NotificationHub::isRecentCaller(const QString& peer) const {
+    const qint64 now = fClock.elapsed();
+    if (now < fCallerMemoryMs)
+        return true;
+    const auto seen = fRecentCallers.constFind(peer);
+    return seen != fRecentCallers.cend() && now - *seen < fCallerMemoryMs;
 }
 
 void NotificationHub::publish(int deskId, const QByteArray& message) {

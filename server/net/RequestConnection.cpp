@@ -36,19 +36,33 @@ Received ReceiveChunk(int aSocket, QByteArray& aBuffer) {
 RequestConnection::RequestConnection(SocketHandle aSocket, const sockaddr_storage& aPeer,
                                      Dispatcher& aDispatcher, ConnectionLimits aLimits,
                                      Finished aFinished)
-    : fSocket(std::move(aSocket)), fPeer(aPeer), fDispatcher(aDispatcher), fLimits(aLimits),
-      fFinished(std::move(aFinished)) {}
+    : fSocket(std::move(aSocket)), fPeer(aPeer), fPeerText(PeerText(aPeer)),
+      fDispatcher(aDispatcher), fLimits(aLimits), fFinished(std::move(aFinished)) {}
 
 void RequestConnection::start() {
     readRequest();
     if (fPhase == Phase::Reading) {
-        fDeadline.start(fLimits.timeoutMs, this);
+        // A peer that connects and stays silent gets little time: the whole request time
+        // starts with its first byte.
+        fDeadline.start(fBuffer.isEmpty() ? std::min(fLimits.firstByteMs, fLimits.timeoutMs)
+                                          : fLimits.timeoutMs,
+                        this);
         watchReading(true);
     }
 }
 
+bool RequestConnection::isIdle() const {
+    return (fPhase == Phase::Reading && fBuffer.isEmpty()) || fPhase == Phase::Draining;
+}
+
+void RequestConnection::drop() {
+    if (fPhase != Phase::Closed)
+        finish();
+}
+
 void RequestConnection::readRequest() {
     for (;;) {
+        const bool first = fBuffer.isEmpty();
         switch (ReceiveChunk(fSocket.descriptor(), fBuffer)) {
         case Received::Nothing:
             return;
@@ -57,6 +71,8 @@ void RequestConnection::readRequest() {
             finish();
             return;
         case Received::Data:
+            if (first && fDeadline.isActive())
+                fDeadline.start(fLimits.timeoutMs, this);
             break;
         }
         if (fBuffer.size() > fLimits.maxRequestBytes) {
@@ -116,6 +132,9 @@ void RequestConnection::writeAnswer() {
     fBuffer.clear();
     ::shutdown(fSocket.descriptor(), SHUT_WR);
     fPhase = Phase::Draining;
+    // A peer that keeps sending after its answer, as after a refusal of an oversized request,
+    // is not waited for long.
+    fDeadline.start(std::min(fLimits.drainMs, fLimits.timeoutMs), this);
     drain();
 }
 

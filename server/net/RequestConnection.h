@@ -16,6 +16,8 @@ class Dispatcher;
 struct ConnectionLimits {
     qsizetype maxRequestBytes = 4 * 1024 * 1024;
     int timeoutMs = 10000; // to receive the whole request, and again to deliver the answer
+    int firstByteMs = 2000; // a terminal writes its request as soon as it has connected
+    int drainMs = 1000;     // for the peer to close once it has its answer
 };
 
 // One request connection: reads until one complete JSON request has arrived, answers it,
@@ -32,6 +34,14 @@ public:
     // whole request by the time it is accepted, so most answers go out right here.
     void start();
 
+    // The peer's address as the log writes it.
+    const QString& peer() const { return fPeerText; }
+    // Waiting for the peer rather than serving it: nothing of a request arrived yet, or the
+    // answer is out and only the peer's close is awaited.
+    bool isIdle() const;
+    // Ends the connection without an answer, as when the peer closes.
+    void drop();
+
 protected:
     void timerEvent(QTimerEvent* event) override;
 
@@ -43,12 +53,13 @@ private:
     void writeAnswer();
     void drain();
     void finish();
-    QString peerText() const { return PeerText(fPeer); }
+    const QString& peerText() const { return fPeerText; }
     void watchReading(bool aEnabled);
     void watchWriting(bool aEnabled);
 
     SocketHandle fSocket;
     const sockaddr_storage fPeer;
+    const QString fPeerText;
     Dispatcher& fDispatcher;
     const ConnectionLimits fLimits;
     Finished fFinished;

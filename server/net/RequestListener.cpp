@@ -10,8 +10,11 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-// Slow peers hold a connection until their deadline; beyond this many, new ones are dropped.
-constexpr size_t kMaxOpenConnections = 64;
+// Silent peers hold a connection until their deadline. When this many are open, or one
+// address holds its share, the oldest connection that waits on its peer makes room for the
+// new one; only when every one is being served is the new one dropped.
+constexpr size_t kMaxOpenConnections = 128;
+constexpr size_t kMaxConnectionsPerPeer = 32;
 // Out of descriptors, the listening socket stays readable: accepting waits a moment instead
 // of spinning.
 constexpr int kAcceptPauseMs = 100;
@@ -52,8 +55,8 @@ void RequestListener::acceptNext() {
             pauseAccepting();
         return;
     }
-    if (fOpen.size() >= kMaxOpenConnections) {
-        const QString peerText = PeerText(peer);
+    const QString peerText = PeerText(peer);
+    if (!makeRoom(peerText)) {
         ProcessRefusalLog().log(peerText, u"Příliš mnoho otevřených spojení, odmítám "_s + peerText);
         return;
     }
@@ -61,6 +64,41 @@ void RequestListener::acceptNext() {
         std::move(socket), peer, fDispatcher, fLimits,
         [this](RequestConnection* connection) { finished(connection); }));
     fOpen.back()->start();
+}
+
+// Connections are kept in the order they were accepted, so the first idle one found is the
+// oldest.
+bool RequestListener::makeRoom(const QString& peer) {
+    size_t fromPeer = 0;
+    RequestConnection* oldestIdle = nullptr;
+    RequestConnection* oldestIdleOfPeer = nullptr;
+    for (const auto& open : fOpen) {
+        const bool samePeer = open->peer() == peer;
+        fromPeer += samePeer ? 1 : 0;
+        if (open->isIdle()) {
+            if (!oldestIdle)
+                oldestIdle = open.get();
+            if (samePeer && !oldestIdleOfPeer)
+                oldestIdleOfPeer = open.get();
+        }
+    }
+    RequestConnection* evicted = nullptr;
+    if (fromPeer >= kMaxConnectionsPerPeer) {
+        if (!oldestIdleOfPeer)
+            return false;
+        evicted = oldestIdleOfPeer;
+    } else if (fOpen.size() >= kMaxOpenConnections) {
+        if (!oldestIdle)
+            return false;
+        evicted = oldestIdle;
+    }
+    if (evicted) {
+        ProcessRefusalLog().log(evicted->peer(),
+                                u"Zavírám nečinné spojení z "_s + evicted->peer() +
+                                    u", aby se vešlo nové"_s);
+        evicted->drop();
+    }
+    return true;
 }
 
 void RequestListener::pauseAccepting() {

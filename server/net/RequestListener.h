@@ -21,6 +21,9 @@ public:
 
 private:
     void acceptNext();
+    // Room for one more connection from the peer, made by closing an idle one when needed;
+    // false when there is none to close.
+    bool makeRoom(const QString& peer);
     void pauseAccepting();
     void finished(RequestConnection* connection);
 

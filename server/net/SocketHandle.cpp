@@ -9,7 +9,8 @@
 
 namespace {
 
-constexpr int kBacklog = 50;
+// Room for a burst of connections between two turns of the event loop.
+constexpr int kBacklog = 256;
 
 // The reasons in the words the server has always logged them with.
 QString ListenError(int code) {

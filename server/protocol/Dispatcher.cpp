@@ -65,8 +65,8 @@ const Route* findRoute(const QString& method) {
 
 } // namespace
 
-Dispatcher::Dispatcher(Database& aDatabase, DeskNotifier aNotifier)
-    : fDatabase(aDatabase), fNotifier(std::move(aNotifier)) {}
+Dispatcher::Dispatcher(Database& aDatabase, DeskNotifier aNotifier, CallerAccepted aAccepted)
+    : fDatabase(aDatabase), fNotifier(std::move(aNotifier)), fAccepted(std::move(aAccepted)) {}
 
 QByteArray Dispatcher::refusal(ErrorCode code, const QString& message) {
     return answer::Encode(answer::Refusal(code, message));
@@ -114,6 +114,8 @@ QByteArray Dispatcher::run(const JsonValue& request, const QString& aPeer, QStri
     transaction.commit();
     ServerLog(method + u" ze zařízení "_s + LogSafe(context.deviceId(), kMaxDeviceIdLength) +
               u": OK"_s);
+    if (fAccepted)
+        fAccepted(aPeer);
     notify(context.changedDesks());
     return answer;
 }

@@ -16,7 +16,10 @@ public:
     // Receives the new content of every desk a committed request changed.
     using DeskNotifier = std::function<void(int deskId, const QByteArray& message)>;
 
-    Dispatcher(Database& aDatabase, DeskNotifier aNotifier);
+    // Told the address of every caller whose request was accepted.
+    using CallerAccepted = std::function<void(const QString& peer)>;
+
+    Dispatcher(Database& aDatabase, DeskNotifier aNotifier, CallerAccepted aAccepted = {});
 
     // aPeer is the caller's address as the log writes it.
     QByteArray handle(const QByteArray& requestBytes, const QString& aPeer);
@@ -30,4 +33,5 @@ private:
 
     Database& fDatabase;
     DeskNotifier fNotifier;
+    CallerAccepted fAccepted;
 };

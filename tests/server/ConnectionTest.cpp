@@ -150,29 +150,6 @@ TEST(ServerConnection, AnAnswerLargerThanTheSocketBuffersArrivesWhole) {
               20000);
 }
 
-TEST(ServerConnection, BeyondSixtyFourOpenConnectionsNewOnesAreDroppedUntilOthersEnd) {
-    TestServer server({u"--request-timeout"_s, u"1000"_s});
-    server.registerDevice();
-    std::vector<std::unique_ptr<QTcpSocket>> silent;
-    for (int i = 0; i < 64; ++i) {
-        silent.push_back(std::make_unique<QTcpSocket>());
-        silent.back()->connectToHost(server.address(), server.port());
-        ASSERT_TRUE(silent.back()->waitForConnected(5000));
-    }
-    EXPECT_TRUE(server.exchange(R"({"method":"Desks"})").isEmpty());
-
-    for (const auto& socket : silent) {
-        QByteArray answer;
-        while (socket->state() == QAbstractSocket::ConnectedState && socket->waitForReadyRead(5000))
-            answer += socket->readAll();
-        answer += socket->readAll();
-        EXPECT_EQ(At(parseAnswer(answer), u"error_code"_s), u"1003"_s);
-    }
-    EXPECT_EQ(At(server.call(u"Desks"_s), u"status"_s), u"true"_s);
-    ASSERT_TRUE(server.terminate());
-    EXPECT_TRUE(server.output().contains(u"Příliš mnoho otevřených spojení, odmítám"_s));
-}
-
 TEST(ServerConnection, ConnectedTerminalsHearOfEveryDeskChange) {
     TestServer server;
     server.registerDevice();
