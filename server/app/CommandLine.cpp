@@ -25,7 +25,13 @@ std::optional<ServerOptions> ParseCommandLine(const QStringList& arguments, QStr
         u"caller-memory"_s,
         u"Sekundy, po které smí adresa s přijatým požadavkem odebírat oznámení (výchozí 900)."_s,
         u"S"_s);
-    parser.addOptions({listen, port, database, seed, apiLogin, apiKey, timeout, callerMemory});
+    const QCommandLineOption loginDelay(
+        u"login-delay"_s,
+        u"Sekundy čekání po pěti nesprávných kódech uživatele ze zařízení; každý další "
+        u"nesprávný je zdvojnásobí, nejvýše třicetkrát (výchozí 30)."_s,
+        u"S"_s);
+    parser.addOptions({listen, port, database, seed, apiLogin, apiKey, timeout, callerMemory,
+                       loginDelay});
 
     if (!parser.parse(arguments)) {
         *message = parser.errorText();
@@ -71,6 +77,13 @@ std::optional<ServerOptions> ParseCommandLine(const QStringList& arguments, QStr
         options.callerMemorySeconds = parser.value(callerMemory).toInt(&ok);
         if (!ok || options.callerMemorySeconds <= 0) {
             *message = u"--caller-memory: zadejte kladný počet sekund"_s;
+            return std::nullopt;
+        }
+    }
+    if (parser.isSet(loginDelay)) {
+        options.loginDelaySeconds = parser.value(loginDelay).toInt(&ok);
+        if (!ok || options.loginDelaySeconds <= 0) {
+            *message = u"--login-delay: zadejte kladný počet sekund"_s;
             return std::nullopt;
         }
     }

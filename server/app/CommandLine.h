@@ -16,10 +16,13 @@ struct ServerOptions {
     // How long an address whose request was accepted may open notification listeners; the
     // same time after start, any address may.
     int callerMemorySeconds = 900;
+    // The first wait after a device's run of wrong codes for one user; it doubles.
+    int loginDelaySeconds = 30;
 };
 
 // tavernica-server --listen ADDR --port N --db FILE [--seed FILE]
 //                  [--api-login L --api-key K] [--request-timeout MS] [--caller-memory S]
+//                  [--login-delay S]
 // Nothing on a wrong command line or when help was asked for; *message then says why or
 // holds the help text, and *helpAsked tells which.
 std::optional<ServerOptions> ParseCommandLine(const QStringList& arguments, QString* message,

@@ -5,6 +5,7 @@
 #include "net/NotificationHub.h"
 #include "net/RequestListener.h"
 #include "protocol/Dispatcher.h"
+#include "protocol/LoginGuard.h"
 #include "storage/AccessStore.h"
 #include "storage/Database.h"
 #include "storage/Seeder.h"
@@ -39,6 +40,7 @@ bool ServerApp::start(QString* error) {
         return false;
     }
 
+    ProcessLoginGuard().setBaseDelayMs(fOptions.loginDelaySeconds * 1000);
     fHub = std::make_unique<NotificationHub>(fOptions.callerMemorySeconds);
     NotificationHub* hub = fHub.get();
     fDispatcher = std::make_unique<Dispatcher>(

@@ -1,6 +1,8 @@
 #include "handlers/AccessHandlers.h"
 
+#include "ServerLog.h"
 #include "protocol/Answer.h"
+#include "protocol/LoginGuard.h"
 #include "protocol/RequestError.h"
 #include "storage/AccessStore.h"
 #include "storage/CatalogueStore.h"
@@ -80,15 +82,29 @@ JsonValue HandleRegisterClient(RequestContext& context) {
     return result;
 }
 
+// Codes are short: a device that keeps guessing a user's code is made to wait.
 JsonValue HandleLoginUser(RequestContext& context) {
     const JsonFields& f = context.fields();
     const int userId = f.integer(u"bar_user_id");
     const QString code = f.text(u"password");
+    LoginGuard& guard = ProcessLoginGuard();
+    if (const qint64 wait = guard.waitMs(context.deviceId(), userId); wait > 0)
+        throw RequestError(ErrorCode::LoginLocked,
+                           u"Příliš mnoho nesprávných kódů, zkuste to znovu za "_s +
+                               QString::number((wait + 999) / 1000) + u" s"_s);
     const std::vector<UserRow> users =
         AccessStore(context.database()).usersWithSecret(userId, code);
     // A code shared by two users names nobody.
-    if (code.isEmpty() || users.size() != 1)
+    if (code.isEmpty() || users.size() != 1) {
+        if (const qint64 delay = guard.failed(context.deviceId(), userId); delay > 0)
+            ServerLog(u"Přihlašování uživatele "_s + QString::number(userId) +
+                      u" ze zařízení "_s + LogSafe(context.deviceId(), 64) + u" ("_s +
+                      context.peer() + u") pozastaveno na "_s + QString::number(delay / 1000) +
+                      u" s po "_s + QString::number(LoginGuard::kFreeAttempts) +
+                      u" nebo více nesprávných kódech"_s);
         throw RequestError(ErrorCode::LoginFailed, u"Nesprávný uživatel nebo kód"_s);
+    }
+    guard.succeeded(context.deviceId(), userId);
     // The user's keys stand beside the status, as the terminal reads them.
     JsonValue result = answer::Ok();
     const JsonValue user = userJson(users.front());

@@ -1,6 +1,7 @@
 #include "TestServer.h"
 
 #include <QFile>
+#include <QThread>
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -111,4 +112,47 @@ TEST(ServerAccess, UsersAreListedWithoutCodesOrChipsAndNoSecretIsStoredInTheClea
     for (const char* secret : {"demo-key", "tajny-klic-42", "0001234567", "2222"})
         EXPECT_FALSE(stored.contains(secret)) << secret;
     EXPECT_TRUE(stored.contains("TEST-DEVICE"));
+}
+
+// A device that keeps guessing one user's code waits, longer each time; other users, other
+// devices and, once the wait is over, the right code are not held up.
+TEST(ServerAccess, GuessingAUsersCodeFromADeviceIsSlowedDown) {
+    TestServer server({u"--login-delay"_s, u"1"_s});
+    server.registerDevice();
+    auto login = [&](const QString& user, const QString& code, const QString& device) {
+        const QString request =
+            uR"({"api_login":"demo","api_app_key":"demo-key","device_id":")"_s + device +
+            uR"(","method":"LoginUser","bar_user_id":")"_s + user + uR"(","password":")"_s +
+            code + uR"("})"_s;
+        const JsonValue answer = server.send(request);
+        return At(answer, u"status"_s) == u"true"_s ? u"ok"_s : At(answer, u"error_code"_s);
+    };
+    ASSERT_EQ(At(server.send(
+                     uR"({"api_login":"demo","api_app_key":"demo-key","device_id":"OTHER","method":"RegisterClient"})"_s),
+                 u"status"_s),
+              u"true"_s);
+
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(login(u"2"_s, u"9999"_s, u"TEST-DEVICE"_s), u"1020"_s) << i;
+    EXPECT_EQ(login(u"2"_s, u"2222"_s, u"TEST-DEVICE"_s), u"1022"_s); // even the right code
+    EXPECT_EQ(login(u"3"_s, u"3333"_s, u"TEST-DEVICE"_s), u"ok"_s);   // another user
+    EXPECT_EQ(login(u"2"_s, u"2222"_s, u"OTHER"_s), u"ok"_s);         // another device
+    // Chips and codes without a user count under user 0, the same way.
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(login(u"0"_s, u"0009999999"_s, u"OTHER"_s), u"1020"_s) << i;
+    EXPECT_EQ(login(u"0"_s, u"0001234567"_s, u"OTHER"_s), u"1022"_s);
+
+    QThread::msleep(1100);
+    EXPECT_EQ(login(u"2"_s, u"9999"_s, u"TEST-DEVICE"_s), u"1020"_s); // the sixth: 2 s now
+    QThread::msleep(1100);
+    EXPECT_EQ(login(u"2"_s, u"2222"_s, u"TEST-DEVICE"_s), u"1022"_s);
+    QThread::msleep(1000);
+    EXPECT_EQ(login(u"2"_s, u"2222"_s, u"TEST-DEVICE"_s), u"ok"_s);
+    // The right code started the count afresh.
+    EXPECT_EQ(login(u"2"_s, u"9999"_s, u"TEST-DEVICE"_s), u"1020"_s);
+    EXPECT_EQ(login(u"2"_s, u"2222"_s, u"TEST-DEVICE"_s), u"ok"_s);
+
+    ASSERT_TRUE(server.terminate());
+    EXPECT_TRUE(server.output().contains(
+        u"Přihlašování uživatele 2 ze zařízení TEST-DEVICE (127.0.0.1) pozastaveno"_s));
 }
