@@ -1,5 +1,6 @@
 #include "records/DataProduct.h"
 
+#include "data/FieldTable.h"
 #include "data/JsonRead.h"
 #include "records/DataRestaurant.h"
 #include "records/ProductsCache.h"
@@ -8,17 +9,71 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+using F = fields::Of<TDataProduct>;
+
 // Whole-number prices only; a price with decimals keeps the field as it was.
-void PriceIfWhole(const JsonValue& aValue, Extended& aField) {
-    QString space;
-    const QStringView text = aValue.textView(space);
-    if (GetStrIsInt(text)) // at most 12 characters: always fits
-        aField = static_cast<Extended>(text.toLongLong());
-}
+struct WholePrice {
+    static void Read(Extended& aField, const JsonValue& aValue) {
+        QString space;
+        const QStringView text = aValue.textView(space);
+        if (GetStrIsInt(text)) // at most 12 characters: always fits
+            aField = static_cast<Extended>(text.toLongLong());
+    }
+};
 
 const JsonValue* Member(const JsonValue& aObject, QStringView aKey) {
     return json::Object(aObject).find(aKey);
 }
+
+void ReadVatTypes(TDataProduct& aProduct, const JsonValue& aValue) {
+    aProduct.VatNormal.clear();
+    for (QStringView key : {u"normal", u"n"})
+        if (const JsonValue* type = Member(aValue, key))
+            json::SetText(aProduct.VatNormal, *type);
+    aProduct.VatTakeAway.clear();
+    for (QStringView key : {u"takeaway", u"t"})
+        if (const JsonValue* type = Member(aValue, key))
+            json::SetText(aProduct.VatTakeAway, *type);
+}
+
+void ReadHalfPrices(TDataProduct& aProduct, const JsonValue& aValue) {
+    const JsonValue* enabled = Member(aValue, u"enabled");
+    if (!enabled || !json::IsTrueLiteral(*enabled))
+        return;
+    aProduct.HalfPriceNormal = 0;
+    if (const JsonValue* price = Member(aValue, u"price_normal"))
+        aProduct.HalfPriceNormal = json::Float(*price);
+    aProduct.HalfPriceReduced = 0;
+    if (const JsonValue* price = Member(aValue, u"price_reduced"))
+        json::FloatIfValid(*price, aProduct.HalfPriceReduced);
+}
+
+void ReadAutoPrint(TDataProduct& aProduct, const JsonValue& aValue) {
+    const JsonValue* autoPrint = Member(aValue, u"auto_print");
+    aProduct.OnTableClose = autoPrint && json::IsTrueLiteral(*autoPrint);
+}
+
+// Long keys and their short forms; the rows most elements carry come first, as every
+// pair is looked up from the top.
+constexpr fields::TField<TDataProduct> kFields[] = {
+    F::Field<&TDataProduct::ID, fields::Int>(u"product_id", u"pi"),
+    F::Field<&TDataProduct::IDCategory, fields::Int>(u"category_id", u"ci"),
+    F::Field<&TDataProduct::Name, fields::Text>(u"name", u"n"),
+    F::Field<&TDataProduct::Position, fields::Int>(u"position"),
+    F::Field<&TDataProduct::PriceNormal, WholePrice>(u"price_normal", u"pn"),
+    F::Field<&TDataProduct::PriceReduced, WholePrice>(u"price_reduced", u"pd"),
+    F::Field<&TDataProduct::_CategoryColor, fields::Text>(u"category_color", u"cc"),
+    F::Block(u"vat", u"v", ReadVatTypes),
+    F::Field<&TDataProduct::VatNormal, fields::Text>(u"vn"),
+    F::Field<&TDataProduct::VatTakeAway, fields::Text>(u"vt"),
+    F::Field<&TDataProduct::Ean, fields::Text>(u"ean"),
+    F::Field<&TDataProduct::Plu, fields::Text>(u"plu"),
+    F::Block(u"half", {}, ReadHalfPrices),
+    F::Field<&TDataProduct::HalfPriceNormal, fields::FloatIfValid>(u"hpn"),
+    F::Field<&TDataProduct::HalfPriceReduced, fields::FloatIfValid>(u"hpd"),
+    F::Block(u"on_table_close", {}, ReadAutoPrint),
+    F::Field<&TDataProduct::OnTableClose, fields::TrueLiteral>(u"tc_ap"),
+};
 
 } // namespace
 
@@ -29,39 +84,13 @@ TDataProduct::TDataProduct() {
 
 void TDataProduct::ClearData() {
     TData::ClearData();
-    IDCategory = 0;
-    Name.clear();
-    Position = 0;
-    PriceNormal = 0;
-    PriceReduced = 0;
-    Ean.clear();
-    Plu.clear();
-    HalfPriceNormal = 0;
-    HalfPriceReduced = 0;
-    VatNormal.clear();
-    VatTakeAway.clear();
-    OnTableClose = false;
-    _CategoryColor.clear();
+    fields::Clear(kFields, *this);
 }
 
 void TDataProduct::Assign(const TData* aData) {
     TData::Assign(aData);
-    const auto* product = dynamic_cast<const TDataProduct*>(aData);
-    if (!product)
-        return;
-    IDCategory = product->IDCategory;
-    Name = product->Name;
-    Position = product->Position;
-    PriceNormal = product->PriceNormal;
-    PriceReduced = product->PriceReduced;
-    Ean = product->Ean;
-    Plu = product->Plu;
-    HalfPriceNormal = product->HalfPriceNormal;
-    HalfPriceReduced = product->HalfPriceReduced;
-    VatNormal = product->VatNormal;
-    VatTakeAway = product->VatTakeAway;
-    OnTableClose = product->OnTableClose;
-    _CategoryColor = product->_CategoryColor;
+    if (const auto* product = dynamic_cast<const TDataProduct*>(aData))
+        fields::Copy(kFields, *this, *product);
 }
 
 std::unique_ptr<TData> TDataProduct::Clone() const {
@@ -69,72 +98,9 @@ std::unique_ptr<TData> TDataProduct::Clone() const {
 }
 
 bool TDataProduct::Assign(const JsonValue& aJsonValue) {
-    const bool read =
-        json::ReadPairs(*this, aJsonValue,
-                        [this](QStringView key, const JsonValue& value) { ReadPair(key, value); });
+    const bool read = fields::ReadPairs(kFields, *this, aJsonValue);
     Exists = read && ID != 0;
     return Exists;
-}
-
-void TDataProduct::ReadPair(QStringView aKey, const JsonValue& aValue) {
-    if (json::KeyIs(aKey, u"product_id") || json::KeyIs(aKey, u"pi"))
-        ID = json::Int(aValue);
-    else if (json::KeyIs(aKey, u"category_id") || json::KeyIs(aKey, u"ci"))
-        IDCategory = json::Int(aValue);
-    else if (json::KeyIs(aKey, u"name") || json::KeyIs(aKey, u"n"))
-        json::SetText(Name, aValue);
-    else if (json::KeyIs(aKey, u"position"))
-        Position = json::Int(aValue);
-    else if (json::KeyIs(aKey, u"price_normal") || json::KeyIs(aKey, u"pn"))
-        PriceIfWhole(aValue, PriceNormal);
-    else if (json::KeyIs(aKey, u"price_reduced") || json::KeyIs(aKey, u"pd"))
-        PriceIfWhole(aValue, PriceReduced);
-    else if (json::KeyIs(aKey, u"category_color") || json::KeyIs(aKey, u"cc"))
-        json::SetText(_CategoryColor, aValue);
-    else if (json::KeyIs(aKey, u"vat") || json::KeyIs(aKey, u"v"))
-        ReadVatTypes(aValue);
-    else if (json::KeyIs(aKey, u"vn"))
-        json::SetText(VatNormal, aValue);
-    else if (json::KeyIs(aKey, u"vt"))
-        json::SetText(VatTakeAway, aValue);
-    else if (json::KeyIs(aKey, u"ean"))
-        json::SetText(Ean, aValue);
-    else if (json::KeyIs(aKey, u"plu"))
-        json::SetText(Plu, aValue);
-    else if (json::KeyIs(aKey, u"half"))
-        ReadHalfPrices(aValue);
-    else if (json::KeyIs(aKey, u"hpn"))
-        json::FloatIfValid(aValue, HalfPriceNormal);
-    else if (json::KeyIs(aKey, u"hpd"))
-        json::FloatIfValid(aValue, HalfPriceReduced);
-    else if (json::KeyIs(aKey, u"on_table_close")) {
-        const JsonValue* autoPrint = Member(aValue, u"auto_print");
-        OnTableClose = autoPrint && json::IsTrueLiteral(*autoPrint);
-    } else if (json::KeyIs(aKey, u"tc_ap"))
-        OnTableClose = json::IsTrueLiteral(aValue);
-}
-
-void TDataProduct::ReadVatTypes(const JsonValue& aValue) {
-    VatNormal.clear();
-    for (QStringView key : {u"normal", u"n"})
-        if (const JsonValue* type = Member(aValue, key))
-            json::SetText(VatNormal, *type);
-    VatTakeAway.clear();
-    for (QStringView key : {u"takeaway", u"t"})
-        if (const JsonValue* type = Member(aValue, key))
-            json::SetText(VatTakeAway, *type);
-}
-
-void TDataProduct::ReadHalfPrices(const JsonValue& aValue) {
-    const JsonValue* enabled = Member(aValue, u"enabled");
-    if (!enabled || !json::IsTrueLiteral(*enabled))
-        return;
-    HalfPriceNormal = 0;
-    if (const JsonValue* price = Member(aValue, u"price_normal"))
-        HalfPriceNormal = json::Float(*price);
-    HalfPriceReduced = 0;
-    if (const JsonValue* price = Member(aValue, u"price_reduced"))
-        json::FloatIfValid(*price, HalfPriceReduced);
 }
 
 template <class Match> void TDataProduct::FindInCache(Match&& aMatch) {

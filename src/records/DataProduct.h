@@ -44,8 +44,5 @@ public:
     ShortString<10> _CategoryColor;
 
 private:
-    void ReadPair(QStringView aKey, const JsonValue& aValue);
-    void ReadVatTypes(const JsonValue& aValue);
-    void ReadHalfPrices(const JsonValue& aValue);
     template <class Match> void FindInCache(Match&& aMatch);
 };
