@@ -1,10 +1,24 @@
 #include "records/DataCategory.h"
 
-#include "data/JsonRead.h"
+#include "data/FieldTable.h"
 #include "records/CategoriesCache.h"
 #include "records/ReadErrorReport.h"
 
-using namespace Qt::StringLiterals;
+namespace {
+
+using F = fields::Of<TDataCategory>;
+
+constexpr fields::TField<TDataCategory> kFields[] = {
+    F::Field<&TDataCategory::ID, fields::Int>(u"category_id"),
+    F::Field<&TDataCategory::Name, fields::Text>(u"name"),
+    F::Field<&TDataCategory::Color, fields::Text>(u"color"),
+    F::Field<&TDataCategory::Position, fields::Int>(u"position"),
+    F::Field<&TDataCategory::Description, fields::Text>(u"description"),
+    F::Field<&TDataCategory::DateCreate, fields::DateTime>(u"date_create"),
+    F::Field<&TDataCategory::DateUpdate, fields::DateTime>(u"date_update"),
+};
+
+} // namespace
 
 TDataCategory::TDataCategory() {
     ClearData();
@@ -13,25 +27,13 @@ TDataCategory::TDataCategory() {
 
 void TDataCategory::ClearData() {
     TData::ClearData();
-    Name.clear();
-    Color.clear();
-    Position = 0;
-    Description.clear();
-    DateCreate = 0;
-    DateUpdate = 0;
+    fields::Clear(kFields, *this);
 }
 
 void TDataCategory::Assign(const TData* aData) {
     TData::Assign(aData);
-    const auto* category = dynamic_cast<const TDataCategory*>(aData);
-    if (!category)
-        return;
-    Name = category->Name;
-    Color = category->Color;
-    Position = category->Position;
-    Description = category->Description;
-    DateCreate = category->DateCreate;
-    DateUpdate = category->DateUpdate;
+    if (const auto* category = dynamic_cast<const TDataCategory*>(aData))
+        fields::Copy(kFields, *this, *category);
 }
 
 std::unique_ptr<TData> TDataCategory::Clone() const {
@@ -39,25 +41,8 @@ std::unique_ptr<TData> TDataCategory::Clone() const {
 }
 
 bool TDataCategory::Assign(const JsonValue& aJsonValue) {
-    const bool read = json::ReadPairs(
-        *this, aJsonValue,
-        [this](QStringView key, const JsonValue& value) {
-            if (key == u"category_id"_s)
-                ID = json::Int(value);
-            else if (key == u"name"_s)
-                Name = value.text();
-            else if (key == u"color"_s)
-                Color = value.text();
-            else if (key == u"position"_s)
-                Position = json::Int(value);
-            else if (key == u"description"_s)
-                Description = value.text();
-            else if (key == u"date_create"_s)
-                DateCreate = json::DateTime(value);
-            else if (key == u"date_update"_s)
-                DateUpdate = json::DateTime(value);
-        },
-        [&aJsonValue](const std::exception& error) {
+    const bool read =
+        fields::ReadPairs(kFields, *this, aJsonValue, [&aJsonValue](const std::exception& error) {
             ReportReadError(error,
                             QStringLiteral("Při načtení dat kategorie z JSONu došlo k chybě: "),
                             aJsonValue);

@@ -1,9 +1,18 @@
 #include "records/DataStockCategory.h"
 
-#include "data/JsonRead.h"
+#include "data/FieldTable.h"
 #include "records/ReadErrorReport.h"
 
-using namespace Qt::StringLiterals;
+namespace {
+
+using F = fields::Of<TDataStockCategory>;
+
+constexpr fields::TField<TDataStockCategory> kFields[] = {
+    F::Field<&TDataStockCategory::ID, fields::Int>(u"id"),
+    F::Field<&TDataStockCategory::Name, fields::Text>(u"name"),
+};
+
+} // namespace
 
 TDataStockCategory::TDataStockCategory() {
     ClearData();
@@ -11,13 +20,13 @@ TDataStockCategory::TDataStockCategory() {
 
 void TDataStockCategory::ClearData() {
     TData::ClearData();
-    Name.clear();
+    fields::Clear(kFields, *this);
 }
 
 void TDataStockCategory::Assign(const TData* aData) {
     TData::Assign(aData);
     if (const auto* category = dynamic_cast<const TDataStockCategory*>(aData))
-        Name = category->Name;
+        fields::Copy(kFields, *this, *category);
 }
 
 std::unique_ptr<TData> TDataStockCategory::Clone() const {
@@ -25,15 +34,8 @@ std::unique_ptr<TData> TDataStockCategory::Clone() const {
 }
 
 bool TDataStockCategory::Assign(const JsonValue& aJsonValue) {
-    const bool read = json::ReadPairs(
-        *this, aJsonValue,
-        [this](QStringView key, const JsonValue& value) {
-            if (key == u"id"_s)
-                ID = json::Int(value);
-            else if (key == u"name"_s)
-                Name = value.text();
-        },
-        [&aJsonValue](const std::exception& error) {
+    const bool read =
+        fields::ReadPairs(kFields, *this, aJsonValue, [&aJsonValue](const std::exception& error) {
             ReportReadError(error,
                             QStringLiteral("Při načtení dat kategorie z JSONu došlo k chybě: "),
                             aJsonValue);

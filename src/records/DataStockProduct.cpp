@@ -1,11 +1,34 @@
 #include "records/DataStockProduct.h"
 
-#include "data/JsonRead.h"
+#include "data/FieldTable.h"
 #include "records/ReadErrorReport.h"
 
 #include <cstdint>
 
-using namespace Qt::StringLiterals;
+namespace {
+
+using F = fields::Of<TDataStockProduct>;
+
+// A flag sent as a number: only 1 sets it; a text that is no number throws.
+struct IntFlag {
+    static void Read(bool& aField, const JsonValue& aValue) { aField = json::Int(aValue) == 1; }
+};
+
+constexpr fields::TField<TDataStockProduct> kFields[] = {
+    F::Field<&TDataStockProduct::ID, fields::Int>(u"id"),
+    F::Field<&TDataStockProduct::Name, fields::Text>(u"name"),
+    F::Field<&TDataStockProduct::Units, fields::Text>(u"unit"),
+    F::Field<&TDataStockProduct::Category, fields::Text>(u"category"),
+    F::Field<&TDataStockProduct::CategoryID, fields::IntIfValid>(u"category_id"),
+    F::Field<&TDataStockProduct::TakingRecalcEnabled, IntFlag>(u"taking_recalc"),
+    F::Field<&TDataStockProduct::TakingPackVolume, fields::Int>(u"taking_pack_volume"),
+    F::Field<&TDataStockProduct::TakingEmptyPackWeight, fields::Int>(u"taking_empty_pack"),
+    F::Field<&TDataStockProduct::TakingFullPackWeight, fields::Int>(u"taking_full_pack"),
+    F::Field<&TDataStockProduct::RealQuantity, fields::Float>(u"real_quantity"),
+    F::Field<&TDataStockProduct::Tolerancy, fields::Int>(u"tolerancy"),
+};
+
+} // namespace
 
 TDataStockProduct::TDataStockProduct() {
     ClearData();
@@ -13,33 +36,13 @@ TDataStockProduct::TDataStockProduct() {
 
 void TDataStockProduct::ClearData() {
     TData::ClearData();
-    Name.clear();
-    Units.clear();
-    Category.clear();
-    CategoryID = 0;
-    TakingRecalcEnabled = false;
-    TakingPackVolume = 0;
-    TakingEmptyPackWeight = 0;
-    TakingFullPackWeight = 0;
-    RealQuantity = 0;
-    Tolerancy = 0;
+    fields::Clear(kFields, *this);
 }
 
 void TDataStockProduct::Assign(const TData* aData) {
     TData::Assign(aData);
-    const auto* product = dynamic_cast<const TDataStockProduct*>(aData);
-    if (!product)
-        return;
-    Name = product->Name;
-    Units = product->Units;
-    Category = product->Category;
-    CategoryID = product->CategoryID;
-    TakingRecalcEnabled = product->TakingRecalcEnabled;
-    TakingPackVolume = product->TakingPackVolume;
-    TakingEmptyPackWeight = product->TakingEmptyPackWeight;
-    TakingFullPackWeight = product->TakingFullPackWeight;
-    RealQuantity = product->RealQuantity;
-    Tolerancy = product->Tolerancy;
+    if (const auto* product = dynamic_cast<const TDataStockProduct*>(aData))
+        fields::Copy(kFields, *this, *product);
 }
 
 std::unique_ptr<TData> TDataStockProduct::Clone() const {
@@ -47,33 +50,8 @@ std::unique_ptr<TData> TDataStockProduct::Clone() const {
 }
 
 bool TDataStockProduct::Assign(const JsonValue& aJsonValue) {
-    const bool read = json::ReadPairs(
-        *this, aJsonValue,
-        [this](QStringView key, const JsonValue& value) {
-            if (key == u"id"_s)
-                ID = json::Int(value);
-            else if (key == u"name"_s)
-                Name = value.text();
-            else if (key == u"unit"_s)
-                Units = value.text();
-            else if (key == u"category"_s)
-                Category = value.text();
-            else if (key == u"category_id"_s)
-                json::IntIfValid(value, CategoryID);
-            else if (key == u"taking_recalc"_s)
-                TakingRecalcEnabled = json::Int(value) == 1;
-            else if (key == u"taking_pack_volume"_s)
-                TakingPackVolume = json::Int(value);
-            else if (key == u"taking_empty_pack"_s)
-                TakingEmptyPackWeight = json::Int(value);
-            else if (key == u"taking_full_pack"_s)
-                TakingFullPackWeight = json::Int(value);
-            else if (key == u"real_quantity"_s)
-                RealQuantity = json::Float(value);
-            else if (key == u"tolerancy"_s)
-                Tolerancy = json::Int(value);
-        },
-        [&aJsonValue](const std::exception& error) {
+    const bool read =
+        fields::ReadPairs(kFields, *this, aJsonValue, [&aJsonValue](const std::exception& error) {
             ReportReadError(error, QString(), aJsonValue);
         });
     Exists = read;

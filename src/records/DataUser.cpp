@@ -1,15 +1,24 @@
 #include "records/DataUser.h"
 
-#include "data/JsonRead.h"
+#include "data/FieldTable.h"
 #include "records/ReadErrorReport.h"
 #include "records/RecordHooks.h"
-
-using namespace Qt::StringLiterals;
 
 namespace {
 // Set once the signed-in user is built: its own construction refreshes the label too,
 // and must then see no user yet.
 TDataUser* gLogedUser = nullptr;
+
+using F = fields::Of<TDataUser>;
+
+constexpr fields::TField<TDataUser> kFields[] = {
+    F::Field<&TDataUser::ID, fields::Int>(u"bar_user_id"),
+    F::Field<&TDataUser::Name, fields::Text>(u"name"),
+    F::Field<&TDataUser::Chip, fields::Text>(u"chip"),
+    F::Field<&TDataUser::Pin, fields::IntIfValid>(u"pin"),
+    F::Field<&TDataUser::IsManager, fields::OneOrTrue>(u"is_manager"),
+};
+
 } // namespace
 
 TDataUser::TDataUser() {
@@ -19,21 +28,14 @@ TDataUser::TDataUser() {
 
 void TDataUser::ClearData() {
     TData::ClearData();
-    Name.clear();
-    Pin = 0;
-    IsManager = false;
-    Chip.clear();
+    fields::Clear(kFields, *this);
     RefreshLogedUser();
 }
 
 void TDataUser::Assign(const TData* aData) {
     TData::Assign(aData);
-    if (const auto* user = dynamic_cast<const TDataUser*>(aData)) {
-        Name = user->Name;
-        Pin = user->Pin;
-        IsManager = user->IsManager;
-        Chip = user->Chip;
-    }
+    if (const auto* user = dynamic_cast<const TDataUser*>(aData))
+        fields::Copy(kFields, *this, *user);
     RefreshLogedUser();
 }
 
@@ -42,21 +44,8 @@ std::unique_ptr<TData> TDataUser::Clone() const {
 }
 
 bool TDataUser::Assign(const JsonValue& aJsonValue) {
-    const bool read = json::ReadPairs(
-        *this, aJsonValue,
-        [this](QStringView key, const JsonValue& value) {
-            if (key == u"bar_user_id"_s)
-                ID = json::Int(value);
-            else if (key == u"name"_s)
-                Name = value.text();
-            else if (key == u"chip"_s)
-                Chip = value.text();
-            else if (key == u"pin"_s)
-                json::IntIfValid(value, Pin);
-            else if (key == u"is_manager"_s)
-                IsManager = json::IsOneOrTrue(value);
-        },
-        [&aJsonValue](const std::exception& error) {
+    const bool read =
+        fields::ReadPairs(kFields, *this, aJsonValue, [&aJsonValue](const std::exception& error) {
             ReportReadError(error,
                             QStringLiteral("Při načtení dat uživatele z JSONu došlo k chybě: "),
                             aJsonValue);
