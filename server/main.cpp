@@ -2,11 +2,33 @@
 #include "app/CommandLine.h"
 #include "app/ServerApp.h"
 #include "app/SignalWatcher.h"
+#include "storage/Database.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <cstdio>
 
 using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// --check: whether the file is a sound database of this server, said on standard output.
+int CheckDatabase(const QString& path) {
+    if (!QFile::exists(path)) {
+        std::fputs((u"Databáze "_s + path + u" neexistuje\n"_s).toLocal8Bit().constData(), stderr);
+        return 1;
+    }
+    try {
+        Database database(path);
+    } catch (const std::exception& error) {
+        std::fputs((QString::fromUtf8(error.what()) + u'\n').toLocal8Bit().constData(), stderr);
+        return 1;
+    }
+    std::fputs((u"Databáze "_s + path + u" je v pořádku\n"_s).toLocal8Bit().constData(), stdout);
+    return 0;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
@@ -20,6 +42,9 @@ int main(int argc, char** argv) {
         std::fputs((message + u'\n').toLocal8Bit().constData(), helpAsked ? stdout : stderr);
         return helpAsked ? 0 : 2;
     }
+
+    if (options->checkOnly)
+        return CheckDatabase(options->database);
 
     SignalWatcher watcher;
     ServerApp server(*options);

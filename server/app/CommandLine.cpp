@@ -30,8 +30,10 @@ std::optional<ServerOptions> ParseCommandLine(const QStringList& arguments, QStr
         u"Sekundy čekání po pěti nesprávných kódech uživatele ze zařízení; každý další "
         u"nesprávný je zdvojnásobí, nejvýše třicetkrát (výchozí 30)."_s,
         u"S"_s);
+    const QCommandLineOption check(
+        u"check"_s, u"Jen zkontroluje soubor databáze (PRAGMA quick_check) a skončí."_s);
     parser.addOptions({listen, port, database, seed, apiLogin, apiKey, timeout, callerMemory,
-                       loginDelay});
+                       loginDelay, check});
 
     if (!parser.parse(arguments)) {
         *message = parser.errorText();
@@ -43,6 +45,15 @@ std::optional<ServerOptions> ParseCommandLine(const QStringList& arguments, QStr
         return std::nullopt;
     }
     ServerOptions options;
+    if (parser.isSet(check)) {
+        options.checkOnly = true;
+        options.database = parser.value(database);
+        if (options.database.isEmpty()) {
+            *message = u"--db: zadejte soubor databáze"_s;
+            return std::nullopt;
+        }
+        return options;
+    }
     if (!options.listen.setAddress(parser.value(listen))) {
         *message = u"--listen: zadejte adresu IP"_s;
         return std::nullopt;

@@ -18,11 +18,14 @@ struct ServerOptions {
     int callerMemorySeconds = 900;
     // The first wait after a device's run of wrong codes for one user; it doubles.
     int loginDelaySeconds = 30;
+    // Only check the database file and end: --listen and --port are not needed.
+    bool checkOnly = false;
 };
 
 // tavernica-server --listen ADDR --port N --db FILE [--seed FILE]
 //                  [--api-login L --api-key K] [--request-timeout MS] [--caller-memory S]
 //                  [--login-delay S]
+// tavernica-server --check --db FILE
 // Nothing on a wrong command line or when help was asked for; *message then says why or
 // holds the help text, and *helpAsked tells which.
 std::optional<ServerOptions> ParseCommandLine(const QStringList& arguments, QString* message,

@@ -3,6 +3,11 @@
 #include "storage/Schema.h"
 
 #include <QAtomicInt>
+#include <QFile>
+#include <QStringList>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QSqlError>
 
 using namespace Qt::Literals::StringLiterals;
@@ -31,14 +36,28 @@ QString nextConnectionName() {
     return u"tavernica-server-"_s + QString::number(counter.fetchAndAddRelaxed(1));
 }
 
+// The file holds the hashes of short user codes: only the server's own user may read it.
+// SQLite gives its journal and shared-memory files the mode of the database file; those
+// made before are set here too.
+void KeepPrivate(const QString& aPath) {
+    const QByteArray path = QFile::encodeName(aPath);
+    const int created = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (created >= 0)
+        ::close(created);
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+        ::chmod(QByteArray(path + suffix).constData(), 0600);
+}
+
 } // namespace
 
 Database::Database(const QString& aPath) : fConnectionName(nextConnectionName()) {
+    KeepPrivate(aPath);
     QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, fConnectionName);
     db.setDatabaseName(aPath);
     db.setConnectOptions(u"QSQLITE_BUSY_TIMEOUT=5000"_s);
     if (!db.open())
         throw StorageError(u"Databázi "_s + aPath + u" nelze otevřít: "_s + db.lastError().text());
+    checkIntegrity(aPath);
     execute(u"PRAGMA journal_mode=WAL"_s);
     execute(u"PRAGMA synchronous=FULL"_s);
     execute(u"PRAGMA foreign_keys=ON"_s);
@@ -50,6 +69,23 @@ Database::Database(const QString& aPath) : fConnectionName(nextConnectionName())
         rollback();
         throw;
     }
+}
+
+// A damaged file is not served: what a request would read or write there is unknown.
+void Database::checkIntegrity(const QString& aPath) {
+    QStringList problems;
+    try {
+        SqlQuery check(*this, u"PRAGMA quick_check"_s);
+        check.exec();
+        while (check.next())
+            if (check.text(0) != u"ok")
+                problems << check.text(0);
+    } catch (const StorageError& error) {
+        problems << QString::fromUtf8(error.what());
+    }
+    if (!problems.isEmpty())
+        throw StorageError(u"Databáze "_s + aPath + u" je poškozená: "_s +
+                           problems.mid(0, 5).join(u"; "_s));
 }
 
 Database::~Database() {

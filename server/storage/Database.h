@@ -15,10 +15,11 @@ public:
     explicit StorageError(const QString& message) : std::runtime_error(message.toStdString()) {}
 };
 
-// The server's SQLite file: WAL journal, foreign keys, full sync, the schema in place.
+// The server's SQLite file: readable by its owner only, checked on opening, WAL journal,
+// foreign keys, full sync, the schema in place.
 class Database {
 public:
-    explicit Database(const QString& aPath); // throws StorageError
+    explicit Database(const QString& aPath); // throws StorageError, also for a damaged file
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
@@ -43,6 +44,7 @@ private:
     };
 
     void execute(const QString& sql);
+    void checkIntegrity(const QString& aPath);
     StatementPool& statementPool(const QString& sql) const;
     std::unique_ptr<QSqlQuery> takeStatement(const QString& sql, StatementPool& pool) const;
 
