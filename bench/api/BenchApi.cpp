@@ -1,3 +1,4 @@
+#include "ServerProcess.h"
 #include "LoopbackPeer.h"
 #include "api/ApiAccess.h"
 #include "api/ClientAPI.h"
@@ -22,14 +23,14 @@
 #include <map>
 #include <rapidjson/document.h>
 #include <string>
-#include <sys/prctl.h>
 #include <vector>
 
 namespace {
 
-constexpr const char* kServer = "127.0.0.41";
-constexpr const char* kEchoPeer = "127.0.0.43";
-constexpr const char* kCataloguePeer = "127.0.0.42";
+// The benchmarks' block of loopback addresses (tests/support/LoopbackAddresses.h).
+constexpr const char* kServer = "127.0.50.1";
+constexpr const char* kCataloguePeer = "127.0.50.2";
+constexpr const char* kEchoPeer = "127.0.50.3";
 constexpr int kPort = 3333;
 constexpr int kProducts = 5000;
 
@@ -122,35 +123,16 @@ void BM_ProductsAnswerLogLines(benchmark::State& state) {
 // A real tavernica-server with a fresh demo database, for as long as the run lasts.
 class BenchServer {
 public:
-    BenchServer() {
-        // Its log goes to a file: a pipe nobody drains would stop the server once full.
-        const QString log = fDir.filePath(QStringLiteral("server.log"));
-        fProcess.setStandardErrorFile(log);
-        fProcess.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
-        fProcess.start(QStringLiteral(TAVERNICA_SERVER_PATH),
-                       {QStringLiteral("--listen"), QString::fromLatin1(kServer),
-                        QStringLiteral("--port"), QString::number(kPort), QStringLiteral("--db"),
-                        fDir.filePath(QStringLiteral("bench.sqlite")), QStringLiteral("--seed"),
-                        QStringLiteral(TAVERNICA_DEMO_SEED)});
-        const QDeadlineTimer deadline(15000);
-        while (!Listening(log) && !deadline.hasExpired() &&
-               fProcess.state() != QProcess::NotRunning)
-            QThread::msleep(50);
-    }
-    ~BenchServer() {
-        fProcess.terminate();
-        fProcess.waitForFinished(5000);
+    BenchServer()
+        : fProcess({QStringLiteral(TAVERNICA_SERVER_PATH), QString::fromLatin1(kServer), kPort,
+                    fDir.filePath(QStringLiteral("bench.sqlite")),
+                    QStringLiteral(TAVERNICA_DEMO_SEED), fDir.path(), {}}) {
+        fProcess.start();
     }
 
 private:
-    static bool Listening(const QString& aLog) {
-        QFile file(aLog);
-        return file.open(QIODevice::ReadOnly) &&
-               QString::fromUtf8(file.readAll()).contains(u"Server naslouchá");
-    }
-
     QTemporaryDir fDir;
-    QProcess fProcess;
+    ServerProcess fProcess;
 };
 
 // The "Desks" request as the table map sends it, from a registered device.

@@ -25,6 +25,8 @@ std::optional<ServerOptions> ParseCommandLine(const QStringList& arguments, QStr
         u"caller-memory"_s,
         u"Sekundy, po které smí adresa s přijatým požadavkem odebírat oznámení (výchozí 900)."_s,
         u"S"_s);
+    const QCommandLineOption readyFile(
+        u"ready-file"_s, u"Soubor, který server zapíše, jakmile naslouchá."_s, u"FILE"_s);
     const QCommandLineOption loginDelay(
         u"login-delay"_s,
         u"Sekundy čekání po pěti nesprávných kódech uživatele ze zařízení; každý další "
@@ -33,7 +35,7 @@ std::optional<ServerOptions> ParseCommandLine(const QStringList& arguments, QStr
     const QCommandLineOption check(
         u"check"_s, u"Jen zkontroluje soubor databáze (PRAGMA quick_check) a skončí."_s);
     parser.addOptions({listen, port, database, seed, apiLogin, apiKey, timeout, callerMemory,
-                       loginDelay, check});
+                       loginDelay, check, readyFile});
 
     if (!parser.parse(arguments)) {
         *message = parser.errorText();
@@ -71,6 +73,7 @@ std::optional<ServerOptions> ParseCommandLine(const QStringList& arguments, QStr
         return std::nullopt;
     }
     options.seed = parser.value(seed);
+    options.readyFile = parser.value(readyFile);
     options.apiLogin = parser.value(apiLogin);
     options.apiKey = parser.value(apiKey);
     if (options.apiLogin.isEmpty() != options.apiKey.isEmpty()) {

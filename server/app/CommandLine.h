@@ -10,6 +10,8 @@ struct ServerOptions {
     quint16 port = 0;
     QString database;
     QString seed;
+    // Written once both ports listen: whoever started the server knows it is up.
+    QString readyFile;
     QString apiLogin;
     QString apiKey;
     int requestTimeoutMs = 10000;
@@ -24,7 +26,7 @@ struct ServerOptions {
 
 // tavernica-server --listen ADDR --port N --db FILE [--seed FILE]
 //                  [--api-login L --api-key K] [--request-timeout MS] [--caller-memory S]
-//                  [--login-delay S]
+//                  [--login-delay S] [--ready-file FILE]
 // tavernica-server --check --db FILE
 // Nothing on a wrong command line or when help was asked for; *message then says why or
 // holds the help text, and *helpAsked tells which.

@@ -10,6 +10,8 @@
 #include "storage/Database.h"
 #include "storage/Seeder.h"
 
+#include <QFile>
+
 using namespace Qt::Literals::StringLiterals;
 
 ServerApp::ServerApp(ServerOptions aOptions, QObject* aParent)
@@ -64,6 +66,15 @@ bool ServerApp::start(QString* error) {
     ServerLog(u"Server naslouchá na "_s + fOptions.listen.toString() + u':' +
               QString::number(fOptions.port) + u", oznámení na portu "_s +
               QString::number(kNotificationPort));
+    if (!fOptions.readyFile.isEmpty()) {
+        QFile ready(fOptions.readyFile);
+        if (!ready.open(QIODevice::WriteOnly) ||
+            ready.write(fOptions.listen.toString().toUtf8() + ' ' +
+                        QByteArray::number(fOptions.port) + '\n') < 0) {
+            *error = u"Nelze zapsat "_s + fOptions.readyFile + u": "_s + ready.errorString();
+            return false;
+        }
+    }
     return true;
 }
 

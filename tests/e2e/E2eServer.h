@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QProcess>
+#include "ServerProcess.h"
+
 #include <QString>
 #include <QTemporaryDir>
 
@@ -28,8 +29,7 @@ public:
 private:
     QTemporaryDir fDir;
     QString fAddress;
-    QProcess fProcess;
-    qint64 fLogStart = 0;
+    ServerProcess fProcess;
     QByteArray fPreviousHome;
     QByteArray fPreviousStore;
     QString fPreviousDir;

@@ -2,13 +2,9 @@
 
 #include "platform/Cp1250.h"
 
-#include <QDeadlineTimer>
 #include <QTcpSocket>
 #include <QThread>
-#include <csignal>
 #include <gtest/gtest.h>
-#include <stdexcept>
-#include <sys/prctl.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -22,50 +18,21 @@ QString nextAddress() {
 
 } // namespace
 
-TestServer::TestServer(const QStringList& extraArguments) : fAddress(nextAddress()) {
+TestServer::TestServer(const QStringList& extraArguments)
+    : fAddress(nextAddress()),
+      fProcess({QString::fromUtf8(TAVERNICA_SERVER_PATH), fAddress, port(), databasePath(),
+                QString::fromUtf8(TAVERNICA_DEMO_SEED), fDir.path(), {}}) {
     start(extraArguments);
 }
 
-TestServer::~TestServer() {
-    if (fProcess.state() != QProcess::NotRunning) {
-        fProcess.kill();
-        fProcess.waitForFinished(5000);
-    }
-}
+TestServer::~TestServer() = default;
 
 void TestServer::start(const QStringList& extraArguments) {
-    fOutput.clear();
-    fProcess.setProcessChannelMode(QProcess::SeparateChannels);
-    // The server dies with the test program, even when that one crashes.
-    fProcess.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
-    fProcess.start(QString::fromUtf8(TAVERNICA_SERVER_PATH),
-                   QStringList{u"--listen"_s, fAddress, u"--port"_s, QString::number(port()),
-                               u"--db"_s, databasePath(), u"--seed"_s,
-                               QString::fromUtf8(TAVERNICA_DEMO_SEED)} +
-                       extraArguments);
-    // A server that does not come up ends the test at once.
-    auto fail = [this](const char* why) {
-        throw std::runtime_error(std::string(why) + ": " + fOutput.toStdString());
-    };
-    if (!fProcess.waitForStarted(5000))
-        fail("the server did not start");
-    const QDeadlineTimer deadline(15000);
-    while (!fOutput.contains(u"Server naslouchá"_s)) {
-        if (deadline.hasExpired())
-            fail("the server is not listening");
-        if (fProcess.state() == QProcess::NotRunning)
-            fail("the server ended");
-        fProcess.waitForReadyRead(100);
-        fOutput += QString::fromLocal8Bit(fProcess.readAllStandardError());
-    }
+    fProcess.start(extraArguments);
 }
 
 bool TestServer::terminate() {
-    fProcess.terminate();
-    if (!fProcess.waitForFinished(10000))
-        return false;
-    fOutput += QString::fromLocal8Bit(fProcess.readAllStandardError());
-    return fProcess.exitStatus() == QProcess::NormalExit && fProcess.exitCode() == 0;
+    return fProcess.terminate();
 }
 
 QByteArray TestServer::exchange(const QByteArray& request, int pieces) const {

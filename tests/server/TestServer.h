@@ -1,9 +1,9 @@
 #pragma once
 
+#include "ServerProcess.h"
 #include "data/JsonValue.h"
 
 #include <QByteArray>
-#include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -36,13 +36,13 @@ public:
     bool terminate();
     // Throws when the server does not come up listening.
     void start(const QStringList& extraArguments = {});
-    QString output() const { return fOutput; }
+    // What the server logged since it was last started.
+    QString output() const { return fProcess.log(); }
 
 private:
     QTemporaryDir fDir;
     QString fAddress;
-    QProcess fProcess;
-    QString fOutput;
+    ServerProcess fProcess;
 };
 
 // A value inside an answer by a dotted path: "desk.name", "items.0.count". Empty text for a

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "ServerProcess.h"
+
 #include <QJsonObject>
-#include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
 #include <functional>
@@ -21,5 +22,5 @@ public:
 private:
     QTemporaryDir fDir;
     QString fAddress;
-    QProcess fProcess;
+    ServerProcess fProcess;
 };

@@ -1,3 +1,4 @@
+#include "LoopbackAddresses.h"
 #include "ApiTestSupport.h"
 #include "cli/CliCommand.h"
 #include "core/Registry.h"
@@ -7,7 +8,7 @@ namespace {
 // Its own address: the test programs may run side by side.
 class Cli : public ApiTest {
 protected:
-    Cli() : ApiTest(QStringLiteral("127.0.0.34")) {}
+    Cli() : ApiTest(Loopback::Address(Loopback::Block::Tools, 1)) {}
 
     int Run(QStringList arguments) {
         fOut.clear();
@@ -72,8 +73,9 @@ TEST_F(Cli, ExitCodesTellAgreementRefusalAndNoExchange) {
     EXPECT_EQ(Run(fTarget + QStringList{u"Desks"_qs}), 1);
     EXPECT_EQ(fOut, u"<html>\n"_qs);
 
-    EXPECT_EQ(Run({u"--server"_qs, u"127.0.0.32"_qs, u"Desks"_qs}), 2);
-    EXPECT_TRUE(fErr.startsWith(u"no answer from 127.0.0.32:3333"));
+    const QString silent = Loopback::Address(Loopback::Block::Tools, 2); // nothing listens there
+    EXPECT_EQ(Run({u"--server"_qs, silent, u"Desks"_qs}), 2);
+    EXPECT_TRUE(fErr.startsWith(u"no answer from "_qs + silent + u":3333"_qs));
     for (const QStringList& wrong :
          {QStringList{}, QStringList{u"--port"_qs, u"0"_qs, u"Desks"_qs}, QStringList{u"--port"_qs},
           QStringList{u"--color"_qs, u"x"_qs, u"Desks"_qs}, QStringList{u"Desks"_qs, u"novalue"_qs},
