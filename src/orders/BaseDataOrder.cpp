@@ -2,7 +2,90 @@
 
 #include "core/Errors.h"
 #include "core/Log.h"
-#include "data/JsonRead.h"
+#include "data/FieldTable.h"
+
+namespace {
+
+using F = fields::Of<TBaseDataOrder>;
+
+// Item errors never reject the order: a bad item is dropped, a bad list keeps what was read.
+std::shared_ptr<TOrderItems> ReadItems(const JsonValue& aItems) {
+    auto items = std::make_shared<TOrderItems>();
+    try {
+        if (!aItems.isArray())
+            throw JsonError(QStringLiteral("Očekáváno pole JSON: ") + json::Excerpt(aItems));
+        for (const JsonValue& element : aItems.elements()) {
+            auto item = std::make_unique<TBaseDataOrderItem>();
+            if (item->Assign(element))
+                items->push_back(std::move(item));
+            else
+                Log(QStringLiteral("Chyba parsování response polozek objednávky"));
+        }
+    } catch (const std::exception& error) {
+        Log(QStringLiteral("ERROR: ") + ErrorClassName(error) + QStringLiteral(": ") +
+            ErrorMessage(error));
+    }
+    return items;
+}
+
+// Either decimal separator; a text that is no number gives -1.
+struct AnySeparatorFloat {
+    static void Read(Extended& aField, const JsonValue& aValue) {
+        aField = MyStrToFloat(aValue.text());
+    }
+};
+
+struct OrderItems {
+    static void Read(std::shared_ptr<TOrderItems>& aField, const JsonValue& aValue) {
+        aField = ReadItems(aValue);
+    }
+};
+
+constexpr fields::TField<TBaseDataOrder> kFields[] = {
+    F::Field<&TBaseDataOrder::ID, fields::Int>(u"id"),
+    F::Field<&TBaseDataOrder::IDDesk, fields::Int>(u"desk_id"),
+    F::Field<&TBaseDataOrder::IDClosure, fields::Int>(u"id_closure"),
+    F::Field<&TBaseDataOrder::IDInTavernica, fields::Int>(u"id_in_tavernica", u"tavernica_id"),
+    F::Field<&TBaseDataOrder::Number, fields::IntIfValid>(u"number"),
+    F::Field<&TBaseDataOrder::Typ, fields::Text>(u"type"),
+    F::Field<&TBaseDataOrder::Source, fields::Text>(u"source"),
+    F::Field<&TBaseDataOrder::PaymentMethod, fields::Text>(u"payment_method"),
+    F::Kept<&TBaseDataOrder::DeskName>(),
+    F::Kept<&TBaseDataOrder::DeskType>(),
+    F::Field<&TBaseDataOrder::DeskCreatedBy, fields::IntIfValid>(u"desk_created_by"),
+    F::Kept<&TBaseDataOrder::DeskCreatedAt>(),
+    F::Field<&TBaseDataOrder::Note, fields::Text>(u"note"),
+    F::Field<&TBaseDataOrder::SyncType, fields::Text>(u"sync_type"),
+    F::Field<&TBaseDataOrder::UUID, fields::Text>(u"uuid"),
+    F::Field<&TBaseDataOrder::EETEnabled, fields::OneOrTrue>(u"eet_enabled"),
+    F::Field<&TBaseDataOrder::EETSynced, fields::DateTime>(u"eet_synced"),
+    F::Field<&TBaseDataOrder::EETMessage, fields::Text>(u"eet_message"),
+    F::Field<&TBaseDataOrder::PKP, fields::Text>(u"pkp"),
+    F::Field<&TBaseDataOrder::BKP, fields::Text>(u"bkp"),
+    F::Field<&TBaseDataOrder::FIK, fields::Text>(u"fik"),
+    F::Field<&TBaseDataOrder::Synced, fields::OneOrTrue>(u"synced"),
+    F::Field<&TBaseDataOrder::TVSynced, fields::DateTime>(u"tv_synced"),
+    F::Field<&TBaseDataOrder::TakeDate, fields::DateTime>(u"take_data"),
+    F::Field<&TBaseDataOrder::DateTimeLocal, fields::DateTime>(u"datetime_local"),
+    F::Field<&TBaseDataOrder::Closed, fields::DateTime>(u"closed"),
+    F::Field<&TBaseDataOrder::CreatedBy, fields::IntIfValid>(u"created_by"),
+    F::Field<&TBaseDataOrder::CreatedAt, fields::DateTime>(u"created_at"),
+    F::Field<&TBaseDataOrder::Total, AnySeparatorFloat>(u"total"),
+    F::Field<&TBaseDataOrder::User_Name, fields::Text>(u"user_name"),
+    F::Field<&TBaseDataOrder::Desk_Name, fields::Text>(u"desk_name"),
+    F::Field<&TBaseDataOrder::Items_Count, fields::Text>(u"items_count"),
+    // A copy shares the source's list.
+    F::Field<&TBaseDataOrder::Items, OrderItems>(u"items"),
+    F::Kept<&TBaseDataOrder::IsProduction>(),
+    F::Field<&TBaseDataOrder::UpdatedAt, fields::DateTime>(u"updated_at"),
+    F::Field<&TBaseDataOrder::DiscountType, fields::Text>(u"discount_type"),
+    F::Field<&TBaseDataOrder::Discount, fields::FloatIfValid>(u"discount"),
+    F::Field<&TBaseDataOrder::RealDiscount, fields::FloatIfValid>(u"real_discount"),
+    F::Field<&TBaseDataOrder::StornoType, fields::Text>(u"storno_type"),
+    F::Field<&TBaseDataOrder::StornoId, fields::Int>(u"storno_id"),
+};
+
+} // namespace
 
 TBaseDataOrder::TBaseDataOrder() {
     TableName = QStringLiteral("orders");
@@ -11,91 +94,15 @@ TBaseDataOrder::TBaseDataOrder() {
 
 void TBaseDataOrder::ClearData() {
     TData::ClearData();
-    IDDesk = 0;
-    IDClosure = 0;
-    IDInTavernica = 0;
-    Number = 0;
-    Typ.clear();
-    Source.clear();
-    PaymentMethod.clear();
-    DeskName.clear();
-    DeskType.clear();
-    DeskCreatedBy = 0;
-    DeskCreatedAt = 0;
-    Note.clear();
-    SyncType.clear();
-    UUID.clear();
-    EETEnabled = false;
-    EETSynced = 0;
-    EETMessage.clear();
-    PKP.clear();
-    BKP.clear();
-    FIK.clear();
-    Synced = false;
-    TVSynced = 0;
-    TakeDate = 0;
-    DateTimeLocal = 0;
-    Closed = 0;
-    CreatedBy = 0;
-    CreatedAt = 0;
-    Total = 0;
-    User_Name.clear();
-    Desk_Name.clear();
-    Items_Count.clear();
+    fields::Clear(kFields, *this);
     Items = std::make_shared<TOrderItems>();
-    IsProduction = false;
-    UpdatedAt = 0;
-    DiscountType.clear();
-    Discount = 0;
-    RealDiscount = 0;
     StornoType = QStringLiteral("NONE");
-    StornoId = 0;
 }
 
 void TBaseDataOrder::Assign(const TData* aData) {
     TData::Assign(aData);
-    const auto* order = dynamic_cast<const TBaseDataOrder*>(aData);
-    if (!order)
-        return;
-    IDDesk = order->IDDesk;
-    IDClosure = order->IDClosure;
-    IDInTavernica = order->IDInTavernica;
-    Number = order->Number;
-    Typ = order->Typ;
-    Source = order->Source;
-    PaymentMethod = order->PaymentMethod;
-    DeskName = order->DeskName;
-    DeskType = order->DeskType;
-    DeskCreatedBy = order->DeskCreatedBy;
-    DeskCreatedAt = order->DeskCreatedAt;
-    Note = order->Note;
-    SyncType = order->SyncType;
-    UUID = order->UUID;
-    EETEnabled = order->EETEnabled;
-    EETSynced = order->EETSynced;
-    EETMessage = order->EETMessage;
-    PKP = order->PKP;
-    BKP = order->BKP;
-    FIK = order->FIK;
-    Synced = order->Synced;
-    TVSynced = order->TVSynced;
-    TakeDate = order->TakeDate;
-    DateTimeLocal = order->DateTimeLocal;
-    Closed = order->Closed;
-    CreatedBy = order->CreatedBy;
-    CreatedAt = order->CreatedAt;
-    Total = order->Total;
-    User_Name = order->User_Name;
-    Desk_Name = order->Desk_Name;
-    Items_Count = order->Items_Count;
-    Items = order->Items;
-    IsProduction = order->IsProduction;
-    UpdatedAt = order->UpdatedAt;
-    DiscountType = order->DiscountType;
-    Discount = order->Discount;
-    RealDiscount = order->RealDiscount;
-    StornoType = order->StornoType;
-    StornoId = order->StornoId;
+    if (const auto* order = dynamic_cast<const TBaseDataOrder*>(aData))
+        fields::Copy(kFields, *this, *order);
 }
 
 std::unique_ptr<TData> TBaseDataOrder::Clone() const {
@@ -103,100 +110,7 @@ std::unique_ptr<TData> TBaseDataOrder::Clone() const {
 }
 
 bool TBaseDataOrder::Assign(const JsonValue& aJsonValue) {
-    const bool read =
-        json::ReadPairs(*this, aJsonValue, [this](QStringView key, const JsonValue& value) {
-            if (key == u"id")
-                ID = json::Int(value);
-            else if (key == u"desk_id")
-                IDDesk = json::Int(value);
-            else if (key == u"id_closure")
-                IDClosure = json::Int(value);
-            else if (key == u"id_in_tavernica" || key == u"tavernica_id")
-                IDInTavernica = json::Int(value);
-            else if (key == u"storno_id")
-                StornoId = json::Int(value);
-            else if (key == u"number")
-                json::IntIfValid(value, Number);
-            else if (key == u"desk_created_by")
-                json::IntIfValid(value, DeskCreatedBy);
-            else if (key == u"created_by")
-                json::IntIfValid(value, CreatedBy);
-            else if (key == u"type")
-                Typ = value.text();
-            else if (key == u"source")
-                Source = value.text();
-            else if (key == u"payment_method")
-                PaymentMethod = value.text();
-            else if (key == u"sync_type")
-                SyncType = value.text();
-            else if (key == u"uuid")
-                UUID = value.text();
-            else if (key == u"user_name")
-                User_Name = value.text();
-            else if (key == u"desk_name")
-                Desk_Name = value.text();
-            else if (key == u"items_count")
-                Items_Count = value.text();
-            else if (key == u"discount_type")
-                DiscountType = value.text();
-            else if (key == u"storno_type")
-                StornoType = value.text();
-            else if (key == u"note")
-                Note = value.text();
-            else if (key == u"eet_message")
-                EETMessage = value.text();
-            else if (key == u"pkp")
-                PKP = value.text();
-            else if (key == u"bkp")
-                BKP = value.text();
-            else if (key == u"fik")
-                FIK = value.text();
-            else if (key == u"eet_enabled")
-                EETEnabled = json::IsOneOrTrue(value);
-            else if (key == u"synced")
-                Synced = json::IsOneOrTrue(value);
-            else if (key == u"eet_synced")
-                EETSynced = json::DateTime(value);
-            else if (key == u"datetime_local")
-                DateTimeLocal = json::DateTime(value);
-            else if (key == u"tv_synced")
-                TVSynced = json::DateTime(value);
-            else if (key == u"take_data")
-                TakeDate = json::DateTime(value);
-            else if (key == u"closed")
-                Closed = json::DateTime(value);
-            else if (key == u"created_at")
-                CreatedAt = json::DateTime(value);
-            else if (key == u"updated_at")
-                UpdatedAt = json::DateTime(value);
-            else if (key == u"total")
-                Total = MyStrToFloat(value.text());
-            else if (key == u"discount")
-                json::FloatIfValid(value, Discount);
-            else if (key == u"real_discount")
-                json::FloatIfValid(value, RealDiscount);
-            else if (key == u"items")
-                ReadItems(value);
-        });
+    const bool read = fields::ReadPairs(kFields, *this, aJsonValue);
     Exists = read && ID != 0;
     return Exists;
-}
-
-// Item errors never reject the order: a bad item is dropped, a bad list keeps what was read.
-void TBaseDataOrder::ReadItems(const JsonValue& aItems) {
-    Items = std::make_shared<TOrderItems>();
-    try {
-        if (!aItems.isArray())
-            throw JsonError(QStringLiteral("Očekáváno pole JSON: ") + json::Excerpt(aItems));
-        for (const JsonValue& element : aItems.elements()) {
-            auto item = std::make_unique<TBaseDataOrderItem>();
-            if (item->Assign(element))
-                Items->push_back(std::move(item));
-            else
-                Log(QStringLiteral("Chyba parsování response polozek objednávky"));
-        }
-    } catch (const std::exception& error) {
-        Log(QStringLiteral("ERROR: ") + ErrorClassName(error) + QStringLiteral(": ") +
-            ErrorMessage(error));
-    }
 }

@@ -61,7 +61,4 @@ public:
     Extended RealDiscount = 0;
     ShortString<10> StornoType;
     int StornoId = 0;
-
-private:
-    void ReadItems(const JsonValue& aItems);
 };

@@ -1,11 +1,52 @@
 #include "orders/BaseDataOrderItem.h"
 
-#include "core/DateText.h"
-#include "data/JsonRead.h"
+#include "data/FieldTable.h"
 #include "records/DataCategory.h"
 #include "records/DataProduct.h"
 
 #include <cstdlib>
+
+namespace {
+
+using F = fields::Of<TBaseDataOrderItem>;
+
+// A copy carries the price rounded to a whole number (ties to even).
+struct WholeOnCopy : fields::FloatIfValid {
+    static void Copy(Extended& aTo, const Extended& aFrom) { aTo = RoundToEven(aFrom); }
+};
+
+// In the order ToJSON writes them.
+constexpr fields::TField<TBaseDataOrderItem> kFields[] = {
+    F::Field<&TBaseDataOrderItem::ID, fields::Int>(u"id"),
+    F::Field<&TBaseDataOrderItem::IDDesk, fields::Int>(u"desk_id"),
+    F::Field<&TBaseDataOrderItem::IDOrder, fields::Int>(u"order_id"),
+    F::Field<&TBaseDataOrderItem::IDProduct, fields::Int>(u"product_id"),
+    F::Field<&TBaseDataOrderItem::IDGroup, fields::Int>(u"id_group"),
+    F::Field<&TBaseDataOrderItem::IDSubGroupX, fields::Int>(u"id_sub_group"),
+    F::Field<&TBaseDataOrderItem::Name, fields::Text>(u"name"),
+    F::Field<&TBaseDataOrderItem::Price, WholeOnCopy>(u"price"),
+    F::Field<&TBaseDataOrderItem::Vat, fields::FloatIfValid>(u"vat"),
+    F::Field<&TBaseDataOrderItem::VatType, fields::Text>(u"vat_type"),
+    F::Field<&TBaseDataOrderItem::Count, fields::FloatIfValid>(u"count"),
+    F::Field<&TBaseDataOrderItem::ClosedCount, fields::Float>(u"closed_count"),
+    F::Field<&TBaseDataOrderItem::InStocks, fields::Float>(u"in_stocks"),
+    F::Field<&TBaseDataOrderItem::IsTakeAway, fields::OneOrTrue>(u"is_takeaway"),
+    F::Field<&TBaseDataOrderItem::IsHalf, fields::OneOrTrue>(u"is_half"),
+    F::Kept<&TBaseDataOrderItem::Printed>(),
+    F::Field<&TBaseDataOrderItem::DiscountType, fields::Text>(u"discount_type"),
+    F::Field<&TBaseDataOrderItem::Discount, fields::FloatIfValid>(u"discount"),
+    F::Field<&TBaseDataOrderItem::RealDiscount, fields::FloatIfValid>(u"real_discount"),
+    // The server reads the key with this spelling.
+    F::Field<&TBaseDataOrderItem::DiscountCreatedBy, fields::IntIfValid>(u"discount_created_by")
+        .WrittenAs(u"discount_crated_by"),
+    F::Field<&TBaseDataOrderItem::UpdatedAt, fields::DateTime>(u"updated_at"),
+    F::Field<&TBaseDataOrderItem::_CategoryColor, fields::Text>(u"_category_color"),
+    // Last, so that readers that know only the keys before it are not disturbed. Without it
+    // the server cannot keep the line's note and the next reload loses it.
+    F::Field<&TBaseDataOrderItem::Note, fields::Text>(u"note"),
+};
+
+} // namespace
 
 TBaseDataOrderItem::TBaseDataOrderItem() {
     TableName = QStringLiteral("orders_items");
@@ -14,57 +55,13 @@ TBaseDataOrderItem::TBaseDataOrderItem() {
 
 void TBaseDataOrderItem::ClearData() {
     TData::ClearData();
-    IDDesk = 0;
-    IDOrder = 0;
-    IDProduct = 0;
-    IDGroup = 0;
-    IDSubGroupX = 0;
-    Name.clear();
-    Price = 0;
-    Vat = 0;
-    VatType.clear();
-    Count = 0;
-    ClosedCount = 0;
-    InStocks = 0;
-    IsTakeAway = false;
-    IsHalf = false;
-    Printed = false;
-    Note.clear();
-    DiscountType.clear();
-    Discount = 0;
-    RealDiscount = 0;
-    DiscountCreatedBy = 0;
-    UpdatedAt = 0;
-    _CategoryColor.clear();
+    fields::Clear(kFields, *this);
 }
 
 void TBaseDataOrderItem::Assign(const TData* aData) {
     TData::Assign(aData);
-    const auto* item = dynamic_cast<const TBaseDataOrderItem*>(aData);
-    if (!item)
-        return;
-    IDDesk = item->IDDesk;
-    IDOrder = item->IDOrder;
-    IDProduct = item->IDProduct;
-    IDGroup = item->IDGroup;
-    IDSubGroupX = item->IDSubGroupX;
-    Name = item->Name;
-    Price = RoundToEven(item->Price);
-    Vat = item->Vat;
-    VatType = item->VatType;
-    Count = item->Count;
-    ClosedCount = item->ClosedCount;
-    InStocks = item->InStocks;
-    IsTakeAway = item->IsTakeAway;
-    IsHalf = item->IsHalf;
-    Printed = item->Printed;
-    Note = item->Note;
-    DiscountType = item->DiscountType;
-    Discount = item->Discount;
-    RealDiscount = item->RealDiscount;
-    DiscountCreatedBy = item->DiscountCreatedBy;
-    UpdatedAt = item->UpdatedAt;
-    _CategoryColor = item->_CategoryColor;
+    if (const auto* item = dynamic_cast<const TBaseDataOrderItem*>(aData))
+        fields::Copy(kFields, *this, *item);
 }
 
 std::unique_ptr<TData> TBaseDataOrderItem::Clone() const {
@@ -72,85 +69,13 @@ std::unique_ptr<TData> TBaseDataOrderItem::Clone() const {
 }
 
 bool TBaseDataOrderItem::Assign(const JsonValue& aJsonValue) {
-    const bool read =
-        json::ReadPairs(*this, aJsonValue, [this](QStringView key, const JsonValue& value) {
-            if (key == u"id")
-                ID = json::Int(value);
-            else if (key == u"desk_id")
-                IDDesk = json::Int(value);
-            else if (key == u"order_id")
-                IDOrder = json::Int(value);
-            else if (key == u"product_id")
-                IDProduct = json::Int(value);
-            else if (key == u"id_group")
-                IDGroup = json::Int(value);
-            else if (key == u"id_sub_group")
-                IDSubGroupX = json::Int(value);
-            else if (key == u"name")
-                Name = value.text();
-            else if (key == u"price")
-                json::FloatIfValid(value, Price);
-            else if (key == u"vat")
-                json::FloatIfValid(value, Vat);
-            else if (key == u"vat_type")
-                VatType = value.text();
-            else if (key == u"count")
-                json::FloatIfValid(value, Count);
-            else if (key == u"closed_count")
-                ClosedCount = json::Float(value);
-            else if (key == u"in_stocks")
-                InStocks = json::Float(value);
-            else if (key == u"is_takeaway")
-                IsTakeAway = json::IsOneOrTrue(value);
-            else if (key == u"is_half")
-                IsHalf = json::IsOneOrTrue(value);
-            else if (key == u"discount_type")
-                DiscountType = value.text();
-            else if (key == u"discount")
-                json::FloatIfValid(value, Discount);
-            else if (key == u"real_discount")
-                json::FloatIfValid(value, RealDiscount);
-            else if (key == u"discount_created_by")
-                json::IntIfValid(value, DiscountCreatedBy);
-            else if (key == u"_category_color")
-                _CategoryColor = value.text();
-            else if (key == u"updated_at")
-                UpdatedAt = json::DateTime(value);
-            else if (key == u"note")
-                Note = value.text();
-        });
+    const bool read = fields::ReadPairs(kFields, *this, aJsonValue);
     Exists = read && (ID != 0 || IDProduct != 0 || Count != 0);
     return Exists;
 }
 
 JsonValue TBaseDataOrderItem::ToJSON() const {
-    JsonValue object = JsonValue::object();
-    object.add(QStringLiteral("id"), QString::number(ID));
-    object.add(QStringLiteral("desk_id"), QString::number(IDDesk));
-    object.add(QStringLiteral("order_id"), QString::number(IDOrder));
-    object.add(QStringLiteral("product_id"), QString::number(IDProduct));
-    object.add(QStringLiteral("id_group"), QString::number(IDGroup));
-    object.add(QStringLiteral("id_sub_group"), QString::number(IDSubGroupX));
-    object.add(QStringLiteral("name"), Name.str());
-    object.add(QStringLiteral("price"), FloatToStr(Price));
-    object.add(QStringLiteral("vat"), FloatToStr(Vat));
-    object.add(QStringLiteral("vat_type"), VatType.str());
-    object.add(QStringLiteral("count"), FloatToStr(Count));
-    object.add(QStringLiteral("closed_count"), FloatToStr(ClosedCount));
-    object.add(QStringLiteral("in_stocks"), FloatToStr(InStocks));
-    object.add(QStringLiteral("is_takeaway"), BooleanToStrInt(IsTakeAway));
-    object.add(QStringLiteral("is_half"), BooleanToStrInt(IsHalf));
-    object.add(QStringLiteral("discount_type"), DiscountType.str());
-    object.add(QStringLiteral("discount"), FloatToStr(Discount));
-    object.add(QStringLiteral("real_discount"), FloatToStr(RealDiscount));
-    // The server reads the key with this spelling.
-    object.add(QStringLiteral("discount_crated_by"), QString::number(DiscountCreatedBy));
-    object.add(QStringLiteral("updated_at"), DateTimeToISOStr(UpdatedAt));
-    object.add(QStringLiteral("_category_color"), _CategoryColor.str());
-    // Last, so that readers that know only the keys before it are not disturbed. Without it
-    // the server cannot keep the line's note and the next reload loses it.
-    object.add(QStringLiteral("note"), Note.str());
-    return object;
+    return fields::ToJSON(kFields, *this);
 }
 
 int TBaseDataOrderItem::GetProductID() const {

@@ -1,6 +1,26 @@
 #include "orders/DataDesk.h"
 
-#include "data/JsonRead.h"
+#include "data/FieldTable.h"
+
+namespace {
+
+using F = fields::Of<TDataDesk>;
+
+constexpr fields::TField<TDataDesk> kFields[] = {
+    F::Field<&TDataDesk::ID, fields::Int>(u"id"),
+    F::Field<&TDataDesk::IDOrder, fields::Int>(u"order_id"),
+    F::Field<&TDataDesk::Name, fields::Text>(u"name"),
+    F::Field<&TDataDesk::Note, fields::Text>(u"note"),
+    F::Field<&TDataDesk::DeskType, fields::Text>(u"type"),
+    F::Field<&TDataDesk::Startup, fields::TrueLiteral>(u"startup"),
+    F::Field<&TDataDesk::Closed, fields::DateTime>(u"closed"),
+    F::Field<&TDataDesk::CreatedBy, fields::Int>(u"created_by"),
+    F::Field<&TDataDesk::CreatedAt, fields::DateTime>(u"created_at"),
+    F::Field<&TDataDesk::UpdatedAt, fields::DateTime>(u"updated_at"),
+    F::Field<&TDataDesk::_SumPrice, fields::Int>(u"sum_price"),
+};
+
+} // namespace
 
 TDataDesk::TDataDesk() {
     TableName = QStringLiteral("desks");
@@ -9,33 +29,13 @@ TDataDesk::TDataDesk() {
 
 void TDataDesk::ClearData() {
     TData::ClearData();
-    IDOrder = 0;
-    Name.clear();
-    Note.clear();
-    DeskType.clear();
-    Startup = false;
-    Closed = 0;
-    CreatedBy = 0;
-    CreatedAt = 0;
-    UpdatedAt = 0;
-    _SumPrice = 0;
+    fields::Clear(kFields, *this);
 }
 
 void TDataDesk::Assign(const TData* aData) {
     TData::Assign(aData);
-    const auto* desk = dynamic_cast<const TDataDesk*>(aData);
-    if (!desk)
-        return;
-    IDOrder = desk->IDOrder;
-    Name = desk->Name;
-    Note = desk->Note;
-    DeskType = desk->DeskType;
-    Startup = desk->Startup;
-    Closed = desk->Closed;
-    CreatedBy = desk->CreatedBy;
-    CreatedAt = desk->CreatedAt;
-    UpdatedAt = desk->UpdatedAt;
-    _SumPrice = desk->_SumPrice;
+    if (const auto* desk = dynamic_cast<const TDataDesk*>(aData))
+        fields::Copy(kFields, *this, *desk);
 }
 
 std::unique_ptr<TData> TDataDesk::Clone() const {
@@ -43,31 +43,7 @@ std::unique_ptr<TData> TDataDesk::Clone() const {
 }
 
 bool TDataDesk::Assign(const JsonValue& aJsonValue) {
-    const bool read =
-        json::ReadPairs(*this, aJsonValue, [this](QStringView key, const JsonValue& value) {
-            if (key == u"id")
-                ID = json::Int(value);
-            else if (key == u"order_id")
-                IDOrder = json::Int(value);
-            else if (key == u"name")
-                Name = value.text();
-            else if (key == u"note")
-                Note = value.text();
-            else if (key == u"type")
-                DeskType = value.text();
-            else if (key == u"startup")
-                Startup = json::IsTrueLiteral(value);
-            else if (key == u"closed")
-                Closed = json::DateTime(value);
-            else if (key == u"created_by")
-                CreatedBy = json::Int(value);
-            else if (key == u"created_at")
-                CreatedAt = json::DateTime(value);
-            else if (key == u"updated_at")
-                UpdatedAt = json::DateTime(value);
-            else if (key == u"sum_price")
-                _SumPrice = json::Int(value);
-        });
+    const bool read = fields::ReadPairs(kFields, *this, aJsonValue);
     Exists = read && ID != 0;
     return Exists;
 }

@@ -1,8 +1,27 @@
 #include "orders/DataDiscount.h"
 
 #include "core/Clock.h"
-#include "core/DateText.h"
-#include "data/JsonRead.h"
+#include "data/FieldTable.h"
+
+namespace {
+
+using F = fields::Of<TDataDiscount>;
+
+// In the order ToJSON writes them.
+constexpr fields::TField<TDataDiscount> kFields[] = {
+    F::Field<&TDataDiscount::ID, fields::Int>(u"id"),
+    F::Field<&TDataDiscount::IDDesk, fields::Int>(u"desk_id"),
+    F::Field<&TDataDiscount::IDOrder, fields::Int>(u"order_id"),
+    F::Field<&TDataDiscount::IDProduct, fields::Int>(u"product_id"),
+    F::Field<&TDataDiscount::ProductCount, fields::FloatIfValid>(u"product_count"),
+    F::Field<&TDataDiscount::DiscountType, fields::Text>(u"discount_type"),
+    F::Field<&TDataDiscount::Discount, fields::FloatIfValid>(u"discount"),
+    F::Field<&TDataDiscount::RealDiscount, fields::FloatIfValid>(u"real_discount"),
+    F::Field<&TDataDiscount::CreatedBy, fields::Int>(u"created_by"),
+    F::Field<&TDataDiscount::UpdatedAt, fields::DateTime>(u"updated_at"),
+};
+
+} // namespace
 
 TDataDiscount::TDataDiscount() {
     TableName = QStringLiteral("discounts");
@@ -11,31 +30,14 @@ TDataDiscount::TDataDiscount() {
 
 void TDataDiscount::ClearData() {
     TData::ClearData();
-    IDDesk = 0;
-    IDOrder = 0;
-    IDProduct = 0;
-    ProductCount = 0;
-    DiscountType.clear();
-    Discount = 0;
-    RealDiscount = 0;
-    CreatedBy = 0;
+    fields::Clear(kFields, *this);
     UpdatedAt = Clock::Now();
 }
 
 void TDataDiscount::Assign(const TData* aData) {
     TData::Assign(aData);
-    const auto* discount = dynamic_cast<const TDataDiscount*>(aData);
-    if (!discount)
-        return;
-    IDDesk = discount->IDDesk;
-    IDOrder = discount->IDOrder;
-    IDProduct = discount->IDProduct;
-    ProductCount = discount->ProductCount;
-    DiscountType = discount->DiscountType;
-    Discount = discount->Discount;
-    RealDiscount = discount->RealDiscount;
-    CreatedBy = discount->CreatedBy;
-    UpdatedAt = discount->UpdatedAt;
+    if (const auto* discount = dynamic_cast<const TDataDiscount*>(aData))
+        fields::Copy(kFields, *this, *discount);
 }
 
 std::unique_ptr<TData> TDataDiscount::Clone() const {
@@ -43,44 +45,11 @@ std::unique_ptr<TData> TDataDiscount::Clone() const {
 }
 
 bool TDataDiscount::Assign(const JsonValue& aJsonValue) {
-    const bool read =
-        json::ReadPairs(*this, aJsonValue, [this](QStringView key, const JsonValue& value) {
-            if (key == u"id")
-                ID = json::Int(value);
-            else if (key == u"desk_id")
-                IDDesk = json::Int(value);
-            else if (key == u"order_id")
-                IDOrder = json::Int(value);
-            else if (key == u"product_id")
-                IDProduct = json::Int(value);
-            else if (key == u"created_by")
-                CreatedBy = json::Int(value);
-            else if (key == u"product_count")
-                json::FloatIfValid(value, ProductCount);
-            else if (key == u"discount")
-                json::FloatIfValid(value, Discount);
-            else if (key == u"real_discount")
-                json::FloatIfValid(value, RealDiscount);
-            else if (key == u"discount_type")
-                DiscountType = value.text();
-            else if (key == u"updated_at")
-                UpdatedAt = json::DateTime(value);
-        });
+    const bool read = fields::ReadPairs(kFields, *this, aJsonValue);
     Exists = read && Discount != 0;
     return Exists;
 }
 
 JsonValue TDataDiscount::ToJSON() const {
-    JsonValue object = JsonValue::object();
-    object.add(QStringLiteral("id"), QString::number(ID));
-    object.add(QStringLiteral("desk_id"), QString::number(IDDesk));
-    object.add(QStringLiteral("order_id"), QString::number(IDOrder));
-    object.add(QStringLiteral("product_id"), QString::number(IDProduct));
-    object.add(QStringLiteral("product_count"), FloatToStr(ProductCount));
-    object.add(QStringLiteral("discount_type"), DiscountType.str());
-    object.add(QStringLiteral("discount"), FloatToStr(Discount));
-    object.add(QStringLiteral("real_discount"), FloatToStr(RealDiscount));
-    object.add(QStringLiteral("created_by"), QString::number(CreatedBy));
-    object.add(QStringLiteral("updated_at"), DateTimeToISOStr(UpdatedAt));
-    return object;
+    return fields::ToJSON(kFields, *this);
 }

@@ -1,6 +1,25 @@
 #include "orders/DataStorno.h"
 
-#include "data/JsonRead.h"
+#include "data/FieldTable.h"
+
+namespace {
+
+using F = fields::Of<TDataStorno>;
+
+constexpr fields::TField<TDataStorno> kFields[] = {
+    F::Field<&TDataStorno::ID, fields::Int>(u"id"),
+    F::Field<&TDataStorno::IDUser, fields::Int>(u"id_user"),
+    F::Field<&TDataStorno::IDProduct, fields::Int>(u"id_product"),
+    F::Field<&TDataStorno::IDClosure, fields::Int>(u"id_closure"),
+    F::Field<&TDataStorno::Name, fields::Text>(u"name"),
+    F::Field<&TDataStorno::Count, fields::FloatIfValid>(u"count"),
+    F::Field<&TDataStorno::Price, fields::FloatIfValid>(u"price"),
+    F::Field<&TDataStorno::ToWareHouse, fields::OneOrTrue>(u"to_warehouse"),
+    F::Field<&TDataStorno::Closed, fields::DateTime>(u"closed"),
+    F::Field<&TDataStorno::CreatedAt, fields::DateTime>(u"created_at"),
+};
+
+} // namespace
 
 TDataStorno::TDataStorno() {
     TableName = QStringLiteral("storno");
@@ -9,31 +28,13 @@ TDataStorno::TDataStorno() {
 
 void TDataStorno::ClearData() {
     TData::ClearData();
-    IDUser = 0;
-    IDProduct = 0;
-    IDClosure = 0;
-    Name.clear();
-    Count = 0;
-    Price = 0;
-    ToWareHouse = false;
-    Closed = 0;
-    CreatedAt = 0;
+    fields::Clear(kFields, *this);
 }
 
 void TDataStorno::Assign(const TData* aData) {
     TData::Assign(aData);
-    const auto* storno = dynamic_cast<const TDataStorno*>(aData);
-    if (!storno)
-        return;
-    IDUser = storno->IDUser;
-    IDProduct = storno->IDProduct;
-    IDClosure = storno->IDClosure;
-    Name = storno->Name;
-    Count = storno->Count;
-    Price = storno->Price;
-    ToWareHouse = storno->ToWareHouse;
-    Closed = storno->Closed;
-    CreatedAt = storno->CreatedAt;
+    if (const auto* storno = dynamic_cast<const TDataStorno*>(aData))
+        fields::Copy(kFields, *this, *storno);
 }
 
 std::unique_ptr<TData> TDataStorno::Clone() const {
@@ -41,29 +42,7 @@ std::unique_ptr<TData> TDataStorno::Clone() const {
 }
 
 bool TDataStorno::Assign(const JsonValue& aJsonValue) {
-    const bool read =
-        json::ReadPairs(*this, aJsonValue, [this](QStringView key, const JsonValue& value) {
-            if (key == u"id")
-                ID = json::Int(value);
-            else if (key == u"id_user")
-                IDUser = json::Int(value);
-            else if (key == u"id_product")
-                IDProduct = json::Int(value);
-            else if (key == u"id_closure")
-                IDClosure = json::Int(value);
-            else if (key == u"name")
-                Name = value.text();
-            else if (key == u"count")
-                json::FloatIfValid(value, Count);
-            else if (key == u"price")
-                json::FloatIfValid(value, Price);
-            else if (key == u"to_warehouse")
-                ToWareHouse = json::IsOneOrTrue(value);
-            else if (key == u"closed")
-                Closed = json::DateTime(value);
-            else if (key == u"created_at")
-                CreatedAt = json::DateTime(value);
-        });
+    const bool read = fields::ReadPairs(kFields, *this, aJsonValue);
     Exists = read && ID != 0;
     return Exists;
 }
