@@ -103,6 +103,9 @@ void TFrameOrdersDiscountsList::LoadList() {
             continue;
         QFrame* row = AddRow(line.Name.str(), DiscountText(line.DiscountType.str(), line.Discount));
         auto* key = row->findChild<TRestActionButton*>();
+        // A sent line is read back from the server before every send: only the discount of a
+        // line not sent yet can be cancelled here.
+        key->setEnabled(line.ID == 0);
         connect(key, &QAbstractButton::clicked, this, [this, i] { RemoveDiscountProduct(i); });
     }
     // Table discounts are found by position: discounts not yet sent all have the id 0.
@@ -128,7 +131,7 @@ void TFrameOrdersDiscountsList::RemoveDiscountProduct(int aPosition) {
         return;
     TListOrderItems& items = fBill->GetItems();
     try {
-        if (aPosition >= 0 && aPosition < items.Count()) {
+        if (aPosition >= 0 && aPosition < items.Count() && items.Items()[aPosition]->ID == 0) {
             items.RemoveProductDiscount(*items.Items()[aPosition]);
             items.SetDiscountsChanged();
         }

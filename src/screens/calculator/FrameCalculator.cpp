@@ -332,9 +332,10 @@ void TFrameCalculator::StornoItemsClick() {
     const TFrameDataOrderItem* checked = fFrameOrder->GetSelectedOrderItem();
     if (!checked)
         return;
-    // The price of one item after its share of the line's discount.
+    // The price of one item after its share of the line's discount, from the discount
+    // itself: the stored amount lags behind a count changed by an earlier cancellation.
     const Extended discountPerItem =
-        checked->Count != 0 ? checked->RealDiscount / checked->Count : 0;
+        checked->Count != 0 ? checked->GetRealDiscount() / checked->Count : 0;
     if (fActions.Storno(GetCount(), checked->Price - discountPerItem))
         fCalculator.Clear();
 }

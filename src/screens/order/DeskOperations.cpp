@@ -367,6 +367,9 @@ void TDeskOperations::SaveStorno(Extended aCount, Extended aPrice, bool aToWareH
                               : QStringLiteral(" - naskladněno NE")));
     checked->SetCount(checked->Count - cancelled);
     checked->SetClosedCount(checked->ClosedCount - cancelled);
+    // The line's discount amount follows its count, as the server recounts it.
+    if (!checked->DiscountType.str().isEmpty())
+        checked->SetRealDiscount(checked->GetRealDiscount());
     const bool hasDiscounts = !fFrame.GetItems().GetDiscounts().empty();
     fFrame.GetItems().Update(*checked);
     if (hasDiscounts)

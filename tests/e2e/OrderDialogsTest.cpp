@@ -1,0 +1,543 @@
+#include "E2eTerminal.h"
+#include "TestSupport.h"
+#include "WidgetTestSupport.h"
+#include "api/ClientRequestDeskItems.h"
+#include "api/ClientRequestOrders.h"
+#include "dialogs/discount/FormOrderDiscount.h"
+#include "dialogs/discount/FrameOrdersDiscountsList.h"
+#include "dialogs/orders/FormOrderDetail.h"
+#include "dialogs/orders/FrameOrdersList.h"
+#include "dialogs/payment/FormOrderChoicePayment.h"
+#include "dialogs/storno/FormOrderStornoSelector.h"
+#include "dialogs/storno/FormDeskStorno.h"
+#include "records/DataUser.h"
+#include "screens/buttons/RestActionButton.h"
+#include "screens/buttons/RestOrderButton.h"
+#include "screens/buttons/RestOrderItemButton.h"
+#include "screens/calculator/FrameCalculator.h"
+#include "screens/calculator/FrameCalculatorMini.h"
+#include "screens/catalogue/FrameProducts.h"
+#include "screens/order/DeskOperations.h"
+#include "screens/order/FrameOrder.h"
+#include "shell/FormMain.h"
+#include "shell/MainOrderDialogs.h"
+
+#include <QLabel>
+#include <algorithm>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kLager = 1;     // 59 Kč
+constexpr int kDarkLager = 3; // 55 Kč
+constexpr int kWater = 8;
+constexpr int kTonic = 12; // 42 Kč
+constexpr int kHermelin = 38;
+
+void KeyMini(TFrameCalculatorMini& aKeypad, const QString& aDigits) {
+    for (QChar digit : aDigits)
+        aKeypad.findChild<TRestActionButton*>(QStringLiteral("Button") + digit)->click();
+}
+
+void KeyMain(TFrameCalculator& aKeypad, const QString& aDigits) {
+    aKeypad.ClearFrame();
+    for (QChar digit : aDigits)
+        aKeypad.findChild<TRestActionButton*>(QStringLiteral("Button") + digit)->click();
+}
+
+TFrameDataOrderItem* LineOf(TFrameOrder& aBill, int aProductID, bool aDiscounted) {
+    for (const auto& line : aBill.GetItems().Items())
+        if (line->IDProduct == aProductID && (line->Discount > 0) == aDiscounted)
+            return line.get();
+    return nullptr;
+}
+
+void Check(TFrameOrder& aBill, TFrameDataOrderItem* aLine) {
+    aBill.CheckAll(false);
+    ASSERT_NE(nullptr, aLine);
+    QTest::mouseClick(aLine->ButtonItem, Qt::LeftButton);
+    ASSERT_EQ(aLine, aBill.GetSelectedOrderItem());
+}
+
+// What the server holds for the table.
+struct ServerContent {
+    std::vector<std::pair<int, Extended>> lines; // product, discount
+    int discounts = 0;
+};
+
+ServerContent OnServer(int aDeskID) {
+    TClientRequestDeskItems request;
+    ServerContent content;
+    EXPECT_TRUE(request.ExecuteList(aDeskID));
+    if (request.Response.OrderItems)
+        for (const auto& line : *request.Response.OrderItems)
+            content.lines.emplace_back(line->IDProduct, line->Discount);
+    if (request.Response.Discounts)
+        content.discounts = static_cast<int>(request.Response.Discounts->size());
+    return content;
+}
+
+} // namespace
+
+TEST(OrderDialogs, DiscountDialogGivesTableAndLineDiscountsAndItsListCancelsThem) {
+    E2eTerminal terminal(QStringLiteral("127.0.0.172"), 1, QStringLiteral("1111"));
+    terminal.start();
+    ASSERT_TRUE(GetUser().IsManager);
+    terminal.openTable(QStringLiteral("21"));
+    TDeskOperations& desk = terminal.form().Desk();
+    ASSERT_NE(nullptr, desk.GetDesk());
+    const int deskID = desk.GetDesk()->ID;
+    terminal.addProduct(kLager, 5);
+    terminal.addProduct(kWater, 5);
+    TFrameOrder& bill = terminal.form().Bill();
+    TListOrderItems& items = bill.GetItems();
+    TFrameCalculator& keypad = terminal.form().Keypad();
+
+    // Each case: what the dialog shows and what is pressed in it.
+    struct Case {
+        const char* name;
+        int productID; // 0: no line checked
+        QString keyed; // on the main keypad
+        bool percent;
+        bool all;
+        QString value; // on the mini keypad; empty: untouched
+        QString title;
+        QString selectedCaption;
+    };
+    const Case cases[] = {
+        {"table, untouched field", 0, {}, false, false, {}, QStringLiteral("Sleva na celý lístek"), {}},
+        {"2 of 5, 150 %", kLager, QStringLiteral("2"), true, false, QStringLiteral("150"),
+         QStringLiteral("Sleva na produkt"), QStringLiteral("Vybrané, celkem 2")},
+        {"all of 5, 10 Kč", kWater, QStringLiteral("1"), false, true, QStringLiteral("10"),
+         QStringLiteral("Sleva na produkt"), QStringLiteral("Vybrané, celkem 1")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.productID == 0)
+            bill.CheckAll(false);
+        else
+            Check(bill, LineOf(bill, c.productID, false));
+        KeyMain(keypad, c.keyed);
+        bool shown = false;
+        ModalAnswer answer([&](QDialog& aDialog) {
+            auto& dialog = dynamic_cast<TFormOrderDiscount&>(aDialog);
+            shown = true;
+            EXPECT_EQ(c.title, dialog.Label3->text());
+            EXPECT_EQ(c.productID != 0, dialog.ButtonNaVse->isVisibleTo(&dialog));
+            EXPECT_EQ(c.productID != 0, dialog.ButtonVybrane->isVisibleTo(&dialog));
+            if (c.productID != 0) {
+                EXPECT_EQ(c.selectedCaption, dialog.ButtonVybrane->text());
+            }
+            (c.percent ? dialog.ButtonPercent : dialog.ButtonAmount)->click();
+            (c.all ? dialog.ButtonNaVse : dialog.ButtonVybrane)->click();
+            EXPECT_EQ(c.percent, dialog.ButtonPercent->Checked());
+            EXPECT_NE(c.percent, dialog.ButtonAmount->Checked());
+            KeyMini(dialog.Keypad(), c.value);
+            dialog.ButtonSave->click();
+            return dialog.result();
+        });
+        ASSERT_TRUE(keypad.ButtonSleva->isEnabled());
+        keypad.ButtonSleva->click();
+        EXPECT_TRUE(shown);
+    }
+
+    ASSERT_EQ(1u, items.GetDiscounts().size());
+    EXPECT_EQ(QStringLiteral("$"), items.GetDiscounts()[0]->DiscountType.str());
+    EXPECT_EQ(1, items.GetDiscounts()[0]->Discount);
+    TFrameDataOrderItem* free = LineOf(bill, kLager, true);
+    ASSERT_NE(nullptr, free);
+    EXPECT_EQ(2, free->Count);
+    EXPECT_EQ(100, free->Discount);
+    EXPECT_EQ(3, LineOf(bill, kLager, false)->Count);
+    TFrameDataOrderItem* water = LineOf(bill, kWater, true);
+    ASSERT_NE(nullptr, water);
+    EXPECT_EQ(5, water->Count);
+    EXPECT_EQ(nullptr, LineOf(bill, kWater, false));
+    const Extended discounts = 2 * 59 + 5 * 10 + 1;
+    EXPECT_NEAR(discounts, static_cast<double>(items.GetSumDiscount()), 1e-9);
+
+    // The list, made newest first: the table discount on top. The water line is not sent
+    // yet: its discount goes at once and for good.
+    bill.CheckAll(false);
+    {
+        ModalAnswer answer([&](QDialog& aDialog) {
+            auto& dialog = dynamic_cast<TFormOrderDiscount&>(aDialog);
+            TFrameOrdersDiscountsList& list = dialog.DiscountsList();
+            const auto rows = list.Rows();
+            EXPECT_EQ(3, list.TotalDiscountsCount());
+            EXPECT_TRUE(list.isVisibleTo(&dialog));
+            EXPECT_EQ(3u, rows.size());
+            EXPECT_EQ(QStringLiteral("Celý účet"), rows[0].Name);
+            EXPECT_EQ(QStringLiteral("-1 Kč"), rows[0].Value);
+            int waterRow = -1;
+            for (int row = 0; row < static_cast<int>(rows.size()); ++row)
+                if (rows[row].Value == QStringLiteral("-10 Kč"))
+                    waterRow = row;
+            EXPECT_NE(-1, waterRow);
+            EXPECT_EQ(1, std::count_if(rows.begin(), rows.end(), [](const auto& aRow) {
+                          return aRow.Value == QStringLiteral("-100 %");
+                      }));
+            static_cast<QAbstractButton*>(list.CancelKey(waterRow))->click();
+            EXPECT_EQ(2u, list.Rows().size());
+            EXPECT_NEAR(2 * 59 + 1, static_cast<double>(items.GetSumDiscount()), 1e-9);
+            dialog.ButtonCancel->click();
+            return dialog.result();
+        });
+        keypad.ButtonSleva->click();
+    }
+    ASSERT_NE(nullptr, LineOf(bill, kWater, false)); // kept its 5, lost its discount
+    EXPECT_EQ(5, LineOf(bill, kWater, false)->Count);
+    EXPECT_EQ(nullptr, LineOf(bill, kWater, true));
+
+    // Sent, so that the table discount is the server's; then cancelled from the list.
+    desk.CloseDesk(false);
+    ServerContent sent = OnServer(deskID);
+    EXPECT_EQ(1, sent.discounts);
+    EXPECT_EQ(1, std::count_if(sent.lines.begin(), sent.lines.end(),
+                               [](const auto& aLine) { return aLine.second > 0; }));
+    bill.CheckAll(false);
+    {
+        ModalAnswer answer([&](QDialog& aDialog) {
+            auto& dialog = dynamic_cast<TFormOrderDiscount&>(aDialog);
+            TFrameOrdersDiscountsList& list = dialog.DiscountsList();
+            EXPECT_EQ(2u, list.Rows().size());
+            EXPECT_EQ(QStringLiteral("Celý účet"), list.Rows()[0].Name);
+            // The sent line's discount is the server's: shown, not cancelled from here.
+            EXPECT_FALSE(list.CancelKey(1)->isEnabled());
+            static_cast<QAbstractButton*>(list.CancelKey(0))->click();
+            EXPECT_EQ(1u, list.Rows().size());
+            EXPECT_NEAR(2 * 59, static_cast<double>(items.GetSumDiscount()), 1e-9);
+            // The zeroed table discount still counts: the list stays in the window.
+            EXPECT_EQ(2, list.TotalDiscountsCount());
+            dialog.ButtonCancel->click();
+            return dialog.result();
+        });
+        keypad.ButtonSleva->click();
+    }
+    EXPECT_TRUE(items.Changed());
+    ASSERT_EQ(1u, items.GetDiscounts().size());
+    EXPECT_FALSE(items.GetDiscounts()[0]->Exists);
+    EXPECT_EQ(0, items.GetDiscounts()[0]->Discount);
+    desk.CloseDesk(false);
+    const ServerContent after = OnServer(deskID);
+    EXPECT_EQ(0, after.discounts);
+    EXPECT_EQ(1, std::count_if(after.lines.begin(), after.lines.end(),
+                               [](const auto& aLine) { return aLine.second > 0; }));
+}
+
+TEST(OrderDialogs, AWaiterCannotOpenTheDiscountDialog) {
+    E2eTerminal terminal(QStringLiteral("127.0.0.173"));
+    terminal.start();
+    ASSERT_FALSE(GetUser().IsManager);
+    terminal.openTable(QStringLiteral("22"));
+    terminal.addProduct(kLager, 1);
+    TFrameCalculator& keypad = terminal.form().Keypad();
+    EXPECT_FALSE(keypad.ButtonSleva->isEnabled());
+    // Even when asked directly (any modal dialog would fail the test).
+    EXPECT_FALSE(ShowDiscountDialog(terminal.form(), {nullptr, 1}).has_value());
+    EXPECT_TRUE(terminal.form().Bill().GetItems().GetDiscounts().empty());
+}
+
+TEST(OrderDialogs, LineCancellationReachesTheServerWithTheStockChoice) {
+    E2eTerminal terminal(QStringLiteral("127.0.0.174"));
+    terminal.start();
+    terminal.openTable(QStringLiteral("23"));
+    TDeskOperations& desk = terminal.form().Desk();
+    ASSERT_NE(nullptr, desk.GetDesk());
+    terminal.addProduct(kDarkLager, 3);
+    TFrameOrder& bill = terminal.form().Bill();
+    TListOrderItems& items = bill.GetItems();
+    // 15 Kč off each of the three: one costs 40.
+    items.AddDiscount(LineOf(bill, kDarkLager, false), 3, QStringLiteral("$"), 15);
+    desk.CloseDesk(false);
+    ASSERT_FALSE(items.Changed());
+    TFrameCalculator& keypad = terminal.form().Keypad();
+
+    const auto cancellations = [] {
+        TClientRequestOrders sums;
+        EXPECT_TRUE(sums.ExecuteSumOrdersToByClose());
+        std::vector<std::pair<Extended, bool>> result;
+        if (sums.Response.StornoItems)
+            for (const auto& storno : *sums.Response.StornoItems) {
+                EXPECT_EQ(2, storno->IDUser);
+                result.emplace_back(storno->Count, storno->ToWareHouse);
+            }
+        return result;
+    };
+
+    for (const bool toStock : {true, false}) {
+        SCOPED_TRACE(toStock);
+        Check(bill, LineOf(bill, kDarkLager, true));
+        KeyMain(keypad, QStringLiteral("1"));
+        bool dimmed = false;
+        ModalAnswer answer([&](QDialog& aDialog) {
+            auto& dialog = dynamic_cast<TFormDeskStorno&>(aDialog);
+            EXPECT_EQ(1, dialog.Count());
+            EXPECT_EQ(40, dialog.Price());
+            const QWidget* shade = terminal.form().findChild<QWidget*>(QStringLiteral("Dimmer"));
+            dimmed = shade && shade->isVisible();
+            const TFrameProducts& products = terminal.form().Products();
+            EXPECT_EQ(products.mapToGlobal(QPoint(8, 8)), dialog.pos());
+            (toStock ? dialog.ButtonZpetNaskladnit : dialog.ButtonNechat)->click();
+            return dialog.result();
+        });
+        keypad.ButtonStornoItems->click();
+        EXPECT_TRUE(dimmed);
+        EXPECT_EQ(nullptr, terminal.form().findChild<QWidget*>(QStringLiteral("Dimmer")));
+        EXPECT_TRUE(keypad.GetCalculator().Value().isEmpty());
+    }
+    const auto recorded = cancellations();
+    ASSERT_EQ(2u, recorded.size());
+    EXPECT_EQ(std::make_pair(Extended(1), true), recorded[0]);
+    EXPECT_EQ(std::make_pair(Extended(1), false), recorded[1]);
+    ASSERT_NE(nullptr, LineOf(bill, kDarkLager, true));
+    EXPECT_EQ(1, LineOf(bill, kDarkLager, true)->Count);
+
+    // "Zavřít storno" sends nothing and keeps the keyed value.
+    Check(bill, LineOf(bill, kDarkLager, true));
+    KeyMain(keypad, QStringLiteral("2"));
+    ModalAnswer close([](QDialog& aDialog) {
+        dynamic_cast<TFormDeskStorno&>(aDialog).ButtonClose->click();
+        return aDialog.result();
+    });
+    keypad.ButtonStornoItems->click();
+    EXPECT_EQ(2u, cancellations().size());
+    EXPECT_EQ(QStringLiteral("2"), keypad.EditInput->text());
+
+    // No line checked: nothing opens.
+    int opened = 0;
+    ModalAnswer none([&opened](QDialog& aDialog) {
+        ++opened;
+        return aDialog.result();
+    });
+    bill.CheckAll(false);
+    keypad.ButtonStornoItems->click();
+    EXPECT_EQ(0, opened);
+}
+
+namespace {
+
+// Pays the table through the payment dialog, as the waiter does; the receipt prints.
+void PayWithDialog(E2eTerminal& aTerminal) {
+    ModalAnswer answer([](QDialog& aDialog) {
+        auto& dialog = dynamic_cast<TFormOrderChoicePayment&>(aDialog);
+        dialog.ButtonPlatba->click();
+        return dialog.result();
+    });
+    aTerminal.form().Keypad().ButtonPlatba->click();
+}
+
+int PayDirectly(E2eTerminal& aTerminal, const QString& aTable, int aProductID, int aCount,
+                const QString& aDiscountType = {}, Extended aDiscount = 0) {
+    aTerminal.openTable(aTable);
+    TDeskOperations& desk = aTerminal.form().Desk();
+    aTerminal.addProduct(aProductID, aCount);
+    TFrameOrder& bill = aTerminal.form().Bill();
+    if (aDiscount > 0)
+        bill.GetItems().AddDiscount(LineOf(bill, aProductID, false), aCount, aDiscountType,
+                                    aDiscount);
+    desk.CloseDesk(false);
+    TClientRequestOrders pay;
+    EXPECT_TRUE(pay.ExecuteCreateByDesk(desk.GetDesk()->ID, QStringLiteral("NORMAL"),
+                                        QStringLiteral("CASH"), QString(), GetUser().ID));
+    EXPECT_TRUE(pay.Response.Status);
+    desk.SetStartupDesk();
+    return pay.Response.Order ? pay.Response.Order->ID : 0;
+}
+
+Extended DaySum() {
+    TClientRequestOrders sums;
+    EXPECT_TRUE(sums.ExecuteSumOrdersToByClose());
+    return sums.Response.SumComplete;
+}
+
+// The receipt's lines but its print time, in sorted order: the bill lists the newest line
+// first, the order the server kept them.
+QStringList ReceiptLines(const QString& aPdfText) {
+    QStringList lines;
+    static const QRegularExpression printTime(QStringLiteral("\\d+\\.\\d+\\.\\d{4} \\d+:\\d\\d:\\d\\d"));
+    for (QString line : aPdfText.split(u'\n', Qt::SkipEmptyParts))
+        lines << line.remove(printTime).simplified();
+    lines.sort();
+    return lines;
+}
+
+// Runs the nested dialogs of the closed-orders window by their kind.
+struct Dialogs {
+    std::function<void(TFrameOrdersList&)> list;
+    std::function<void(TFormOrderDetail&)> detail;
+    std::function<void(TFormOrderStornoSelector&)> selector;
+    int operator()(QDialog& aDialog) const {
+        if (auto* detailWindow = dynamic_cast<TFormOrderDetail*>(&aDialog)) {
+            detail(*detailWindow);
+        } else if (auto* stornoWindow = dynamic_cast<TFormOrderStornoSelector*>(&aDialog)) {
+            selector(*stornoWindow);
+        } else {
+            auto* frame = aDialog.findChild<TFrameOrdersList*>();
+            EXPECT_NE(nullptr, frame);
+            if (frame)
+                list(*frame);
+        }
+        return aDialog.result();
+    }
+};
+
+TRestOrderButton* ButtonOf(TFrameOrdersList& aList, int aOrderID) {
+    for (TRestOrderButton* button : aList.Buttons())
+        if (button->Tag() == aOrderID)
+            return button;
+    return nullptr;
+}
+
+} // namespace
+
+TEST(OrderDialogs, ClosedOrdersListDetailReprintAndCancellationWithCorrectiveTable) {
+    E2eTerminal terminal(QStringLiteral("127.0.0.175"), 1, QStringLiteral("1111"));
+    terminal.start();
+    terminal.openTable(QStringLiteral("31"));
+    terminal.addProduct(kLager, 2);
+    terminal.addProduct(kHermelin, 1);
+    terminal.form().Desk().CloseDesk(false);
+    const QStringList before = terminal.printedFiles();
+    PayWithDialog(terminal);
+    TDataOrder first;
+    first.Assign(&terminal.form().Desk().LastOrder());
+    ASSERT_TRUE(first.Exists);
+    QStringList receipts = terminal.printedFiles();
+    for (const QString& file : before)
+        receipts.removeAll(file);
+    ASSERT_FALSE(receipts.isEmpty());
+    const QString original =
+        PdfText(terminal.server().printsFolder() + u'/' + receipts.back());
+    const int second = PayDirectly(terminal, QStringLiteral("32"), kTonic, 3, QStringLiteral("%"), 10);
+    const int third = PayDirectly(terminal, QStringLiteral("33"), kWater, 2);
+    const Extended daySum = DaySum();
+
+    BoxRecorder boxes; // outlives the dialogs' runner: a box shown inside one is answered
+    Dialogs dialogs;
+    int listShown = 0;
+    dialogs.list = [&](TFrameOrdersList& aList) {
+        ++listShown;
+        if (listShown > 1)
+            return;
+        QStringList captions;
+        for (TRestOrderButton* button : aList.Buttons())
+            captions << button->text();
+        const QString caption = QStringLiteral("Obj. #");
+        EXPECT_EQ(QStringList({caption + QString::number(third), caption + QString::number(second),
+                               caption + QString::number(first.ID)}),
+                  captions);
+        ASSERT_NE(nullptr, ButtonOf(aList, second));
+        ButtonOf(aList, second)->click();
+        // The cancelled order went: the list reloaded with the counter-order added.
+        EXPECT_EQ(4, static_cast<int>(aList.Buttons().size()));
+        ASSERT_NE(nullptr, ButtonOf(aList, first.ID));
+        ButtonOf(aList, first.ID)->click();
+    };
+    int detailShown = 0;
+    QString repairMessage;
+    dialogs.detail = [&](TFormOrderDetail& aDetail) {
+        ++detailShown;
+        if (detailShown == 1) {
+            EXPECT_EQ(QStringLiteral("Detail objednávky #") + QString::number(second),
+                      aDetail.LabelTitle->text());
+            EXPECT_EQ(QStringLiteral("32"), aDetail.LblTableName->text());
+            EXPECT_EQ(QStringLiteral("Jana Nováková"), aDetail.LblCreatedBy->text());
+            EXPECT_EQ(QStringLiteral("113 Kč"), aDetail.LblSumPrice->text()); // 126 − 12,6
+            EXPECT_FALSE(aDetail.LblDatePayment->text().isEmpty());
+            const auto buttons = aDetail.ItemButtons();
+            EXPECT_EQ(1u, buttons.size());
+            if (!buttons.empty()) {
+                EXPECT_EQ(3, buttons[0]->ItemsCount());
+                EXPECT_NEAR(12.6, static_cast<double>(buttons[0]->Discount()), 1e-9);
+            }
+            aDetail.ButtonStorno->click();
+            EXPECT_TRUE(aDetail.OrderCancelled());
+            return;
+        }
+        // The first order: reprinted, then cancelled meanwhile on another terminal.
+        const QStringList printed = terminal.printedFiles();
+        aDetail.ButtonTiskUctenky->click();
+        aDetail.WaitForPrints();
+        QStringList reprints = terminal.printedFiles();
+        for (const QString& file : printed)
+            reprints.removeAll(file);
+        ASSERT_EQ(1, reprints.size());
+        const QString reprint =
+            PdfText(terminal.server().printsFolder() + u'/' + reprints.front());
+        EXPECT_EQ(ReceiptLines(original).join(u'|').toStdString(),
+                  ReceiptLines(reprint).join(u'|').toStdString());
+
+        TClientRequestOrders elsewhere;
+        ASSERT_TRUE(elsewhere.ExecuteStornoOrder(first.ID, 1, false));
+        ASSERT_TRUE(elsewhere.Response.Status);
+        aDetail.setResult(0);
+        aDetail.ButtonStorno->click();
+        EXPECT_FALSE(aDetail.OrderCancelled());
+        aDetail.ButtonClose->click();
+    };
+    int selectorShown = 0;
+    dialogs.selector = [&](TFormOrderStornoSelector& aSelector) {
+        ++selectorShown;
+        aSelector.setResult(0);
+        if (selectorShown == 1) {
+            EXPECT_EQ(QStringLiteral("Storno objednávky #") + QString::number(second),
+                      aSelector.LabelTitle->text());
+            aSelector.BtnWarehouseYES->click();
+            EXPECT_TRUE(aSelector.BtnWarehouseYES->Checked());
+            EXPECT_FALSE(aSelector.BtnWarehouseNO->Checked());
+            aSelector.BtnRepairOrderYES->click();
+            const size_t shown = boxes.boxes.size();
+            aSelector.BtnCreateStorno->click();
+            ASSERT_EQ(shown + 1, boxes.boxes.size());
+            repairMessage = boxes.boxes.back().text;
+            EXPECT_EQ(QDialog::Accepted, aSelector.result());
+            return;
+        }
+        const size_t shown = boxes.boxes.size();
+        aSelector.BtnCreateStorno->click();
+        ASSERT_EQ(shown + 1, boxes.boxes.size());
+        EXPECT_EQ(QMessageBox::Critical, boxes.boxes.back().icon);
+        EXPECT_TRUE(boxes.boxes.back().text.contains(QStringLiteral("nelze stornovat")))
+            << boxes.boxes.back().text.toStdString();
+        EXPECT_NE(QDialog::Accepted, aSelector.result());
+        aSelector.ButtonClose->click();
+    };
+    {
+        ModalAnswer answer(std::ref(dialogs));
+        ShowClosedOrders(terminal.form());
+    }
+    EXPECT_EQ(1, listShown);
+    EXPECT_EQ(2, detailShown);
+    EXPECT_EQ(2, selectorShown);
+    EXPECT_EQ(QStringLiteral("Položky objednávky jsou na otevřeném stole 32"), repairMessage);
+
+    // The second order left the day's sums (and the first, cancelled elsewhere).
+    EXPECT_EQ(daySum - 113 - first.Total, DaySum());
+    TClientRequestOrders sums;
+    ASSERT_TRUE(sums.ExecuteSumOrdersToByClose());
+    ASSERT_TRUE(sums.Response.StornoItems);
+    int tonicToStock = 0;
+    for (const auto& storno : *sums.Response.StornoItems)
+        if (storno->IDProduct == kTonic) {
+            ++tonicToStock;
+            EXPECT_TRUE(storno->ToWareHouse);
+            EXPECT_EQ(1, storno->IDUser);
+            EXPECT_EQ(3, storno->Count);
+        }
+    EXPECT_EQ(1, tonicToStock);
+
+    // The corrective table holds the same items, already sent.
+    terminal.openTable(QStringLiteral("32"));
+    const TListOrderItems& items = terminal.form().Bill().GetItems();
+    ASSERT_EQ(1, items.Count());
+    const TFrameDataOrderItem& line = *items.Items().front();
+    EXPECT_EQ(kTonic, line.IDProduct);
+    EXPECT_EQ(3, line.Count);
+    EXPECT_EQ(3, line.ClosedCount);
+    EXPECT_EQ(10, line.Discount);
+    EXPECT_EQ(113, items.GetFullPrice());
+}
