@@ -74,14 +74,17 @@ TEST_F(LocalSettings, MissingFileGivesTheTableDefaultsAndCreatesNothing) {
 }
 
 TEST_F(LocalSettings, PrinterIndexDefaultsToTheCurrentPrinter) {
-    int current = 2;
-    SetCurrentPrinterIndexSource([&current] { return current; });
-    EXPECT_EQ(GetLocalSetingInt(u"BillsPrinterIndex"_qs), 2);
-    current = 4;
-    EXPECT_EQ(GetLocalSetingInt(u"BonsPrinterIndex"_qs), 4);
-    SetLocalSeting(u"BonsPrinterIndex"_qs, 1);
-    EXPECT_EQ(GetLocalSetingInt(u"BonsPrinterIndex"_qs), 1);
-    SetCurrentPrinterIndexSource({});
+    {
+        int current = 2;
+        SetCurrentPrinterIndexSource([&current] { return current; });
+        const ScopedReset removeHook([] { SetCurrentPrinterIndexSource({}); });
+        EXPECT_EQ(GetLocalSetingInt(u"BillsPrinterIndex"_qs), 2);
+        current = 4;
+        EXPECT_EQ(GetLocalSetingInt(u"BonsPrinterIndex"_qs), 4);
+        SetLocalSeting(u"BonsPrinterIndex"_qs, 1);
+        EXPECT_EQ(GetLocalSetingInt(u"BonsPrinterIndex"_qs), 1);
+    }
+    // Without a source the default is the first printer.
     EXPECT_EQ(GetLocalSetingInt(u"BillsPrinterIndex"_qs), 0);
 }
 

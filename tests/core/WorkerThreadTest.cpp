@@ -71,6 +71,7 @@ TEST(WorkerThread, MessagesCursorAndErrors) {
     MessageRecorder messages;
     std::vector<TAppCursor> cursor;
     TWorkerThread::SetCursorHandler([&](TAppCursor aCursor) { cursor.push_back(aCursor); });
+    const ScopedReset removeHook([] { TWorkerThread::SetCursorHandler({}); });
     RecordingThread thread;
     thread.body = [](RecordingThread& self) {
         self.aCursorAppStart();
@@ -82,7 +83,6 @@ TEST(WorkerThread, MessagesCursorAndErrors) {
     };
     thread.Start();
     ProcessEventsUntil([&] { return thread.isFinished(); });
-    TWorkerThread::SetCursorHandler({});
 
     EXPECT_EQ(cursor, (std::vector<TAppCursor>{TAppCursor::AppStart, TAppCursor::Default}));
     ASSERT_EQ(messages.messages.size(), 1u);

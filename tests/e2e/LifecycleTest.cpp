@@ -1,4 +1,5 @@
 #include "E2eTerminal.h"
+#include "TestSupport.h"
 #include "backoffice/Timeline.h"
 #include "shell/FormMain.h"
 #include "WidgetTestSupport.h"
@@ -76,13 +77,13 @@ TEST(Lifecycle, TheWatchdogReconnectsTheNotificationsAfterTheServerRestarts) {
         pushed << aName;
     };
     SetBroadcastHooks(hooks);
+    const ScopedReset removeHook([] { SetBroadcastHooks({}); });
     terminal.openTable(QStringLiteral("12"));
     ASSERT_NE(nullptr, terminal.form().Desk().GetDesk());
     terminal.addProduct(kLager, 1);
     terminal.form().Desk().CloseDesk(false);
     ASSERT_TRUE(WaitUntil([&] { return !pushed.isEmpty(); }, 5000));
     EXPECT_EQ(QStringLiteral("12"), pushed.first());
-    SetBroadcastHooks({});
 }
 
 // Time runs on the clock seam: the synchronisation timer ticks every second for real, but

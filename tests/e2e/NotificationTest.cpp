@@ -1,3 +1,4 @@
+#include "TestSupport.h"
 #include "E2eServer.h"
 #include "ProgramRun.h"
 #include "TerminalSession.h"
@@ -54,6 +55,7 @@ TEST(Notifications, ASecondTerminalSeesTheDeskTheFirstOneCloses) {
         pushedNote = aPushed.Response.Note;
     };
     SetBroadcastHooks(hooks);
+    const ScopedReset removeHook([] { SetBroadcastHooks({}); });
     ASSERT_TRUE(BroadcastClientAPI().OpenBroadcastSession());
     ASSERT_TRUE(WaitFor([] { return BroadcastClientAPI().BcastSocketActive(); }));
     ASSERT_TRUE(WaitFor([&] { return server.listenersTaken() >= 1; }));
@@ -88,7 +90,6 @@ TEST(Notifications, ASecondTerminalSeesTheDeskTheFirstOneCloses) {
     EXPECT_EQ(pushedLines, QStringList{QStringLiteral("Tmavý ležák 0,5 l×2")});
     EXPECT_EQ(pushedNote, QStringLiteral("bez pěny"));
 
-    SetBroadcastHooks({});
     GetUser().ClearData();
     GetRestaurant().ClearData();
 }

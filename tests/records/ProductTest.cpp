@@ -204,7 +204,6 @@ TEST_F(ProductTest, CacheLookupsAndDownload) {
 TEST_F(ProductTest, AFailedCatalogueDownloadLeavesATrace) {
     GetProductsCache().SetFetcher(
         [](TProductsCache&) -> bool { throw std::runtime_error("spojení spadlo"); });
-    EXPECT_NO_THROW(GetProductsCache().Download(true));
-    GetProductsCache().SetFetcher({});
+    EXPECT_NO_THROW(GetProductsCache().Download(true)); // the fixture removes the fetcher
     EXPECT_EQ(ReadLogLines().filter(u"Stažení katalogu se nepodařilo: "_qs).size(), 1);
 }

@@ -1,3 +1,4 @@
+#include "TestSupport.h"
 #include "SignInFixture.h"
 #include "api/ClientAPI.h"
 #include "core/LocalSettings.h"
@@ -73,6 +74,7 @@ TEST_F(SignInParts, TheConnectionSettingsCheckTheAddressBeforeKeepingIt) {
     TFormConnectionSeting window;
     QString mainStatus;
     SignInHooks::SetMainWindowStatus([&](const QString& aText) { mainStatus = aText; });
+    const ScopedReset removeHook([] { SignInHooks::SetMainWindowStatus({}); });
     const QString wrong = u"Adresa není správná, aplikaci není možné připojit"_qs;
     struct Case {
         QString address, port, error;
@@ -106,7 +108,6 @@ TEST_F(SignInParts, TheConnectionSettingsCheckTheAddressBeforeKeepingIt) {
     EXPECT_EQ(GetLocalSeting(u"Port"_qs, 0), 3333);
     EXPECT_EQ(ClientAPI().GetServerIP(), server.Address());
     EXPECT_EQ(mainStatus, u"Jste připojen k \""_qs + server.Address() + u":3333\""_qs);
-    SignInHooks::SetMainWindowStatus({});
 
     // Showing it offers the port in use.
     ClientAPI().SetPort(4444);

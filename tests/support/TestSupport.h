@@ -3,6 +3,7 @@
 #include "core/SupportLibrary.h"
 
 #include <QString>
+#include <functional>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <utility>
@@ -31,6 +32,19 @@ private:
     QByteArray fName;
     QByteArray fPrevious;
     bool fHadPrevious;
+};
+
+// Runs aReset at the end of the scope: a global hook a test installed is removed even when an
+// assertion ends the test early, and cannot leak into the tests after it.
+class ScopedReset {
+public:
+    explicit ScopedReset(std::function<void()> aReset) : fReset(std::move(aReset)) {}
+    ~ScopedReset() { fReset(); }
+    ScopedReset(const ScopedReset&) = delete;
+    ScopedReset& operator=(const ScopedReset&) = delete;
+
+private:
+    std::function<void()> fReset;
 };
 
 // Collects what Chyba and Zprava would show.
