@@ -8,7 +8,10 @@
 #include "protocol/RequestError.h"
 #include "storage/AccessStore.h"
 #include "storage/DeskStore.h"
+#include "storage/OrderStore.h"
 
+#include <algorithm>
+#include <map>
 #include <set>
 
 using namespace Qt::Literals::StringLiterals;
@@ -60,6 +63,39 @@ void replaceRows(std::vector<Row> sent, const std::vector<Row>& kept, Insert ins
     for (const Row& row : kept)
         if (!usedIds.count(row.id))
             remove(row.id);
+}
+
+// The whole content replaces the desk's, so a line already with the kitchen may come back
+// smaller or not at all: each such reduction is kept for the day's sums, with who did it.
+void recordRemovedLines(RequestContext& context, int deskId, const std::vector<ItemRow>& sent,
+                        const std::vector<ItemRow>& kept) {
+    std::map<int, Extended> sentCounts; // as replaceRows pairs them: the first under an id
+    for (const ItemRow& row : sent)
+        if (row.id != 0)
+            sentCounts.try_emplace(row.id, row.count);
+    const int userId = context.fields().integer(u"user_id", 0);
+    OrderStore orders(context.database());
+    for (const ItemRow& old : kept) {
+        if (old.closedCount <= 0)
+            continue;
+        const auto found = sentCounts.find(old.id);
+        const Extended now = found == sentCounts.end() ? 0 : found->second;
+        const Extended removed = std::min(old.count - now, old.closedCount);
+        if (removed <= 0)
+            continue;
+        RemovedLineRow line;
+        line.deskId = deskId;
+        line.itemId = old.id;
+        line.productId = old.productId;
+        line.name = old.name;
+        line.count = removed;
+        line.price =
+            old.price - money::LineDiscount(old.discountType, old.discount, old.price, 1);
+        line.userId = userId;
+        line.deviceId = context.deviceId();
+        line.createdAt = context.now();
+        orders.insertRemovedLine(line);
+    }
 }
 
 } // namespace
@@ -116,6 +152,7 @@ JsonValue HandleCloseDesk(RequestContext& context) {
     std::vector<ItemRow> items = ReadItems(f.array(u"items"));
     std::vector<DiscountRow> discounts = ReadDiscounts(f.array(u"discounts"));
 
+    recordRemovedLines(context, desk.id, items, store.deskItems(desk.id));
     for (ItemRow& item : items) {
         item.deskId = desk.id;
         item.orderId = 0;

@@ -181,6 +181,16 @@ JsonValue HandleSumOrdersToByClose(RequestContext& context) {
         stornoItems.append(recordjson::Storno(storno));
     }
 
+    // Lines sent to the kitchen and later taken off a desk without a cancellation, beside
+    // the cancellations; terminals read only the keys before these.
+    Extended removedCount = 0, removedValue = 0;
+    JsonValue removedItems = JsonValue::array();
+    for (const RemovedLineRow& line : OrderStore(context.database()).openRemovedLines()) {
+        removedCount += line.count;
+        removedValue += line.count * line.price;
+        removedItems.append(recordjson::RemovedLine(line));
+    }
+
     using answer::Decimal;
     JsonValue result = answer::Ok();
     result.add(u"sum_cash"_s, Decimal(cash));
@@ -194,10 +204,13 @@ JsonValue HandleSumOrdersToByClose(RequestContext& context) {
     result.add(u"sum_storno_count"_s, Decimal(stornoCount));
     result.add(u"sum_storno"_s, Decimal(stornoValue));
     result.add(u"storno_items"_s, std::move(stornoItems));
+    result.add(u"sum_removed_count"_s, Decimal(removedCount));
+    result.add(u"sum_removed"_s, Decimal(removedValue));
+    result.add(u"removed_items"_s, std::move(removedItems));
     return result;
 }
 
-// The day closing: every open order and cancellation goes into a new closing.
+// The day closing: every open order, cancellation and removed line goes into a new closing.
 JsonValue HandleCloseNewOrders(RequestContext& context) {
     const int userId = context.fields().integer(u"user_id");
     RequireUser(context, userId);

@@ -121,4 +121,19 @@ JsonValue Storno(const StornoRow& s) {
     return o;
 }
 
+JsonValue RemovedLine(const RemovedLineRow& r) {
+    JsonValue o = JsonValue::object();
+    o.add(u"id"_s, Integer(r.id));
+    o.add(u"desk_id"_s, Integer(r.deskId));
+    o.add(u"order_item_id"_s, Integer(r.itemId));
+    o.add(u"id_product"_s, Integer(r.productId));
+    o.add(u"name"_s, r.name);
+    o.add(u"count"_s, Decimal(r.count));
+    o.add(u"price"_s, Decimal(r.price));
+    o.add(u"id_user"_s, Integer(r.userId));
+    o.add(u"device_id"_s, r.deviceId);
+    o.add(u"created_at"_s, Moment(r.createdAt));
+    return o;
+}
+
 } // namespace recordjson

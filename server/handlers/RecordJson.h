@@ -13,5 +13,6 @@ JsonValue Item(const ItemRow& item);
 JsonValue Discount(const DiscountRow& discount);
 JsonValue Order(const OrderRow& order, const std::vector<ItemRow>& items);
 JsonValue Storno(const StornoRow& storno);
+JsonValue RemovedLine(const RemovedLineRow& line);
 
 } // namespace recordjson

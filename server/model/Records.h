@@ -98,3 +98,20 @@ struct StornoRow {
     TDateTime createdAt = 0;
     TDateTime closedAt = 0;
 };
+
+// Units of a line already sent to the kitchen that a later "CloseDesk" took off the desk
+// without a cancellation.
+struct RemovedLineRow {
+    int id = 0;
+    int deskId = 0;
+    int itemId = 0;
+    int productId = 0;
+    QString name;
+    Extended count = 0;
+    Extended price = 0; // per unit, after the line's discount
+    int userId = 0;
+    QString deviceId;
+    int closureId = 0;
+    TDateTime createdAt = 0;
+    TDateTime closedAt = 0;
+};

@@ -150,6 +150,47 @@ std::vector<StornoRow> OrderStore::openStornos() const {
     return result;
 }
 
+int OrderStore::insertRemovedLine(const RemovedLineRow& r) {
+    SqlQuery q(fDatabase, u"INSERT INTO removed_lines (desk_id, item_id, product_id, name, count, "
+                          u"price, user_id, device_id, closure_id, created_at, closed_at) "
+                          u"VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0, ?, NULL)"_s);
+    q.bind(r.deskId)
+        .bind(r.itemId)
+        .bind(r.productId)
+        .bind(r.name)
+        .bind(r.count)
+        .bind(r.price)
+        .bind(r.userId)
+        .bind(r.deviceId)
+        .bind(r.createdAt)
+        .exec();
+    return q.lastInsertId();
+}
+
+std::vector<RemovedLineRow> OrderStore::openRemovedLines() const {
+    SqlQuery q(fDatabase, u"SELECT id, desk_id, item_id, product_id, name, count, price, user_id, "
+                          u"device_id, closure_id, created_at FROM removed_lines "
+                          u"WHERE closure_id = 0 ORDER BY id"_s);
+    q.exec();
+    std::vector<RemovedLineRow> result;
+    while (q.next()) {
+        RemovedLineRow r;
+        r.id = q.integer(0);
+        r.deskId = q.integer(1);
+        r.itemId = q.integer(2);
+        r.productId = q.integer(3);
+        r.name = q.text(4);
+        r.count = q.decimal(5);
+        r.price = q.decimal(6);
+        r.userId = q.integer(7);
+        r.deviceId = q.text(8);
+        r.closureId = q.integer(9);
+        r.createdAt = q.real(10);
+        result.push_back(std::move(r));
+    }
+    return result;
+}
+
 int OrderStore::closeDay(int userId, TDateTime now) {
     SqlQuery insert(fDatabase,
                     u"INSERT INTO closures (created_by, created_at, orders_count, sum_complete) "
@@ -162,6 +203,11 @@ int OrderStore::closeDay(int userId, TDateTime now) {
         .bind(now)
         .exec();
     SqlQuery(fDatabase, u"UPDATE storno SET closure_id = ?, closed_at = ? WHERE closure_id = 0"_s)
+        .bind(closureId)
+        .bind(now)
+        .exec();
+    SqlQuery(fDatabase,
+             u"UPDATE removed_lines SET closure_id = ?, closed_at = ? WHERE closure_id = 0"_s)
         .bind(closureId)
         .bind(now)
         .exec();

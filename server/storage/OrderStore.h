@@ -7,7 +7,8 @@
 
 class Database;
 
-// Paid orders, the cancellation records of desk items and the day closings.
+// Paid orders, the cancellation records of desk items, the sent lines removed without one,
+// and the day closings.
 // "Open" here means not yet in a day closing.
 class OrderStore {
 public:
@@ -22,7 +23,10 @@ public:
     int insertStorno(const StornoRow& row);
     std::vector<StornoRow> openStornos() const;
 
-    // Puts every open order and cancellation into a new closing; its id.
+    int insertRemovedLine(const RemovedLineRow& row);
+    std::vector<RemovedLineRow> openRemovedLines() const;
+
+    // Puts every open order, cancellation and removed line into a new closing; its id.
     int closeDay(int userId, TDateTime now);
 
 private:

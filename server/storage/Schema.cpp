@@ -88,6 +88,11 @@ const char16_t* const kStatements[] = {
         closure_id INTEGER NOT NULL, desk_id INTEGER NOT NULL, item_id INTEGER NOT NULL,
         name TEXT NOT NULL, count REAL NOT NULL, price REAL NOT NULL,
         to_warehouse INTEGER NOT NULL, created_at REAL NOT NULL, closed_at REAL))",
+    uR"(CREATE TABLE IF NOT EXISTS removed_lines (
+        id INTEGER PRIMARY KEY, desk_id INTEGER NOT NULL, item_id INTEGER NOT NULL,
+        product_id INTEGER NOT NULL, name TEXT NOT NULL, count REAL NOT NULL,
+        price REAL NOT NULL, user_id INTEGER NOT NULL, device_id TEXT NOT NULL,
+        closure_id INTEGER NOT NULL, created_at REAL NOT NULL, closed_at REAL))",
     uR"(CREATE TABLE IF NOT EXISTS closures (
         id INTEGER PRIMARY KEY, created_by INTEGER NOT NULL, created_at REAL NOT NULL,
         orders_count INTEGER NOT NULL, sum_complete REAL NOT NULL))",

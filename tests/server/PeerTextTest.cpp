@@ -1,6 +1,7 @@
 #include "ServerLog.h"
 #include "TestServer.h"
 
+#include <QElapsedTimer>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -56,13 +57,17 @@ TEST(ServerPeerText, WhatAPeerSendsIsEchoedOnlyAfterItsKeyAndOnlyShortAndEscaped
 
 TEST(ServerPeerText, RefusalsOfOneAddressFillAFewLogLinesASecond) {
     TestServer server;
+    QElapsedTimer elapsed;
+    elapsed.start();
     for (int i = 0; i < 60; ++i)
         server.send(request(u"wrong-key"_s, u"TEST-DEVICE"_s, u"Desks"_s));
     QThread::msleep(1100);
     server.send(request(u"wrong-key"_s, u"TEST-DEVICE"_s, u"Desks"_s));
+    // The seconds the refusals fell into, counting the ones begun at either end.
+    const qint64 seconds = elapsed.elapsed() / 1000 + 2;
     ASSERT_TRUE(server.terminate());
     const QString log = server.output();
-    // 61 refusals in about two seconds and a half.
-    EXPECT_LE(log.count(u"Odmítnuto"_s), 3 * RefusalLog::kLinesPerSecond);
+    ASSERT_LT(seconds * RefusalLog::kLinesPerSecond, 61);
+    EXPECT_LE(log.count(u"Odmítnuto"_s), seconds * RefusalLog::kLinesPerSecond);
     EXPECT_TRUE(log.contains(u"nezapsáno dalších"_s));
 }
