@@ -104,17 +104,9 @@ void TClientRequestOrders::ReadSums(const JsonValue& aAnswer) {
     Response.StornoItems.emplace();
     const JsonValue* cash = aAnswer.find(u"sum_cash");
     if (cash && GetStrIsFloat(cash->text())) {
-        const auto sum = [&](QStringView key) { return json::Float(json::Required(aAnswer, key)); };
-        Response.SumCash = sum(u"sum_cash");
-        Response.SumCreditCard = sum(u"sum_credit_card");
-        Response.SumFoodVouchers = sum(u"sum_food_vouchers");
-        Response.SumComplete = sum(u"sum_complete");
-        Response.SumNotPayed = sum(u"sum_not_payed");
-        Response.SumGratis = sum(u"sum_gratis");
-        Response.SumDeliveryNormal = sum(u"sum_delivery_normal");
-        Response.SumDeliveryTakeAway = sum(u"sum_delivery_takeaway");
-        Response.SumStornoCount = sum(u"sum_storno_count");
-        Response.SumStorno = sum(u"sum_storno");
+        TDaySums& sums = Response;
+        for (const TDaySum& sum : kDaySums)
+            sums.*sum.Member = json::Float(json::Required(aAnswer, sum.Key));
     }
     if (const JsonValue* storno = aAnswer.find(u"storno_items"))
         Response.StornoItems = ReadList<TDataStorno>(*storno);

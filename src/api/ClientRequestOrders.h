@@ -4,6 +4,7 @@
 #include "orders/DataOrder.h"
 #include "orders/DataOrderItem.h"
 #include "orders/DataStorno.h"
+#include "orders/DaySums.h"
 
 #include <atomic>
 #include <memory>
@@ -16,8 +17,8 @@ public:
                              const QString& aNote, int aCreatedBy); // "CreateOrderByDesk"
     // "StornoOrder": the signed-in manager cancels the order; its items back into stock or not.
     bool ExecuteStornoOrder(int aIDOrder, int aIDUser, bool aToWareHouse);
-    bool ExecuteSumOrdersToByClose();                               // "SumOrdersToByClose"
-    bool ExecuteCloseNewOrders(int aIDUser);                        // "CloseNewOrders"
+    bool ExecuteSumOrdersToByClose();        // "SumOrdersToByClose"
+    bool ExecuteCloseNewOrders(int aIDUser); // "CloseNewOrders"
     // May run away from the user-interface thread, which waits for Response.Done.
     bool ExecuteListNotClosed(); // "ListNotClosedOrders"
 
@@ -33,20 +34,10 @@ public:
     int IDOrder = 0;
     int IDUser = 0;
     bool ToWareHouse = false;
-    struct TResponse : TResponseStatus {
+    struct TResponse : TResponseStatus, TDaySums {
         std::unique_ptr<TDataOrder> Order; // also when it fails to read: then Exists is false
         std::optional<TOwningList<TDataOrderItem>> OrderItems;
         std::optional<TOwningList<TDataOrder>> Orders;
-        Extended SumCash = 0;
-        Extended SumCreditCard = 0;
-        Extended SumFoodVouchers = 0;
-        Extended SumComplete = 0;
-        Extended SumNotPayed = 0;
-        Extended SumGratis = 0;
-        Extended SumDeliveryNormal = 0;
-        Extended SumDeliveryTakeAway = 0;
-        Extended SumStornoCount = 0;
-        Extended SumStorno = 0;
         std::optional<TOwningList<TDataStorno>> StornoItems;
         std::atomic<bool> Done = false;
     } Response;

@@ -3,8 +3,8 @@
 #include "core/Clock.h"
 #include "core/DateText.h"
 #include "core/LocalSettings.h"
-#include "prints/PrintClasses.h"
 #include "core/Log.h"
+#include "prints/PrintClasses.h"
 #include "prints/PrintErrors.h"
 #include "prints/report/ReportError.h"
 #include "prints/report/ReportReader.h"
@@ -53,41 +53,19 @@ void TDataModuleOrdersDeadlineTicket::SetItems(const TOwningList<TDataStorno>& a
     }
 }
 
-void TDataModuleOrdersDeadlineTicket::SetValues(Extended aSumComplete, Extended aSumCash,
-                                                Extended aSumCreditCard, Extended aSumFoodVouchers,
-                                                Extended aSumNotPayed, Extended aSumGratis,
-                                                Extended aSumDeliveryNormal,
-                                                Extended aSumDeliveryTakeAway,
-                                                Extended aSumStornoCount, Extended aSumStorno) {
-    SumComplete = aSumComplete;
-    SumCash = aSumCash;
-    SumCreditCard = aSumCreditCard;
-    SumFoodVouchers = aSumFoodVouchers;
-    SumNotPayed = aSumNotPayed;
-    SumGratis = aSumGratis;
-    SumDeliveryNormal = aSumDeliveryNormal;
-    SumDeliveryTakeAway = aSumDeliveryTakeAway;
-    SumStornoCount = aSumStornoCount;
-    SumStorno = aSumStorno;
+void TDataModuleOrdersDeadlineTicket::SetValues(const TDaySums& aSums) {
+    Sums = aSums;
 }
 
 std::optional<QString> TDataModuleOrdersDeadlineTicket::GetValue(const QString& aName) const {
-    const std::pair<const char16_t*, Extended> sums[] = {
-        {u"SumComplete", SumComplete},
-        {u"SumCash", SumCash},
-        {u"SumCreditCard", SumCreditCard},
-        {u"SumFoodVouchers", SumFoodVouchers},
-        {u"SumNotPayed", SumNotPayed},
-        {u"SumGratis", SumGratis},
-        {u"SumDeliveryNormal", SumDeliveryNormal},
-        {u"SumDeliveryTakeAway", SumDeliveryTakeAway},
-        {u"SumStorno", SumStorno},
-    };
-    for (const auto& [name, value] : sums)
-        if (aName == QStringView(name))
-            return Amount(value);
-    if (aName == u"SumStornoCount")
-        return FloatToStr(SumStornoCount) + QStringLiteral(" ks");
+    for (const TDaySum& sum : kDaySums) {
+        if (aName != sum.Name)
+            continue;
+        const Extended value = Sums.*sum.Member;
+        if (sum.Member == &TDaySums::SumStornoCount)
+            return FloatToStr(value) + QStringLiteral(" ks");
+        return Amount(value);
+    }
     if (aName == u"CreatedBy")
         return RegionalDateTimeText(Clock::Now());
     if (aName == u"User")

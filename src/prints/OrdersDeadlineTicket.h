@@ -4,6 +4,7 @@
 #include "core/NumberText.h"
 #include "core/ShortString.h"
 #include "orders/DataStorno.h"
+#include "orders/DaySums.h"
 #include "prints/report/Report.h"
 
 #include <memory>
@@ -30,25 +31,13 @@ public:
     TDataModuleOrdersDeadlineTicket();
 
     void SetItems(const TOwningList<TDataStorno>& aItems);
-    void SetValues(Extended aSumComplete, Extended aSumCash, Extended aSumCreditCard,
-                   Extended aSumFoodVouchers, Extended aSumNotPayed, Extended aSumGratis,
-                   Extended aSumDeliveryNormal, Extended aSumDeliveryTakeAway,
-                   Extended aSumStornoCount, Extended aSumStorno);
+    void SetValues(const TDaySums& aSums);
     bool Print();
 
     // The pages of the last print.
     const TPreparedDocument& PreparedPages() const { return fReport.PreparedPages(); }
 
-    Extended SumCash = 0;
-    Extended SumCreditCard = 0;
-    Extended SumFoodVouchers = 0;
-    Extended SumComplete = 0;
-    Extended SumNotPayed = 0;
-    Extended SumGratis = 0;
-    Extended SumDeliveryNormal = 0;
-    Extended SumDeliveryTakeAway = 0;
-    Extended SumStornoCount = 0;
-    Extended SumStorno = 0;
+    TDaySums Sums;
 
 private:
     std::optional<QString> GetValue(const QString& aName) const;

@@ -33,7 +33,16 @@ TEST_F(ClosingTicketsTest, DayClosingListsSumsAndEveryCancelledItem) {
     stornos.push_back(Storno(u"Pivo"_qs, 1, 45, false));
     stornos.push_back(Storno(u"Voda"_qs, 0.5, 20, false));
     ticket.SetItems(stornos);
-    ticket.SetValues(1250.5, 800, 400, 50.5, 120, 0, 1000, 250.5, 3, 135);
+    ticket.SetValues({.SumCash = 800,
+                      .SumCreditCard = 400,
+                      .SumFoodVouchers = 50.5,
+                      .SumComplete = 1250.5,
+                      .SumNotPayed = 120,
+                      .SumGratis = 0,
+                      .SumDeliveryNormal = 1000,
+                      .SumDeliveryTakeAway = 250.5,
+                      .SumStornoCount = 3,
+                      .SumStorno = 135});
     ASSERT_TRUE(ticket.Print());
 
     const QStringList rows = ticket.PreparedPages().Rows();
@@ -77,7 +86,11 @@ TEST_F(ClosingTicketsTest, DayClosingPrintedTwiceAtNarrowWidthGivesTheSameTicket
     TOwningList<TDataStorno> stornos;
     stornos.push_back(Storno(u"Guláš"_qs, 2, 35, true));
     ticket.SetItems(stornos);
-    ticket.SetValues(100, 100, 0, 0, 0, 0, 100, 0, 1, 70);
+    ticket.SetValues({.SumCash = 100,
+                      .SumComplete = 100,
+                      .SumDeliveryNormal = 100,
+                      .SumStornoCount = 1,
+                      .SumStorno = 70});
     ASSERT_TRUE(ticket.Print());
     const TPreparedDocument first = ticket.PreparedPages();
     ASSERT_TRUE(ticket.Print());
