@@ -20,10 +20,11 @@ TTerminal::TTerminal(TTerminalOptions aOptions) {
     GetPrinterList(); // the printer index settings default to its selected printer
 
     fForm = std::make_unique<TFormMain>(Services(std::move(aOptions)));
-    fSignIn = std::make_unique<TFormUsersLoginLarge>();
-    PrepareDataFolder(); // a failure shows the error box; the terminal goes on without it
+    // The sign-in window is given the windows it opens, so they come first.
     fConnectionSeting = std::make_unique<TFormConnectionSeting>();
     fDeviceView = std::make_unique<TFormDeviceView>();
+    fSignIn = std::make_unique<TFormUsersLoginLarge>(*fConnectionSeting, *fDeviceView);
+    PrepareDataFolder(); // a failure shows the error box; the terminal goes on without it
     fChipWindow = std::make_unique<TRFIDLoginFrom>();
     fPayment = new TFormOrderChoicePayment(fForm.get());
 
@@ -36,16 +37,16 @@ TTerminal::~TTerminal() {
     SignInHooks::SetMainWindowStatus({});
     SignInHooks::SetUpdaterLauncher({});
     fChipWindow.reset(); // shown over the main window, whose child it then is
+    fSignIn.reset();
     fDeviceView.reset();
     fConnectionSeting.reset();
-    fSignIn.reset();
     fForm.reset();
 }
 
 TMainServices TTerminal::Services(TTerminalOptions aOptions) {
     TMainServices services = ClientServices();
     services.CreateScale = std::move(aOptions.CreateScale);
-    services.ChipSignIn = ShowChipLogin;
+    services.ChipSignIn = [this](QWidget* aParent) { return ShowChipLogin(*fChipWindow, aParent); };
     if (aOptions.SignIn) {
         services.SignIn = std::move(aOptions.SignIn);
     } else {

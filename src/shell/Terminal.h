@@ -23,8 +23,8 @@ struct TTerminalOptions {
 };
 
 // The terminal: installs every hook once and creates every window in the start-up order
-// (the main window, the sign-in window it shows, the data folder, the connection, device,
-// chip and payment windows), and owns them.
+// (the main window, the connection and device windows, the sign-in window that opens them,
+// the data folder, the chip and payment windows), and owns them.
 class TTerminal {
 public:
     explicit TTerminal(TTerminalOptions aOptions = {});
@@ -42,9 +42,9 @@ private:
 
     std::unique_ptr<TFormMain> fForm;
     // Destroyed before the main window, over which they are shown.
-    std::unique_ptr<TFormUsersLoginLarge> fSignIn;
     std::unique_ptr<TFormConnectionSeting> fConnectionSeting;
     std::unique_ptr<TFormDeviceView> fDeviceView;
+    std::unique_ptr<TFormUsersLoginLarge> fSignIn;
     std::unique_ptr<TRFIDLoginFrom> fChipWindow;
     TFormOrderChoicePayment* fPayment = nullptr; // a child of the main window
 };

@@ -243,7 +243,9 @@ TEST(TableTrouble, TheChipWindowClosesOnATapWithTheSameUserSignedIn) {
     terminal.start();
     const int user = GetUser().ID;
     bool hadCloseKey = false;
+    QDialog* shown = nullptr;
     ModalAnswer chip([&](QDialog& aDialog) {
+        shown = &aDialog;
         auto& window = dynamic_cast<TRFIDLoginFrom&>(aDialog);
         aDialog.show();
         hadCloseKey = window.ButtonClose && window.ButtonClose->isVisible() &&
@@ -255,5 +257,6 @@ TEST(TableTrouble, TheChipWindowClosesOnATapWithTheSameUserSignedIn) {
     EXPECT_TRUE(hadCloseKey);
     EXPECT_EQ(user, GetUser().ID);
     EXPECT_TRUE(GetUser().Exists);
-    EXPECT_FALSE(GetRFIDLoginFrom().isVisible());
+    ASSERT_NE(nullptr, shown);
+    EXPECT_FALSE(shown->isVisible());
 }

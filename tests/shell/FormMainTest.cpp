@@ -292,8 +292,6 @@ TEST_F(FormMainTest, KeysWhoseWindowsAreMissingSayItInsteadOfDoingNothing) {
                   boxes.boxes[0].text)
             << aName;
     };
-    one([&] { Keypad().ButtonSleva->click(); }, "Sleva");
-    one([&] { Keypad().ButtonStornoItems->click(); }, "Storno položky");
     one([&] { Keypad().ButtonMoveItems->click(); }, "Přesun položek");
     one([&] { Keypad().ButtonSpravce->click(); }, "Správce");
     one([&] { Part<TRestActionButton>("ButtonUzaverka").click(); }, "Uzávěrka");

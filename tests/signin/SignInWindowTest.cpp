@@ -56,7 +56,7 @@ protected:
 
     TFormConnectionSeting connection;
     TFormDeviceView device;
-    TFormUsersLoginLarge login;
+    TFormUsersLoginLarge login{connection, device};
 };
 
 TEST_F(SignInWindowTest, ShowingItFindsTheServerRegistersAndListsTheUsers) {

@@ -13,7 +13,6 @@
 
 namespace {
 
-TFormConnectionSeting* gInstance = nullptr;
 
 const QString kWrongAddress = QStringLiteral("Adresa není správná, aplikaci není možné připojit");
 
@@ -47,13 +46,8 @@ TFormConnectionSeting::TFormConnectionSeting(QWidget* aParent) : QDialog(aParent
 
     connect(ButtonConnect, &QPushButton::clicked, this, &TFormConnectionSeting::ButtonConnectClick);
     connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
-    gInstance = this;
 }
 
-TFormConnectionSeting::~TFormConnectionSeting() {
-    if (gInstance == this)
-        gInstance = nullptr;
-}
 
 void TFormConnectionSeting::ClearForm() {
     EditHostName->clear();
@@ -111,6 +105,3 @@ void TFormConnectionSeting::ButtonConnectClick() {
     }
 }
 
-TFormConnectionSeting& GetFormConnectionSeting() {
-    return *gInstance;
-}

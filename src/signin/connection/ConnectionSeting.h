@@ -11,7 +11,6 @@ class TFormConnectionSeting : public QDialog {
     Q_OBJECT
 public:
     explicit TFormConnectionSeting(QWidget* aParent = nullptr);
-    ~TFormConnectionSeting() override;
 
     // Empties the boxes and leaves manual mode.
     void ClearForm();
@@ -35,5 +34,3 @@ private:
     bool fModeManually = false;
 };
 
-// The instance the program created at start-up.
-TFormConnectionSeting& GetFormConnectionSeting();

@@ -13,7 +13,6 @@
 
 namespace {
 
-TFormDeviceView* gInstance = nullptr;
 
 QLabel* Underlined(const QString& aText, QWidget* aParent) {
     auto* label = new QLabel(aText, aParent);
@@ -68,13 +67,8 @@ TFormDeviceView::TFormDeviceView(QWidget* aParent) : QDialog(aParent) {
     });
     connect(ButtonOverit, &QPushButton::clicked, this, &TFormDeviceView::ButtonOveritClick);
     connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
-    gInstance = this;
 }
 
-TFormDeviceView::~TFormDeviceView() {
-    if (gInstance == this)
-        gInstance = nullptr;
-}
 
 void TFormDeviceView::ClearForm() {
     MemoDeviceID->clear();
@@ -115,6 +109,3 @@ void TFormDeviceView::CopyClick() {
     Zprava(QStringLiteral("Nyní obsah schránky vložte do aplikace"));
 }
 
-TFormDeviceView& GetFormDeviceView() {
-    return *gInstance;
-}

@@ -14,7 +14,6 @@ class TFormDeviceView : public QDialog {
     Q_OBJECT
 public:
     explicit TFormDeviceView(QWidget* aParent = nullptr);
-    ~TFormDeviceView() override;
 
     // Empties the device identification.
     void ClearForm();
@@ -40,5 +39,3 @@ private:
     void CopyClick();
 };
 
-// The instance the program created at start-up.
-TFormDeviceView& GetFormDeviceView();

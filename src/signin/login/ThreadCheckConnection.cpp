@@ -73,7 +73,7 @@ void TThreadCheckConnection::Found(const QString& aServer, int aPort) {
         ClientAPI().SetServerIP(aServer);
         ClientAPI().SetPort(aPort);
         // Typing an address by hand is no longer needed.
-        TFormConnectionSeting& settings = GetFormConnectionSeting();
+        TFormConnectionSeting& settings = fForm.ConnectionWindow();
         if (settings.isVisible())
             settings.accept();
         fForm.SetStatus(QStringLiteral("Jste připojen k ") + Quoted(aServer, aPort), false);

@@ -28,7 +28,6 @@
 
 namespace {
 
-TFormUsersLoginLarge* gInstance = nullptr;
 
 const QColor kBackground(0x13, 0x13, 0x13);
 const QColor kCloseColor(0x7C, 0x05, 0x23);
@@ -69,7 +68,9 @@ void BesidePicture(QLabel* aLabel, const QLabel* aPicture) {
 
 } // namespace
 
-TFormUsersLoginLarge::TFormUsersLoginLarge(QWidget* aParent) : QDialog(aParent) {
+TFormUsersLoginLarge::TFormUsersLoginLarge(TFormConnectionSeting& aConnection,
+                                           TFormDeviceView& aDevice, QWidget* aParent)
+    : QDialog(aParent), fConnection(aConnection), fDevice(aDevice) {
     setWindowTitle(QStringLiteral("Tavernica Bar"));
     FillScreen(*this);
     setAutoFillBackground(true);
@@ -113,14 +114,11 @@ TFormUsersLoginLarge::TFormUsersLoginLarge(QWidget* aParent) : QDialog(aParent) 
     connect(&TimerStart, &QTimer::timeout, this, &TFormUsersLoginLarge::TimerStartTimer);
 
     BindAppCursor(); // the search shows its busy cursor
-    gInstance = this;
     ClearForm();
 }
 
 TFormUsersLoginLarge::~TFormUsersLoginLarge() {
     CheckConnection.reset();
-    if (gInstance == this)
-        gInstance = nullptr;
 }
 
 void TFormUsersLoginLarge::ClearForm() {
@@ -177,7 +175,7 @@ int TFormUsersLoginLarge::GetButtonHeight() const {
 }
 
 void TFormUsersLoginLarge::FrameStatusBarLabelSetConnectionClick() {
-    TFormConnectionSeting& settings = GetFormConnectionSeting();
+    TFormConnectionSeting& settings = fConnection;
     settings.ClearForm();
     settings.SetModeManually();
     if (MessageBox::ShowModal(settings) == QDialog::Accepted)
@@ -309,7 +307,7 @@ bool TFormUsersLoginLarge::RegisterTerminal() {
         Log(QStringLiteral("Aplikace nemá přístup do serverové aplikaci"));
         Chyba(QStringLiteral("Vaše zařízení není oprávněno k připojení do systému"));
         Log(QStringLiteral("Zobrazení formuláře pro zadání přihlašovacích údajů do API"));
-        TFormDeviceView& device = GetFormDeviceView();
+        TFormDeviceView& device = fDevice;
         device.ClearForm();
         device.SetAccess(GetApiAccess().Login, GetApiAccess().Key);
         device.SetDeviceID(LoadDeviceID());
@@ -346,6 +344,3 @@ void TFormUsersLoginLarge::ButtonNewVersionClick() {
     SignInHooks::LaunchUpdater(GetRestaurant().SoftwareVersions, geometry);
 }
 
-TFormUsersLoginLarge& GetFormUsersLoginLarge() {
-    return *gInstance;
-}

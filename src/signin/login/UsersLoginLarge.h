@@ -11,6 +11,8 @@ class TFrameCalculatorLogin;
 class TFrameUsersList;
 class TRestActionButton;
 class TFrameStatusBar;
+class TFormConnectionSeting;
+class TFormDeviceView;
 class TThreadCheckConnection;
 
 // The sign-in window. On its first showing it searches for the Server application, then
@@ -22,7 +24,9 @@ class TFormUsersLoginLarge : public QDialog {
 public:
     static constexpr int kStartDelayMs = 200;
 
-    explicit TFormUsersLoginLarge(QWidget* aParent = nullptr);
+    // The connection and device windows are the ones it opens.
+    TFormUsersLoginLarge(TFormConnectionSeting& aConnection, TFormDeviceView& aDevice,
+                         QWidget* aParent = nullptr);
     ~TFormUsersLoginLarge() override;
 
     void ClearForm();
@@ -61,6 +65,9 @@ public:
     TFrameStatusBar* FrameStatusBar = nullptr;
     QTimer TimerStart;
 
+    // The connection window the search closes once it found the server.
+    TFormConnectionSeting& ConnectionWindow() { return fConnection; }
+
 protected:
     void showEvent(QShowEvent* aEvent) override;
     void resizeEvent(QResizeEvent* aEvent) override;
@@ -77,8 +84,8 @@ private:
 
     bool OnlyOne = true;
     std::unique_ptr<TThreadCheckConnection> CheckConnection;
+    TFormConnectionSeting& fConnection;
+    TFormDeviceView& fDevice;
     std::unique_ptr<TDataUserInForm> User;
 };
 
-// The instance the program created at start-up.
-TFormUsersLoginLarge& GetFormUsersLoginLarge();

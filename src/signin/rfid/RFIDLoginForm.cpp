@@ -11,8 +11,6 @@
 
 namespace {
 
-TRFIDLoginFrom* gInstance = nullptr;
-
 // A login by code alone: the server finds the code's owner.
 constexpr int kUserByCode = 0;
 constexpr int kTitleSize = 24;
@@ -48,12 +46,6 @@ TRFIDLoginFrom::TRFIDLoginFrom(QWidget* aParent) : QDialog(aParent) {
     layout->addWidget(LabelNadpis);
     layout->addWidget(Label1, 1);
     layout->addWidget(ButtonClose);
-    gInstance = this;
-}
-
-TRFIDLoginFrom::~TRFIDLoginFrom() {
-    if (gInstance == this)
-        gInstance = nullptr;
 }
 
 void TRFIDLoginFrom::showEvent(QShowEvent* aEvent) {
@@ -89,12 +81,7 @@ void TRFIDLoginFrom::SignIn() {
     accept();
 }
 
-TRFIDLoginFrom& GetRFIDLoginFrom() {
-    return *gInstance;
-}
-
-int ShowChipLogin(QWidget* aParent) {
-    TRFIDLoginFrom& window = GetRFIDLoginFrom();
-    window.setParent(aParent, window.windowFlags());
-    return MessageBox::ShowModal(window);
+int ShowChipLogin(TRFIDLoginFrom& aWindow, QWidget* aParent) {
+    aWindow.setParent(aParent, aWindow.windowFlags());
+    return MessageBox::ShowModal(aWindow);
 }

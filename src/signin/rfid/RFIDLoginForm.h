@@ -12,7 +12,6 @@ class TRFIDLoginFrom : public QDialog {
     Q_OBJECT
 public:
     explicit TRFIDLoginFrom(QWidget* aParent = nullptr);
-    ~TRFIDLoginFrom() override;
 
     QLabel* LabelNadpis = nullptr;
     QLabel* Label1 = nullptr;
@@ -26,8 +25,6 @@ private:
     void SignIn();
 };
 
-// The instance the program created at start-up.
-TRFIDLoginFrom& GetRFIDLoginFrom();
 
-// Shows that instance modally over aParent; returns the modal result.
-int ShowChipLogin(QWidget* aParent);
+// Shows the chip window modally over aParent; returns the modal result.
+int ShowChipLogin(TRFIDLoginFrom& aWindow, QWidget* aParent);
