@@ -1,22 +1,67 @@
 #include "storage/DeskStore.h"
 
-#include "storage/Database.h"
+#include "storage/Columns.h"
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const QString kDeskColumns =
-    u"id, name, note, type, startup, order_id, created_by, created_at, updated_at, closed_at"_s;
+using DeskColumns = Columns<DeskRow>;
+constexpr Column<DeskRow> kDeskColumns[] = {
+    DeskColumns::id<&DeskRow::id>(),
+    DeskColumns::of<&DeskRow::name>(u"name").once(),
+    DeskColumns::of<&DeskRow::note>(u"note"),
+    DeskColumns::of<&DeskRow::type>(u"type").once(),
+    DeskColumns::of<&DeskRow::startup>(u"startup").once(),
+    DeskColumns::of<&DeskRow::orderId>(u"order_id"),
+    DeskColumns::of<&DeskRow::createdBy>(u"created_by").once(),
+    DeskColumns::of<&DeskRow::createdAt>(u"created_at").once(),
+    DeskColumns::of<&DeskRow::updatedAt>(u"updated_at"),
+    DeskColumns::momentOrNull<&DeskRow::closedAt>(u"closed_at").insertedAs(u"NULL"),
+};
+constexpr RowTable<DeskRow> kDesks(u"desks", kDeskColumns);
 
-const QString kItemColumns =
-    u"id, desk_id, order_id, product_id, id_group, id_sub_group, name, price, vat, vat_type, "
-    u"count, closed_count, in_stocks, is_takeaway, is_half, discount_type, discount, "
-    u"real_discount, discount_created_by, category_color, updated_at, note"_s;
+using ItemColumns = Columns<ItemRow>;
+constexpr Column<ItemRow> kItemColumns[] = {
+    ItemColumns::id<&ItemRow::id>(),
+    ItemColumns::of<&ItemRow::deskId>(u"desk_id"),
+    ItemColumns::of<&ItemRow::orderId>(u"order_id"),
+    ItemColumns::of<&ItemRow::productId>(u"product_id"),
+    ItemColumns::of<&ItemRow::idGroup>(u"id_group"),
+    ItemColumns::of<&ItemRow::idSubGroup>(u"id_sub_group"),
+    ItemColumns::of<&ItemRow::name>(u"name"),
+    ItemColumns::of<&ItemRow::price>(u"price"),
+    ItemColumns::of<&ItemRow::vat>(u"vat"),
+    ItemColumns::of<&ItemRow::vatType>(u"vat_type"),
+    ItemColumns::of<&ItemRow::count>(u"count"),
+    ItemColumns::of<&ItemRow::closedCount>(u"closed_count"),
+    ItemColumns::of<&ItemRow::inStocks>(u"in_stocks"),
+    ItemColumns::of<&ItemRow::isTakeAway>(u"is_takeaway"),
+    ItemColumns::of<&ItemRow::isHalf>(u"is_half"),
+    ItemColumns::of<&ItemRow::discountType>(u"discount_type"),
+    ItemColumns::of<&ItemRow::discount>(u"discount"),
+    ItemColumns::of<&ItemRow::realDiscount>(u"real_discount"),
+    ItemColumns::of<&ItemRow::discountCreatedBy>(u"discount_created_by"),
+    ItemColumns::of<&ItemRow::categoryColor>(u"category_color"),
+    ItemColumns::of<&ItemRow::updatedAt>(u"updated_at"),
+    ItemColumns::of<&ItemRow::note>(u"note"),
+};
+constexpr RowTable<ItemRow> kItems(u"items", kItemColumns);
 
-const QString kDiscountColumns = u"id, desk_id, order_id, product_id, product_count, "
-                                 u"discount_type, discount, real_discount, created_by, "
-                                 u"updated_at"_s;
+using DiscountColumns = Columns<DiscountRow>;
+constexpr Column<DiscountRow> kDiscountColumns[] = {
+    DiscountColumns::id<&DiscountRow::id>(),
+    DiscountColumns::of<&DiscountRow::deskId>(u"desk_id"),
+    DiscountColumns::of<&DiscountRow::orderId>(u"order_id"),
+    DiscountColumns::of<&DiscountRow::productId>(u"product_id"),
+    DiscountColumns::of<&DiscountRow::productCount>(u"product_count"),
+    DiscountColumns::of<&DiscountRow::discountType>(u"discount_type"),
+    DiscountColumns::of<&DiscountRow::discount>(u"discount"),
+    DiscountColumns::of<&DiscountRow::realDiscount>(u"real_discount"),
+    DiscountColumns::of<&DiscountRow::createdBy>(u"created_by"),
+    DiscountColumns::of<&DiscountRow::updatedAt>(u"updated_at"),
+};
+constexpr RowTable<DiscountRow> kDiscounts(u"discounts", kDiscountColumns);
 
 // Desk lines not yet paid, of desks still open.
 const QString kOpenDeskItemPrices =
@@ -26,111 +71,16 @@ const QString kOpenDeskDiscountAmounts =
     u"SELECT desk_id, discount_type, discount FROM discounts WHERE order_id = 0 AND "
     u"desk_id IN (SELECT id FROM desks WHERE closed_at IS NULL) ORDER BY id"_s;
 
-DeskRow readDesk(const SqlQuery& q) {
-    DeskRow r;
-    r.id = q.integer(0);
-    r.name = q.text(1);
-    r.note = q.text(2);
-    r.type = q.text(3);
-    r.startup = q.flag(4);
-    r.orderId = q.integer(5);
-    r.createdBy = q.integer(6);
-    r.createdAt = q.real(7);
-    r.updatedAt = q.real(8);
-    r.closedAt = q.isNull(9) ? 0 : q.real(9);
-    return r;
-}
-
-ItemRow readItem(const SqlQuery& q) {
-    ItemRow r;
-    r.id = q.integer(0);
-    r.deskId = q.integer(1);
-    r.orderId = q.integer(2);
-    r.productId = q.integer(3);
-    r.idGroup = q.integer(4);
-    r.idSubGroup = q.integer(5);
-    r.name = q.text(6);
-    r.price = q.decimal(7);
-    r.vat = q.decimal(8);
-    r.vatType = q.text(9);
-    r.count = q.decimal(10);
-    r.closedCount = q.decimal(11);
-    r.inStocks = q.decimal(12);
-    r.isTakeAway = q.flag(13);
-    r.isHalf = q.flag(14);
-    r.discountType = q.text(15);
-    r.discount = q.decimal(16);
-    r.realDiscount = q.decimal(17);
-    r.discountCreatedBy = q.integer(18);
-    r.categoryColor = q.text(19);
-    r.updatedAt = q.real(20);
-    r.note = q.text(21);
-    return r;
-}
-
-// The item's columns after the id, in the order of kItemColumns.
-void bindItem(SqlQuery& q, const ItemRow& r) {
-    q.bind(r.deskId)
-        .bind(r.orderId)
-        .bind(r.productId)
-        .bind(r.idGroup)
-        .bind(r.idSubGroup)
-        .bind(r.name)
-        .bind(r.price)
-        .bind(r.vat)
-        .bind(r.vatType)
-        .bind(r.count)
-        .bind(r.closedCount)
-        .bind(r.inStocks)
-        .bind(r.isTakeAway)
-        .bind(r.isHalf)
-        .bind(r.discountType)
-        .bind(r.discount)
-        .bind(r.realDiscount)
-        .bind(r.discountCreatedBy)
-        .bind(r.categoryColor)
-        .bind(r.updatedAt)
-        .bind(r.note);
-}
-
-DiscountRow readDiscount(const SqlQuery& q) {
-    DiscountRow r;
-    r.id = q.integer(0);
-    r.deskId = q.integer(1);
-    r.orderId = q.integer(2);
-    r.productId = q.integer(3);
-    r.productCount = q.decimal(4);
-    r.discountType = q.text(5);
-    r.discount = q.decimal(6);
-    r.realDiscount = q.decimal(7);
-    r.createdBy = q.integer(8);
-    r.updatedAt = q.real(9);
-    return r;
-}
-
-void bindDiscount(SqlQuery& q, const DiscountRow& r) {
-    q.bind(r.deskId)
-        .bind(r.orderId)
-        .bind(r.productId)
-        .bind(r.productCount)
-        .bind(r.discountType)
-        .bind(r.discount)
-        .bind(r.realDiscount)
-        .bind(r.createdBy)
-        .bind(r.updatedAt);
-}
-
 } // namespace
 
 std::vector<DeskRow> DeskStore::selectDesks(const QString& where, const QVariant& value) const {
-    SqlQuery q(fDatabase,
-               u"SELECT "_s + kDeskColumns + u" FROM desks WHERE "_s + where + u" ORDER BY id"_s);
+    SqlQuery q(fDatabase, kDesks.selectSql(u"WHERE "_s + where + u" ORDER BY id"_s));
     if (value.isValid())
         q.bind(value);
     q.exec();
     std::vector<DeskRow> result;
     while (q.next())
-        result.push_back(readDesk(q));
+        result.push_back(kDesks.read(q));
     return result;
 }
 
@@ -179,39 +129,26 @@ std::unordered_map<int, DeskLines> DeskStore::openDeskPrices() const {
 }
 
 int DeskStore::insertDesk(const DeskRow& r) {
-    SqlQuery q(fDatabase, u"INSERT INTO desks (name, note, type, startup, order_id, created_by, "
-                          u"created_at, updated_at, closed_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, "
-                          u"NULL)"_s);
-    q.bind(r.name)
-        .bind(r.note)
-        .bind(r.type)
-        .bind(r.startup)
-        .bind(r.orderId)
-        .bind(r.createdBy)
-        .bind(r.createdAt)
-        .bind(r.updatedAt)
-        .exec();
+    static const QString sql = kDesks.insertSql();
+    SqlQuery q(fDatabase, sql);
+    kDesks.bindInsert(q, r);
+    q.exec();
     return q.lastInsertId();
 }
 
 void DeskStore::updateDesk(const DeskRow& r) {
-    SqlQuery(fDatabase, u"UPDATE desks SET note = ?, order_id = ?, updated_at = ?, closed_at = ? "
-                        u"WHERE id = ?"_s)
-        .bind(r.note)
-        .bind(r.orderId)
-        .bind(r.updatedAt)
-        .bind(r.closedAt == 0 ? QVariant(QMetaType::fromType<double>()) : QVariant(r.closedAt))
-        .bind(r.id)
-        .exec();
+    static const QString sql = kDesks.updateSql();
+    SqlQuery q(fDatabase, sql);
+    kDesks.bindUpdate(q, r);
+    q.exec();
 }
 
 std::vector<ItemRow> DeskStore::selectItems(const QString& where, int value) const {
-    SqlQuery q(fDatabase,
-               u"SELECT "_s + kItemColumns + u" FROM items WHERE "_s + where + u" ORDER BY id"_s);
+    SqlQuery q(fDatabase, kItems.selectSql(u"WHERE "_s + where + u" ORDER BY id"_s));
     q.bind(value).exec();
     std::vector<ItemRow> result;
     while (q.next())
-        result.push_back(readItem(q));
+        result.push_back(kItems.read(q));
     return result;
 }
 
@@ -224,26 +161,18 @@ std::vector<ItemRow> DeskStore::orderItems(int orderId) const {
 }
 
 int DeskStore::insertItem(const ItemRow& r) {
-    SqlQuery q(fDatabase,
-               u"INSERT INTO items (desk_id, order_id, product_id, id_group, "
-               u"id_sub_group, name, price, vat, vat_type, count, closed_count, "
-               u"in_stocks, is_takeaway, is_half, discount_type, discount, "
-               u"real_discount, discount_created_by, category_color, updated_at, note) "
-               u"VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s);
-    bindItem(q, r);
+    static const QString sql = kItems.insertSql();
+    SqlQuery q(fDatabase, sql);
+    kItems.bindInsert(q, r);
     q.exec();
     return q.lastInsertId();
 }
 
 void DeskStore::updateItem(const ItemRow& r) {
-    SqlQuery q(fDatabase, u"UPDATE items SET desk_id = ?, order_id = ?, product_id = ?, "
-                          u"id_group = ?, id_sub_group = ?, name = ?, price = ?, vat = ?, "
-                          u"vat_type = ?, count = ?, closed_count = ?, in_stocks = ?, "
-                          u"is_takeaway = ?, is_half = ?, discount_type = ?, discount = ?, "
-                          u"real_discount = ?, discount_created_by = ?, category_color = ?, "
-                          u"updated_at = ?, note = ? WHERE id = ?"_s);
-    bindItem(q, r);
-    q.bind(r.id).exec();
+    static const QString sql = kItems.updateSql();
+    SqlQuery q(fDatabase, sql);
+    kItems.bindUpdate(q, r);
+    q.exec();
 }
 
 void DeskStore::deleteItem(int id) {
@@ -251,12 +180,11 @@ void DeskStore::deleteItem(int id) {
 }
 
 std::vector<DiscountRow> DeskStore::selectDiscounts(const QString& where, int value) const {
-    SqlQuery q(fDatabase, u"SELECT "_s + kDiscountColumns + u" FROM discounts WHERE "_s + where +
-                              u" ORDER BY id"_s);
+    SqlQuery q(fDatabase, kDiscounts.selectSql(u"WHERE "_s + where + u" ORDER BY id"_s));
     q.bind(value).exec();
     std::vector<DiscountRow> result;
     while (q.next())
-        result.push_back(readDiscount(q));
+        result.push_back(kDiscounts.read(q));
     return result;
 }
 
@@ -269,20 +197,18 @@ std::vector<DiscountRow> DeskStore::orderDiscounts(int orderId) const {
 }
 
 int DeskStore::insertDiscount(const DiscountRow& r) {
-    SqlQuery q(fDatabase, u"INSERT INTO discounts (desk_id, order_id, product_id, product_count, "
-                          u"discount_type, discount, real_discount, created_by, updated_at) "
-                          u"VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"_s);
-    bindDiscount(q, r);
+    static const QString sql = kDiscounts.insertSql();
+    SqlQuery q(fDatabase, sql);
+    kDiscounts.bindInsert(q, r);
     q.exec();
     return q.lastInsertId();
 }
 
 void DeskStore::updateDiscount(const DiscountRow& r) {
-    SqlQuery q(fDatabase, u"UPDATE discounts SET desk_id = ?, order_id = ?, product_id = ?, "
-                          u"product_count = ?, discount_type = ?, discount = ?, "
-                          u"real_discount = ?, created_by = ?, updated_at = ? WHERE id = ?"_s);
-    bindDiscount(q, r);
-    q.bind(r.id).exec();
+    static const QString sql = kDiscounts.updateSql();
+    SqlQuery q(fDatabase, sql);
+    kDiscounts.bindUpdate(q, r);
+    q.exec();
 }
 
 void DeskStore::deleteDiscount(int id) {

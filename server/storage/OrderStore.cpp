@@ -1,61 +1,70 @@
 #include "storage/OrderStore.h"
 
-#include "storage/Database.h"
+#include "storage/Columns.h"
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const QString kOrderColumns =
-    u"id, number, desk_id, desk_name, desk_created_by, type, payment_method, note, created_by, "
-    u"user_name, datetime_local, created_at, updated_at, total, discount_type, discount, "
-    u"real_discount, storno_type, storno_id, closure_id, closed_at"_s;
+using OrderColumns = Columns<OrderRow>;
+constexpr Column<OrderRow> kOrderColumns[] = {
+    OrderColumns::id<&OrderRow::id>(),
+    OrderColumns::of<&OrderRow::number>(u"number"),
+    OrderColumns::of<&OrderRow::deskId>(u"desk_id"),
+    OrderColumns::of<&OrderRow::deskName>(u"desk_name"),
+    OrderColumns::of<&OrderRow::deskCreatedBy>(u"desk_created_by"),
+    OrderColumns::of<&OrderRow::type>(u"type"),
+    OrderColumns::of<&OrderRow::paymentMethod>(u"payment_method"),
+    OrderColumns::of<&OrderRow::note>(u"note"),
+    OrderColumns::of<&OrderRow::createdBy>(u"created_by"),
+    OrderColumns::of<&OrderRow::userName>(u"user_name"),
+    OrderColumns::of<&OrderRow::dateTimeLocal>(u"datetime_local"),
+    OrderColumns::of<&OrderRow::createdAt>(u"created_at"),
+    OrderColumns::of<&OrderRow::updatedAt>(u"updated_at"),
+    OrderColumns::of<&OrderRow::total>(u"total"),
+    OrderColumns::of<&OrderRow::discountType>(u"discount_type"),
+    OrderColumns::of<&OrderRow::discount>(u"discount"),
+    OrderColumns::of<&OrderRow::realDiscount>(u"real_discount"),
+    OrderColumns::of<&OrderRow::stornoType>(u"storno_type"),
+    OrderColumns::of<&OrderRow::stornoId>(u"storno_id"),
+    OrderColumns::of<&OrderRow::closureId>(u"closure_id").insertedAs(u"0"),
+    OrderColumns::momentOrNull<&OrderRow::closedAt>(u"closed_at").insertedAs(u"NULL"),
+};
+constexpr RowTable<OrderRow> kOrders(u"orders", kOrderColumns);
 
-const QString kStornoColumns = u"id, user_id, product_id, closure_id, desk_id, item_id, name, "
-                               u"count, price, to_warehouse, created_at, closed_at"_s;
+using StornoColumns = Columns<StornoRow>;
+constexpr Column<StornoRow> kStornoColumns[] = {
+    StornoColumns::id<&StornoRow::id>(),
+    StornoColumns::of<&StornoRow::userId>(u"user_id"),
+    StornoColumns::of<&StornoRow::productId>(u"product_id"),
+    StornoColumns::of<&StornoRow::closureId>(u"closure_id").insertedAs(u"0"),
+    StornoColumns::of<&StornoRow::deskId>(u"desk_id"),
+    StornoColumns::of<&StornoRow::itemId>(u"item_id"),
+    StornoColumns::of<&StornoRow::name>(u"name"),
+    StornoColumns::of<&StornoRow::count>(u"count"),
+    StornoColumns::of<&StornoRow::price>(u"price"),
+    StornoColumns::of<&StornoRow::toWarehouse>(u"to_warehouse"),
+    StornoColumns::of<&StornoRow::createdAt>(u"created_at"),
+    StornoColumns::momentOrNull<&StornoRow::closedAt>(u"closed_at").insertedAs(u"NULL"),
+};
+constexpr RowTable<StornoRow> kStornos(u"storno", kStornoColumns);
 
-OrderRow readOrder(const SqlQuery& q) {
-    OrderRow r;
-    r.id = q.integer(0);
-    r.number = q.integer(1);
-    r.deskId = q.integer(2);
-    r.deskName = q.text(3);
-    r.deskCreatedBy = q.integer(4);
-    r.type = q.text(5);
-    r.paymentMethod = q.text(6);
-    r.note = q.text(7);
-    r.createdBy = q.integer(8);
-    r.userName = q.text(9);
-    r.dateTimeLocal = q.real(10);
-    r.createdAt = q.real(11);
-    r.updatedAt = q.real(12);
-    r.total = q.decimal(13);
-    r.discountType = q.text(14);
-    r.discount = q.decimal(15);
-    r.realDiscount = q.decimal(16);
-    r.stornoType = q.text(17);
-    r.stornoId = q.integer(18);
-    r.closureId = q.integer(19);
-    r.closedAt = q.isNull(20) ? 0 : q.real(20);
-    return r;
-}
-
-StornoRow readStorno(const SqlQuery& q) {
-    StornoRow r;
-    r.id = q.integer(0);
-    r.userId = q.integer(1);
-    r.productId = q.integer(2);
-    r.closureId = q.integer(3);
-    r.deskId = q.integer(4);
-    r.itemId = q.integer(5);
-    r.name = q.text(6);
-    r.count = q.decimal(7);
-    r.price = q.decimal(8);
-    r.toWarehouse = q.flag(9);
-    r.createdAt = q.real(10);
-    r.closedAt = q.isNull(11) ? 0 : q.real(11);
-    return r;
-}
+using RemovedLineColumns = Columns<RemovedLineRow>;
+constexpr Column<RemovedLineRow> kRemovedLineColumns[] = {
+    RemovedLineColumns::id<&RemovedLineRow::id>(),
+    RemovedLineColumns::of<&RemovedLineRow::deskId>(u"desk_id"),
+    RemovedLineColumns::of<&RemovedLineRow::itemId>(u"item_id"),
+    RemovedLineColumns::of<&RemovedLineRow::productId>(u"product_id"),
+    RemovedLineColumns::of<&RemovedLineRow::name>(u"name"),
+    RemovedLineColumns::of<&RemovedLineRow::count>(u"count"),
+    RemovedLineColumns::of<&RemovedLineRow::price>(u"price"),
+    RemovedLineColumns::of<&RemovedLineRow::userId>(u"user_id"),
+    RemovedLineColumns::of<&RemovedLineRow::deviceId>(u"device_id"),
+    RemovedLineColumns::of<&RemovedLineRow::closureId>(u"closure_id").insertedAs(u"0"),
+    RemovedLineColumns::of<&RemovedLineRow::createdAt>(u"created_at"),
+    RemovedLineColumns::momentOrNull<&RemovedLineRow::closedAt>(u"closed_at").insertedAs(u"NULL"),
+};
+constexpr RowTable<RemovedLineRow> kRemovedLines(u"removed_lines", kRemovedLineColumns);
 
 } // namespace
 
@@ -66,31 +75,10 @@ int OrderStore::nextOrderNumber() const {
 }
 
 int OrderStore::insertOrder(const OrderRow& r) {
-    SqlQuery q(fDatabase,
-               u"INSERT INTO orders (number, desk_id, desk_name, desk_created_by, type, "
-               u"payment_method, note, created_by, user_name, datetime_local, created_at, "
-               u"updated_at, total, discount_type, discount, real_discount, storno_type, "
-               u"storno_id, closure_id, closed_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-               u"?, ?, ?, ?, ?, 0, NULL)"_s);
-    q.bind(r.number)
-        .bind(r.deskId)
-        .bind(r.deskName)
-        .bind(r.deskCreatedBy)
-        .bind(r.type)
-        .bind(r.paymentMethod)
-        .bind(r.note)
-        .bind(r.createdBy)
-        .bind(r.userName)
-        .bind(r.dateTimeLocal)
-        .bind(r.createdAt)
-        .bind(r.updatedAt)
-        .bind(r.total)
-        .bind(r.discountType)
-        .bind(r.discount)
-        .bind(r.realDiscount)
-        .bind(r.stornoType)
-        .bind(r.stornoId)
-        .exec();
+    static const QString sql = kOrders.insertSql();
+    SqlQuery q(fDatabase, sql);
+    kOrders.bindInsert(q, r);
+    q.exec();
     return q.lastInsertId();
 }
 
@@ -106,88 +94,53 @@ void OrderStore::markCancelled(int orderId, const QString& stornoType, int storn
 }
 
 std::optional<OrderRow> OrderStore::order(int id) const {
-    SqlQuery q(fDatabase, u"SELECT "_s + kOrderColumns + u" FROM orders WHERE id = ?"_s);
+    SqlQuery q(fDatabase, kOrders.selectSql(u"WHERE id = ?"_s));
     q.bind(id).exec();
     if (!q.next())
         return std::nullopt;
-    return readOrder(q);
+    return kOrders.read(q);
 }
 
 std::vector<OrderRow> OrderStore::openOrders() const {
-    SqlQuery q(fDatabase,
-               u"SELECT "_s + kOrderColumns + u" FROM orders WHERE closure_id = 0 ORDER BY id"_s);
+    SqlQuery q(fDatabase, kOrders.selectSql(u"WHERE closure_id = 0 ORDER BY id"_s));
     q.exec();
     std::vector<OrderRow> result;
     while (q.next())
-        result.push_back(readOrder(q));
+        result.push_back(kOrders.read(q));
     return result;
 }
 
 int OrderStore::insertStorno(const StornoRow& r) {
-    SqlQuery q(fDatabase, u"INSERT INTO storno (user_id, product_id, closure_id, desk_id, "
-                          u"item_id, name, count, price, to_warehouse, created_at, closed_at) "
-                          u"VALUES (?, ?, 0, ?, ?, ?, ?, ?, ?, ?, NULL)"_s);
-    q.bind(r.userId)
-        .bind(r.productId)
-        .bind(r.deskId)
-        .bind(r.itemId)
-        .bind(r.name)
-        .bind(r.count)
-        .bind(r.price)
-        .bind(r.toWarehouse)
-        .bind(r.createdAt)
-        .exec();
+    static const QString sql = kStornos.insertSql();
+    SqlQuery q(fDatabase, sql);
+    kStornos.bindInsert(q, r);
+    q.exec();
     return q.lastInsertId();
 }
 
 std::vector<StornoRow> OrderStore::openStornos() const {
-    SqlQuery q(fDatabase,
-               u"SELECT "_s + kStornoColumns + u" FROM storno WHERE closure_id = 0 ORDER BY id"_s);
+    SqlQuery q(fDatabase, kStornos.selectSql(u"WHERE closure_id = 0 ORDER BY id"_s));
     q.exec();
     std::vector<StornoRow> result;
     while (q.next())
-        result.push_back(readStorno(q));
+        result.push_back(kStornos.read(q));
     return result;
 }
 
 int OrderStore::insertRemovedLine(const RemovedLineRow& r) {
-    SqlQuery q(fDatabase, u"INSERT INTO removed_lines (desk_id, item_id, product_id, name, count, "
-                          u"price, user_id, device_id, closure_id, created_at, closed_at) "
-                          u"VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0, ?, NULL)"_s);
-    q.bind(r.deskId)
-        .bind(r.itemId)
-        .bind(r.productId)
-        .bind(r.name)
-        .bind(r.count)
-        .bind(r.price)
-        .bind(r.userId)
-        .bind(r.deviceId)
-        .bind(r.createdAt)
-        .exec();
+    static const QString sql = kRemovedLines.insertSql();
+    SqlQuery q(fDatabase, sql);
+    kRemovedLines.bindInsert(q, r);
+    q.exec();
     return q.lastInsertId();
 }
 
 std::vector<RemovedLineRow> OrderStore::openRemovedLines() const {
-    SqlQuery q(fDatabase, u"SELECT id, desk_id, item_id, product_id, name, count, price, user_id, "
-                          u"device_id, closure_id, created_at FROM removed_lines "
-                          u"WHERE closure_id = 0 ORDER BY id"_s);
+    SqlQuery q(fDatabase, kRemovedLines.selectSql(u"WHERE closure_id = 0 ORDER BY id"_s));
     q.exec();
     std::vector<RemovedLineRow> result;
-    while (q.next()) {
-        RemovedLineRow r;
-        r.id = q.integer(0);
-        r.deskId = q.integer(1);
-        r.itemId = q.integer(2);
-        r.productId = q.integer(3);
-        r.name = q.text(4);
-        r.count = q.decimal(5);
-        r.price = q.decimal(6);
-        r.userId = q.integer(7);
-        r.deviceId = q.text(8);
-        r.closureId = q.integer(9);
-        r.createdAt = q.real(10);
-        result.push_back(std::move(r));
-    }
+    while (q.next())
+        result.push_back(kRemovedLines.read(q));
     return result;
 }
 
