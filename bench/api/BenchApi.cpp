@@ -1,5 +1,5 @@
-#include "ServerProcess.h"
 #include "LoopbackPeer.h"
+#include "ServerProcess.h"
 #include "api/ApiAccess.h"
 #include "api/ClientAPI.h"
 #include "api/ClientRequestDesks.h"
@@ -124,9 +124,13 @@ void BM_ProductsAnswerLogLines(benchmark::State& state) {
 class BenchServer {
 public:
     BenchServer()
-        : fProcess({QStringLiteral(TAVERNICA_SERVER_PATH), QString::fromLatin1(kServer), kPort,
+        : fProcess({QStringLiteral(TAVERNICA_SERVER_PATH),
+                    QString::fromLatin1(kServer),
+                    kPort,
                     fDir.filePath(QStringLiteral("bench.sqlite")),
-                    QStringLiteral(TAVERNICA_DEMO_SEED), fDir.path(), {}}) {
+                    QStringLiteral(TAVERNICA_DEMO_SEED),
+                    fDir.path(),
+                    {}}) {
         fProcess.start();
     }
 

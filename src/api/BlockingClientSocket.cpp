@@ -96,8 +96,8 @@ void TBlockingClientSocket::Close() {
 bool TBlockingClientSocket::SendAll(QByteArrayView aBytes, int aTimeoutMs) {
     qsizetype sent = 0;
     while (sent < aBytes.size()) {
-        const ssize_t n = ::send(fSocket, aBytes.data() + sent, size_t(aBytes.size() - sent),
-                                 MSG_NOSIGNAL);
+        const ssize_t n =
+            ::send(fSocket, aBytes.data() + sent, size_t(aBytes.size() - sent), MSG_NOSIGNAL);
         if (n >= 0) {
             sent += n;
             continue;

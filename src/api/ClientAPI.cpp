@@ -63,8 +63,7 @@ bool TClientAPI::Call(const QByteArray& aRequestString, QByteArray& aResponseDat
         Log(QStringLiteral("Nelze se připojit k serveru"));
     } else {
         try {
-            result =
-                Exchange(DataModuleClientAPI().ClientSocket1(), aRequestString, aResponseData);
+            result = Exchange(DataModuleClientAPI().ClientSocket1(), aRequestString, aResponseData);
         } catch (const std::exception& error) {
             ReportCaughtError(QStringLiteral("Chyba komunikace: "), error);
             result = false;
@@ -85,8 +84,8 @@ bool TClientAPI::Exchange(TBlockingClientSocket& aSocket, const QByteArray& aReq
     if (written)
         module.SetOperation(TDataModuleClientAPI::SocketOperation::Receive);
 
-    const auto firstData = written ? aSocket.WaitReadable(kFirstDataTimeoutMs)
-                                   : TBlockingClientSocket::Wait::Failed;
+    const auto firstData =
+        written ? aSocket.WaitReadable(kFirstDataTimeoutMs) : TBlockingClientSocket::Wait::Failed;
     switch (firstData) {
     case TBlockingClientSocket::Wait::Failed:
         module.ClientSocket1Error();

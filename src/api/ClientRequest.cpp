@@ -13,7 +13,6 @@
 
 #include <memory>
 
-
 void TResponseStatus::ClearStatus() {
     Status = false;
     Error = false;
@@ -104,7 +103,8 @@ bool TClientRequest::Run(TResponseStatus& aResponse, const Call& aCall) {
                                      ? QStringLiteral("Unknown error ") + ErrorMessage(error)
                                      : QStringLiteral("Unknown error");
         if (aCall.Log != CallLog::None)
-            ReportCaughtError(QStringLiteral("Při komunikaci se serverovou aplikací došlo k chybě: "), error);
+            ReportCaughtError(
+                QStringLiteral("Při komunikaci se serverovou aplikací došlo k chybě: "), error);
         return false;
     }
 }

@@ -79,7 +79,6 @@ protected:
     JsonValue ReadAnswer(const QString& aAnswer, TResponseStatus& aResponse, StatusReader aReader,
                          AnswerLog aLog) const;
 
-
     // The elements of a value that must be an array, or JsonError.
     static std::span<const JsonValue> Elements(const JsonValue& aArray);
 

@@ -69,7 +69,8 @@ void TClientRequestCategoriesList::ReadCategories(const JsonValue& aAnswer) {
             cache.Save(*Response.Categories);
         }
     } catch (const std::exception& error) {
-        ReportCaughtError(QStringLiteral("Při načítání seznamu kategorií z JSONu došlo k chybě: "), error);
+        ReportCaughtError(QStringLiteral("Při načítání seznamu kategorií z JSONu došlo k chybě: "),
+                          error);
         Log(QStringLiteral("Obsah JSONu: ") + (categories ? categories->toJson() : QString()));
     }
 }

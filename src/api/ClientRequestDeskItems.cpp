@@ -84,7 +84,8 @@ void TClientRequestDeskItems::ReadContent(const JsonValue& aAnswer) {
         if (Response.OrderItems)
             Log(QStringLiteral("Bylo načteno %1 položek").arg(Response.OrderItems->size()));
     } catch (const std::exception& error) {
-        ReportCaughtError(QStringLiteral("Při načítání seznamu položek stolu z JSONu došlo k chybě: "), error);
+        ReportCaughtError(
+            QStringLiteral("Při načítání seznamu položek stolu z JSONu došlo k chybě: "), error);
         if (items && items->isArray())
             Log(QStringLiteral("Obsah JSONu: ") + items->toJson());
     }

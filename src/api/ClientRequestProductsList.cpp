@@ -67,7 +67,8 @@ void TClientRequestProductsList::ReadProducts(const JsonValue& aAnswer) {
         GetProductsCache().SaveOwned(std::move(all));
         Log(QStringLiteral("Bylo načteno %1 produktů").arg(Response.Products->size()));
     } catch (const std::exception& error) {
-        ReportCaughtError(QStringLiteral("Při načítání seznamu produktů z JSONu došlo k chybě: "), error);
+        ReportCaughtError(QStringLiteral("Při načítání seznamu produktů z JSONu došlo k chybě: "),
+                          error);
         Log(QStringLiteral("Obsah JSONu: ") + products->toJson());
     }
 }

@@ -4,7 +4,6 @@
 #include "data/JsonValue.h"
 
 #include <QString>
-
 #include <memory>
 #include <vector>
 

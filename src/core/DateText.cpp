@@ -4,7 +4,6 @@
 #include "core/Regional.h"
 
 #include <QStringList>
-
 #include <cmath>
 
 namespace {

@@ -4,7 +4,6 @@
 #include "core/NumberText.h"
 
 #include <QString>
-
 #include <functional>
 
 // The ISO-like date texts of the server protocol.

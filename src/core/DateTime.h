@@ -8,7 +8,7 @@ using TDateTime = double;
 
 constexpr double kSecondsPerDay = 86400.0;
 
-TDateTime EncodeDate(int year, int month, int day);   // throws ConvertError when invalid
+TDateTime EncodeDate(int year, int month, int day); // throws ConvertError when invalid
 bool TryEncodeDate(int year, int month, int day, TDateTime& result);
 TDateTime EncodeTime(int hours, int minutes, int seconds, int msec = 0);
 TDateTime ToDateTime(const QDateTime& value);

@@ -5,7 +5,6 @@
 
 #include <QByteArrayView>
 #include <QVarLengthArray>
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -64,8 +63,9 @@ bool parseDecimal(QStringView text, QChar separator, Extended& result, bool acce
     int digits = 0;
     for (; i < text.size() && isDigit(text[i]); ++i, ++digits)
         ascii[n++] = static_cast<char>(text[i].unicode());
-    const bool atSeparator = i < text.size() && (text[i] == separator ||
-                                                 (acceptEither && (text[i] == u',' || text[i] == u'.')));
+    const bool atSeparator =
+        i < text.size() &&
+        (text[i] == separator || (acceptEither && (text[i] == u',' || text[i] == u'.')));
     if (atSeparator) {
         ascii[n++] = '.';
         for (++i; i < text.size() && isDigit(text[i]); ++i, ++digits)
@@ -241,8 +241,8 @@ QString DisplayPrice(Extended price) {
     const QString space = regional.currencySpace ? QStringLiteral(" ") : QString();
     const QString text = regional.currencyBefore ? regional.currencyString + space + amount
                                                  : amount + space + regional.currencyString;
-    const bool nonZero = std::any_of(plain.begin(), plain.end(),
-                                     [](QChar c) { return c >= u'1' && c <= u'9'; });
+    const bool nonZero =
+        std::any_of(plain.begin(), plain.end(), [](QChar c) { return c >= u'1' && c <= u'9'; });
     return price < 0 && nonZero ? u'-' + text : text;
 }
 

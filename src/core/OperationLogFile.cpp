@@ -20,8 +20,7 @@ void OperationLogFile::Append(const QDate& aDay, QByteArrayView aLine) {
         Reopen(aDay, QByteArrayView(folder));
     qsizetype written = 0;
     while (fFile >= 0 && written < aLine.size()) {
-        const ssize_t n =
-            ::write(fFile, aLine.data() + written, size_t(aLine.size() - written));
+        const ssize_t n = ::write(fFile, aLine.data() + written, size_t(aLine.size() - written));
         if (n < 0)
             return;
         written += n;

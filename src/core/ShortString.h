@@ -7,8 +7,7 @@
 
 // A fixed-capacity text: Windows-1250 bytes cut at N on every assignment,
 // read back as QString.
-template <int N>
-class ShortString {
+template <int N> class ShortString {
 public:
     static constexpr int Capacity = N;
 
@@ -25,8 +24,7 @@ public:
         return *this;
     }
     // Copying from another capacity cuts at this one.
-    template <int M>
-    ShortString& operator=(const ShortString<M>& other) {
+    template <int M> ShortString& operator=(const ShortString<M>& other) {
         fBytes = other.bytes().left(N);
         return *this;
     }
@@ -38,7 +36,9 @@ public:
     void clear() { fBytes.clear(); }
 
     friend bool operator==(const ShortString& a, const ShortString& b) = default;
-    friend bool operator==(const ShortString& a, QStringView b) { return a.fBytes == cp1250::encode(b); }
+    friend bool operator==(const ShortString& a, QStringView b) {
+        return a.fBytes == cp1250::encode(b);
+    }
     friend bool operator==(const ShortString& a, const QString& b) { return a == QStringView(b); }
 
 private:

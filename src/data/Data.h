@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-
 #include <memory>
 #include <vector>
 
@@ -26,12 +25,10 @@ public:
 };
 
 // A new record of T filled by Assign from the source.
-template <class T>
-std::unique_ptr<T> CloneAs(const T& source) {
+template <class T> std::unique_ptr<T> CloneAs(const T& source) {
     auto copy = std::make_unique<T>();
     copy->Assign(&source);
     return copy;
 }
 
-template <class T>
-using TOwningList = std::vector<std::unique_ptr<T>>;
+template <class T> using TOwningList = std::vector<std::unique_ptr<T>>;

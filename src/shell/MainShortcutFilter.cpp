@@ -7,9 +7,9 @@
 #include "screens/buttons/RestActionButton.h"
 #include "screens/buttons/RestOrderItemButton.h"
 #include "screens/calculator/FrameCalculator.h"
+#include "screens/order/FrameOrder.h"
 #include "shell/FormMain.h"
 #include "shell/MainOrderDialogs.h"
-#include "screens/order/FrameOrder.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -11,11 +11,11 @@
 #include "screens/calculator/FrameCalculator.h"
 #include "screens/catalogue/FrameProducts.h"
 #include "screens/order/DeskOperations.h"
+#include "screens/order/FrameOrder.h"
+#include "screens/summary/FormOrderNote.h"
 #include "shell/FormMain.h"
 #include "shell/MainOrderDialogs.h"
 #include "shell/NotAvailableYet.h"
-#include "screens/order/FrameOrder.h"
-#include "screens/summary/FormOrderNote.h"
 
 #include <QLabel>
 

@@ -80,8 +80,8 @@ TEST_F(OrderRequests, ListingCancellingAndClosing) {
     ASSERT_TRUE(request.ExecuteCloseNewOrders(7));
 
     const JsonValue storno = Request(1);
-    EXPECT_EQ(Keys(storno), kStandardEnvelope + QStringList({u"order_id"_qs, u"user_id"_qs,
-                                                             u"to_warehouse"_qs}));
+    EXPECT_EQ(Keys(storno),
+              kStandardEnvelope + QStringList({u"order_id"_qs, u"user_id"_qs, u"to_warehouse"_qs}));
     EXPECT_EQ(storno.find(u"method")->text(), u"StornoOrder"_qs);
     EXPECT_EQ(storno.find(u"order_id")->text(), u"42"_qs);
     EXPECT_EQ(storno.find(u"user_id")->text(), u"5"_qs);

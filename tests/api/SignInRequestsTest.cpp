@@ -112,10 +112,9 @@ TEST_F(SignInRequests, TheUserListKeepsReadableUsersOnly) {
 TEST_F(SignInRequests, EveryLoggedCopyOfTheAnswerHidesItsSecrets) {
     Answer({uR"({"status":true,"pin":"4321","name":"Eva Dvořáková"})"_qs});
     EXPECT_TRUE(ClientAPI().LoginUser(3, u"3333"_qs, true));
-    for (const QString& headline : {u"Serverová aplikací vrací buffer: "_qs,
-                                    u"ClientSocket dostal korektní odpověď: "_qs,
-                                    u"Volání vrací korektní odpověd: "_qs,
-                                    u"Zpracovávám odpověď: "_qs}) {
+    for (const QString& headline :
+         {u"Serverová aplikací vrací buffer: "_qs, u"ClientSocket dostal korektní odpověď: "_qs,
+          u"Volání vrací korektní odpověd: "_qs, u"Zpracovávám odpověď: "_qs}) {
         const QStringList lines = ReadLogLines().filter(headline);
         ASSERT_EQ(lines.size(), 1) << headline.toStdString();
         EXPECT_TRUE(lines[0].endsWith(uR"({"status":true,"pin":"***","name":"Eva Dvořáková"})"_qs))

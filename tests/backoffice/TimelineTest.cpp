@@ -1,4 +1,5 @@
 #include "backoffice/Timeline.h"
+
 #include "core/Clock.h"
 #include "records/DataUser.h"
 
@@ -31,9 +32,10 @@ TEST_F(TimelineTest, EntriesCarryTheirOwnUserAndMoment) {
     GetUser().ID = 9;
     Clock::Advance(60);
     timeline.Add(u"Uživatel odhlášen"_qs);
-    EXPECT_EQ(timeline.ToJson().toJson(),
-              uR"([{"action":"Přihlášení uživatele","user_id":"7","created":"2026-12-14 18:30:05"},)"
-              uR"({"action":"Uživatel odhlášen","user_id":"9","created":"2026-12-14 18:31:05"}])"_qs);
+    EXPECT_EQ(
+        timeline.ToJson().toJson(),
+        uR"([{"action":"Přihlášení uživatele","user_id":"7","created":"2026-12-14 18:30:05"},)"
+        uR"({"action":"Uživatel odhlášen","user_id":"9","created":"2026-12-14 18:31:05"}])"_qs);
 }
 
 TEST_F(TimelineTest, InitTwiceKeepsEntriesUntilCleared) {

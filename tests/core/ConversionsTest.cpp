@@ -21,9 +21,9 @@ public:
 
 TEST(NumberText, GetStrIsInt) {
     const std::pair<const char*, bool> cases[] = {
-        {"12", true},     {"-5", true},           {"0", true},  {"+5", false},
-        {"1.0", false},   {" 5", false},          {"-", false}, {"", false},
-        {"123456789012", true}, {"1234567890123", false}, {"5-", false},
+        {"12", true},  {"-5", true}, {"0", true}, {"+5", false},          {"1.0", false},
+        {" 5", false}, {"-", false}, {"", false}, {"123456789012", true}, {"1234567890123", false},
+        {"5-", false},
     };
     for (const auto& [text, expected] : cases)
         EXPECT_EQ(GetStrIsInt(QString::fromLatin1(text)), expected) << text;
@@ -31,8 +31,15 @@ TEST(NumberText, GetStrIsInt) {
 
 TEST(NumberText, StrictIntegersAcceptHexAndSign) {
     const std::pair<const char*, int> good[] = {
-        {"42", 42}, {"-7", -7}, {"+3", 3}, {"0x1F", 31}, {"0X1f", 31}, {"$ff", 255}, {"045", 45},
-        {"2147483647", 2147483647}, {"-2147483648", -2147483647 - 1},
+        {"42", 42},
+        {"-7", -7},
+        {"+3", 3},
+        {"0x1F", 31},
+        {"0X1f", 31},
+        {"$ff", 255},
+        {"045", 45},
+        {"2147483647", 2147483647},
+        {"-2147483648", -2147483647 - 1},
     };
     for (const auto& [text, expected] : good)
         EXPECT_EQ(StrToInt(QString::fromLatin1(text)), expected) << text;
@@ -62,10 +69,10 @@ TEST(NumberText, RegionalDecimalsFollowTheSettings) {
 // Short decimals take a quicker way than long ones; both must give the nearest value.
 TEST(NumberText, DecimalsRoundLikeTheLibraryReader) {
     RegionalScope english(RegionalSettings::english());
-    for (const char* text : {"0.1", "25.5", "-0.3", "123456789.987654321", "9999999999999999999",
-                             "18446744073709551615", "0.000000000000000000000000001",
-                             "0.0000000000000000000000000001", "3.14159265358979323846264338",
-                             "1e-5", "7.", ".07", "-0"}) {
+    for (const char* text :
+         {"0.1", "25.5", "-0.3", "123456789.987654321", "9999999999999999999",
+          "18446744073709551615", "0.000000000000000000000000001", "0.0000000000000000000000000001",
+          "3.14159265358979323846264338", "1e-5", "7.", ".07", "-0"}) {
         long double expected = 0;
         const std::string_view digits(text);
         ASSERT_EQ(std::from_chars(digits.begin(), digits.end(), expected).ptr, digits.end());
@@ -95,8 +102,8 @@ TEST(NumberText, SaveStrUsesAPoint) {
 
 TEST(NumberText, DisplayPrice) {
     const std::pair<long double, const char*> cases[] = {
-        {25, "25 Kč"}, {1234.5L, "1 234,50 Kč"}, {0, "0 Kč"}, {-12.5L, "-12,50 Kč"},
-        {1234567, "1 234 567 Kč"}, {0.05L, "0,05 Kč"},
+        {25, "25 Kč"},         {1234.5L, "1 234,50 Kč"},  {0, "0 Kč"},
+        {-12.5L, "-12,50 Kč"}, {1234567, "1 234 567 Kč"}, {0.05L, "0,05 Kč"},
     };
     for (const auto& [price, expected] : cases)
         EXPECT_EQ(DisplayPrice(price), QString::fromUtf8(expected)) << expected;

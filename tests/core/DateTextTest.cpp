@@ -1,5 +1,6 @@
-#include "core/Clock.h"
 #include "core/DateText.h"
+
+#include "core/Clock.h"
 #include "core/Errors.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +9,9 @@ namespace {
 
 class BeepCounter {
 public:
-    BeepCounter() { SetBeepHandler([this] { ++beeps; }); }
+    BeepCounter() {
+        SetBeepHandler([this] { ++beeps; });
+    }
     ~BeepCounter() { SetBeepHandler({}); }
     int beeps = 0;
 };
@@ -43,8 +46,8 @@ TEST(DateText, IsoStrToDateTime) {
     EXPECT_DOUBLE_EQ(ISOStrToDateTime(u"2024-01-05 10:30"),
                      EncodeDate(2024, 1, 5) + EncodeTime(10, 30, 0));
     EXPECT_DOUBLE_EQ(ISOStrToDateTime(u"0000-00-00 00:00:00"), 0);
-    for (const char16_t* bad : {u"2024-01-05T10:30:15", u"2024-01-05", u"null", u"2024-01-05 25:00:00",
-                                u"2024-01-05 10:xx:00"})
+    for (const char16_t* bad : {u"2024-01-05T10:30:15", u"2024-01-05", u"null",
+                                u"2024-01-05 25:00:00", u"2024-01-05 10:xx:00"})
         EXPECT_THROW(ISOStrToDateTime(bad), ConvertError) << QString::fromUtf16(bad).toStdString();
 }
 

@@ -133,7 +133,8 @@ TEST(ErrorLog, ACaughtErrorIsRecordedInBothLogsWithItsSecretsHidden) {
     const std::runtime_error error(R"(Uživatel nelze načíst: {"pin":"1234"})");
     EXPECT_NO_THROW(ReportCaughtError(u"Stažení katalogu se nepodařilo: "_qs, error));
     const QStringList lines = ReadLogLines();
-    ASSERT_EQ(lines.filter(u"Stažení katalogu se nepodařilo: "_qs).size(), 1) << lines.join(u'\n').toStdString();
+    ASSERT_EQ(lines.filter(u"Stažení katalogu se nepodařilo: "_qs).size(), 1)
+        << lines.join(u'\n').toStdString();
     const QString errorLog = ReadTextFile(dir.file(u"error.log"_qs));
     EXPECT_TRUE(errorLog.contains(u"Uživatel nelze načíst"_qs)) << errorLog.toStdString();
     EXPECT_FALSE(QString(lines.join(u'\n') + errorLog).contains(u"1234"_qs));

@@ -1,6 +1,7 @@
+#include "data/JsonRead.h"
+
 #include "core/Errors.h"
 #include "data/Data.h"
-#include "data/JsonRead.h"
 
 #include <gtest/gtest.h>
 
@@ -18,18 +19,21 @@ public:
         Flag = false;
     }
     bool Assign(const JsonValue& aJsonValue) {
-        const bool read = json::ReadPairs(*this, aJsonValue, [this](QStringView key, const JsonValue& v) {
-            if (key == u"id")
-                ID = json::Int(v);
-            else if (key == u"name")
-                Name = v.text();
-            else if (key == u"count")
-                json::IntIfValid(v, Count);
-            else if (key == u"price")
-                json::FloatIfValid(v, Price);
-            else if (key == u"flag")
-                Flag = json::IsOneOrTrue(v);
-        }, [this](const std::exception& e) { LastError = ErrorMessage(e); });
+        const bool read = json::ReadPairs(
+            *this, aJsonValue,
+            [this](QStringView key, const JsonValue& v) {
+                if (key == u"id")
+                    ID = json::Int(v);
+                else if (key == u"name")
+                    Name = v.text();
+                else if (key == u"count")
+                    json::IntIfValid(v, Count);
+                else if (key == u"price")
+                    json::FloatIfValid(v, Price);
+                else if (key == u"flag")
+                    Flag = json::IsOneOrTrue(v);
+            },
+            [this](const std::exception& e) { LastError = ErrorMessage(e); });
         Exists = read && ID != 0;
         return Exists;
     }
@@ -89,9 +93,9 @@ TEST(JsonRead, TestedConversionsSkipBadText) {
 
 TEST(JsonRead, FlagsAndKeysAreExact) {
     const std::pair<const char16_t*, bool> cases[] = {
-        {uR"({"id":1,"flag":1})", true},     {uR"({"id":1,"flag":"1"})", true},
-        {uR"({"id":1,"flag":true})", true},  {uR"({"id":1,"flag":"true"})", false},
-        {uR"({"id":1,"flag":0})", false},    {uR"({"id":1,"Flag":true})", false},
+        {uR"({"id":1,"flag":1})", true},    {uR"({"id":1,"flag":"1"})", true},
+        {uR"({"id":1,"flag":true})", true}, {uR"({"id":1,"flag":"true"})", false},
+        {uR"({"id":1,"flag":0})", false},   {uR"({"id":1,"Flag":true})", false},
     };
     for (const auto& [text, expected] : cases) {
         SampleRecord record;

@@ -6,10 +6,13 @@
 #include <QFile>
 
 E2eServer::E2eServer(const QString& aAddress)
-    : fAddress(aAddress),
-      fProcess({QString::fromUtf8(TAVERNICA_SERVER_PATH), aAddress, port(),
-                fDir.filePath(QStringLiteral("server.sqlite")),
-                QString::fromUtf8(TAVERNICA_DEMO_SEED), fDir.path(), {}}) {
+    : fAddress(aAddress), fProcess({QString::fromUtf8(TAVERNICA_SERVER_PATH),
+                                    aAddress,
+                                    port(),
+                                    fDir.filePath(QStringLiteral("server.sqlite")),
+                                    QString::fromUtf8(TAVERNICA_DEMO_SEED),
+                                    fDir.path(),
+                                    {}}) {
     fPreviousHome = qgetenv("TAVERNICA_HOME");
     fPreviousStore = qgetenv("TAVERNICA_MACHINE_STORE");
     QDir(fDir.path()).mkpath(QStringLiteral("prints"));

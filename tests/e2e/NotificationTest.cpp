@@ -1,7 +1,7 @@
-#include "TestSupport.h"
 #include "E2eServer.h"
 #include "ProgramRun.h"
 #include "TerminalSession.h"
+#include "TestSupport.h"
 #include "api/BroadcastNotifications.h"
 #include "api/ClientAPI.h"
 #include "api/ClientRequestDeskItems.h"

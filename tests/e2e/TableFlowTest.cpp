@@ -1,5 +1,4 @@
 #include "E2eTerminal.h"
-#include "shell/FormMain.h"
 #include "TestSupport.h"
 #include "WidgetTestSupport.h"
 #include "api/ClientRequestDeskItems.h"
@@ -14,6 +13,7 @@
 #include "screens/order/FrameOrder.h"
 #include "screens/summary/FormOrderNote.h"
 #include "screens/summary/FrameDeskNoteSummary.h"
+#include "shell/FormMain.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>

@@ -1,5 +1,4 @@
 #include "E2eTerminal.h"
-#include "shell/FormMain.h"
 #include "TestSupport.h"
 #include "WidgetTestSupport.h"
 #include "api/ClientRequestDeskItems.h"
@@ -14,6 +13,7 @@
 #include "screens/calculator/FrameCalculatorMini.h"
 #include "screens/order/DeskOperations.h"
 #include "screens/order/FrameOrder.h"
+#include "shell/FormMain.h"
 #include "signin/rfid/RFIDLoginForm.h"
 
 #include <QDialog>
@@ -92,9 +92,10 @@ TEST(TableTrouble, ANotificationAndASecondTapWhileTheKitchenPrinterWaitsChangeNo
     terminal.form().Keypad().ButtonCloseTable->click();
 
     ASSERT_FALSE(boxes.texts.isEmpty());
-    EXPECT_TRUE(boxes.texts[0].contains(QStringLiteral("není připavena"))) << boxes.texts[0].toStdString();
+    EXPECT_TRUE(boxes.texts[0].contains(QStringLiteral("není připavena")))
+        << boxes.texts[0].toStdString();
     EXPECT_EQ(1, boxes.texts.size()) << boxes.texts.join(u'|').toStdString();
-    EXPECT_EQ(2, linesDuringTheBox); // the bill stayed as it was sent
+    EXPECT_EQ(2, linesDuringTheBox);     // the bill stayed as it was sent
     EXPECT_EQ(3, CountOnServer(deskID)); // sent once
     EXPECT_FALSE(desk.LastOrder().Exists);
     // The bar ticket still carries the lines it was asked with.
@@ -165,9 +166,11 @@ TEST(TableTrouble, AServerThatStopsAnsweringIsToldAndNothingIsPaidOrPrinted) {
         EXPECT_EQ(kServerNotAnswering, boxes.boxes[0].text);
     }
     EXPECT_TRUE(terminal.form().Bill().GetItems().Changed());
-    ASSERT_TRUE(WaitUntil([&] {
-        return terminal.form().StatusText().startsWith(QStringLiteral("Server neodpovídá"));
-    }, 2000));
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            return terminal.form().StatusText().startsWith(QStringLiteral("Server neodpovídá"));
+        },
+        2000));
 
     // "Platba" sends first; nothing is sent, so nothing is paid.
     {
@@ -203,9 +206,9 @@ TEST(TableTrouble, AServerThatStopsAnsweringIsToldAndNothingIsPaidOrPrinted) {
     terminal.form().Keypad().ButtonCloseTable->click();
     EXPECT_TRUE(boxes.boxes.empty());
     EXPECT_FALSE(terminal.form().Bill().GetItems().Changed());
-    ASSERT_TRUE(WaitUntil([&] {
-        return terminal.form().StatusText().startsWith(QStringLiteral("Připojeno"));
-    }, 2000));
+    ASSERT_TRUE(WaitUntil(
+        [&] { return terminal.form().StatusText().startsWith(QStringLiteral("Připojeno")); },
+        2000));
 }
 
 TEST(TableTrouble, ReceivedCashBelowTheTotalIsPaidOnlyOnceConfirmed) {
@@ -229,7 +232,8 @@ TEST(TableTrouble, ReceivedCashBelowTheTotalIsPaidOnlyOnceConfirmed) {
         BoxRecorder refuse(QMessageBox::No);
         dialog.ButtonPlatba->click();
         ASSERT_EQ(1u, refuse.boxes.size());
-        EXPECT_TRUE(refuse.boxes[0].text.contains(QStringLiteral("nižší"))) << refuse.boxes[0].text.toStdString();
+        EXPECT_TRUE(refuse.boxes[0].text.contains(QStringLiteral("nižší")))
+            << refuse.boxes[0].text.toStdString();
         EXPECT_FALSE(desk.LastOrder().Exists);
     }
     BoxRecorder confirm(QMessageBox::Yes);

@@ -13,11 +13,11 @@
 #include "screens/calculator/FrameCalculator.h"
 #include "screens/catalogue/CatalogueQuery.h"
 #include "screens/catalogue/FrameProducts.h"
-#include "shell/MainLifecycle.h"
 #include "screens/order/FrameOrder.h"
 #include "screens/summary/FormOrderNote.h"
 #include "screens/summary/FrameDeskNoteSummary.h"
 #include "screens/summary/FrameOrderSummary.h"
+#include "shell/MainLifecycle.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,8 +1,8 @@
 #include "shell/MainLifecycle.h"
 
 #include "TestSupport.h"
-#include "api/ConnectionState.h"
 #include "WidgetTestSupport.h"
+#include "api/ConnectionState.h"
 #include "core/LocalSettings.h"
 #include "prints/report/PrinterList.h"
 #include "records/DataUser.h"

@@ -1,5 +1,3 @@
-#include "shell/FormMain.h"
-
 #include "TestSupport.h"
 #include "WidgetTestSupport.h"
 #include "api/ConnectionState.h"
@@ -10,6 +8,7 @@
 #include "screens/calculator/FrameCalculator.h"
 #include "screens/catalogue/CatalogueQuery.h"
 #include "screens/catalogue/FrameProducts.h"
+#include "shell/FormMain.h"
 #include "shell/MainLifecycle.h"
 
 #include <QApplication>

@@ -1,5 +1,5 @@
-#include "TestSupport.h"
 #include "SignInFixture.h"
+#include "TestSupport.h"
 #include "api/ClientAPI.h"
 #include "core/LocalSettings.h"
 #include "core/ViewSettings.h"

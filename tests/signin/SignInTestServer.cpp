@@ -29,11 +29,13 @@ QString WriteSeed(const QTemporaryDir& aDir, const std::function<void(QJsonObjec
 } // namespace
 
 SignInTestServer::SignInTestServer(const std::function<void(QJsonObject&)>& aChangeSeed)
-    : fAddress(NextAddress()),
-      fProcess({QString::fromUtf8(TAVERNICA_SERVER_PATH), fAddress, Port(),
-                fDir.filePath(QStringLiteral("server.sqlite")), WriteSeed(fDir, aChangeSeed),
-                fDir.path(),
-                {}}) {
+    : fAddress(NextAddress()), fProcess({QString::fromUtf8(TAVERNICA_SERVER_PATH),
+                                         fAddress,
+                                         Port(),
+                                         fDir.filePath(QStringLiteral("server.sqlite")),
+                                         WriteSeed(fDir, aChangeSeed),
+                                         fDir.path(),
+                                         {}}) {
     fProcess.start();
 }
 

@@ -30,9 +30,9 @@ void ServerProcess::start(const QStringList& aExtra) {
     fProcess.setStandardErrorFile(logPath(), QIODevice::Append);
     // The server dies with the program that started it, even when that one crashes.
     fProcess.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
-    QStringList arguments{QStringLiteral("--listen"), fOptions.Address,
-                          QStringLiteral("--port"),   QString::number(fOptions.Port),
-                          QStringLiteral("--db"),     fOptions.Database,
+    QStringList arguments{QStringLiteral("--listen"),     fOptions.Address,
+                          QStringLiteral("--port"),       QString::number(fOptions.Port),
+                          QStringLiteral("--db"),         fOptions.Database,
                           QStringLiteral("--ready-file"), readyPath()};
     if (!fOptions.Seed.isEmpty())
         arguments << QStringLiteral("--seed") << fOptions.Seed;

@@ -14,9 +14,9 @@ public:
         QString Address;
         int Port = 3333;
         QString Database;
-        QString Seed;        // none: no seed
-        QString Folder;      // where its log and ready file go
-        QStringList Extra;   // further arguments
+        QString Seed;      // none: no seed
+        QString Folder;    // where its log and ready file go
+        QStringList Extra; // further arguments
     };
 
     explicit ServerProcess(Options aOptions);

@@ -28,7 +28,8 @@ ScopedEnv::~ScopedEnv() {
 }
 
 MessageRecorder::MessageRecorder() {
-    SetMessageSink([this](MessageKind kind, const QString& text) { messages.emplace_back(kind, text); });
+    SetMessageSink(
+        [this](MessageKind kind, const QString& text) { messages.emplace_back(kind, text); });
 }
 
 MessageRecorder::~MessageRecorder() {
@@ -44,7 +45,8 @@ QString ReadTextFile(const QString& path) {
 
 QStringList ReadLogLines() {
     const QString name = OperationLogFileName(DatePart(Clock::Now()));
-    return ReadTextFile(QDir::current().filePath(name)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    return ReadTextFile(QDir::current().filePath(name))
+        .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
 }
 
 QString PdfText(const QString& fileName) {

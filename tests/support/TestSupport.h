@@ -3,9 +3,9 @@
 #include "core/SupportLibrary.h"
 
 #include <QString>
-#include <functional>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <functional>
 #include <utility>
 #include <vector>
 

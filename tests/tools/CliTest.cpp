@@ -1,5 +1,5 @@
-#include "LoopbackAddresses.h"
 #include "ApiTestSupport.h"
+#include "LoopbackAddresses.h"
 #include "cli/CliCommand.h"
 #include "core/Registry.h"
 

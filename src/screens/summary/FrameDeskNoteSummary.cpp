@@ -1,11 +1,11 @@
 #include "screens/summary/FrameDeskNoteSummary.h"
 
+#include <QFontMetricsF>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
-#include <QFontMetricsF>
 #include <QTextLayout>
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 

@@ -13,7 +13,6 @@
 
 namespace {
 
-
 const QString kWrongAddress = QStringLiteral("Adresa není správná, aplikaci není možné připojit");
 
 } // namespace
@@ -47,7 +46,6 @@ TFormConnectionSeting::TFormConnectionSeting(QWidget* aParent) : QDialog(aParent
     connect(ButtonConnect, &QPushButton::clicked, this, &TFormConnectionSeting::ButtonConnectClick);
     connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
-
 
 void TFormConnectionSeting::ClearForm() {
     EditHostName->clear();
@@ -104,4 +102,3 @@ void TFormConnectionSeting::ButtonConnectClick() {
         Chyba(kWrongAddress);
     }
 }
-

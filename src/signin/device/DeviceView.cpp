@@ -13,7 +13,6 @@
 
 namespace {
 
-
 QLabel* Underlined(const QString& aText, QWidget* aParent) {
     auto* label = new QLabel(aText, aParent);
     QFont font = label->font();
@@ -69,7 +68,6 @@ TFormDeviceView::TFormDeviceView(QWidget* aParent) : QDialog(aParent) {
     connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-
 void TFormDeviceView::ClearForm() {
     MemoDeviceID->clear();
     CheckShowKey->setChecked(false);
@@ -108,4 +106,3 @@ void TFormDeviceView::CopyClick() {
     QApplication::clipboard()->setText(MemoDeviceID->toPlainText());
     Zprava(QStringLiteral("Nyní obsah schránky vložte do aplikace"));
 }
-

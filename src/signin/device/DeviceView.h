@@ -38,4 +38,3 @@ private:
     void ButtonOveritClick();
     void CopyClick();
 };
-

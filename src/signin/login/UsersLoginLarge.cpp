@@ -28,7 +28,6 @@
 
 namespace {
 
-
 const QColor kBackground(0x13, 0x13, 0x13);
 const QColor kCloseColor(0x7C, 0x05, 0x23);
 const QColor kNewVersionColor(0xE8, 0x8B, 0x06);
@@ -343,4 +342,3 @@ void TFormUsersLoginLarge::ButtonNewVersionClick() {
                          screen.width() / 2, screen.height() / 2);
     SignInHooks::LaunchUpdater(GetRestaurant().SoftwareVersions, geometry);
 }
-

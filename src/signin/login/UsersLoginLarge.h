@@ -88,4 +88,3 @@ private:
     TFormDeviceView& fDevice;
     std::unique_ptr<TDataUserInForm> User;
 };
-

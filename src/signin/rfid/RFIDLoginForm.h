@@ -25,6 +25,5 @@ private:
     void SignIn();
 };
 
-
 // Shows the chip window modally over aParent; returns the modal result.
 int ShowChipLogin(TRFIDLoginFrom& aWindow, QWidget* aParent);
