@@ -2,6 +2,7 @@
 
 #include "ServerLog.h"
 #include "core/Clock.h"
+#include "net/KeyChecks.h"
 #include "net/NotificationHub.h"
 #include "net/RequestListener.h"
 #include "protocol/Dispatcher.h"
@@ -49,8 +50,10 @@ bool ServerApp::start(QString* error) {
         *fDatabase,
         [hub](int deskId, const QByteArray& message) { hub->publish(deskId, message); },
         [hub](const QString& peer) { hub->callerAccepted(peer); });
-    fListener = std::make_unique<RequestListener>(
-        *fDispatcher, ConnectionLimits{4 * 1024 * 1024, fOptions.requestTimeoutMs});
+    fKeyChecks = std::make_unique<KeyChecks>();
+    ConnectionLimits limits;
+    limits.timeoutMs = fOptions.requestTimeoutMs;
+    fListener = std::make_unique<RequestListener>(*fDispatcher, *fKeyChecks, limits);
 
     QString reason;
     if (!fListener->listen(fOptions.listen, fOptions.port, &reason)) {
@@ -84,6 +87,7 @@ void ServerApp::stop() {
     if (fHub)
         fHub->close();
     fListener.reset();
+    fKeyChecks.reset();
     fDispatcher.reset();
     fHub.reset();
     fDatabase.reset();

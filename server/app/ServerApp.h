@@ -7,6 +7,7 @@
 
 class Database;
 class Dispatcher;
+class KeyChecks;
 class NotificationHub;
 class RequestListener;
 
@@ -26,6 +27,7 @@ private:
     std::unique_ptr<Database> fDatabase;
     std::unique_ptr<Dispatcher> fDispatcher;
     std::unique_ptr<NotificationHub> fHub;
+    std::unique_ptr<KeyChecks> fKeyChecks;
     std::unique_ptr<RequestListener> fListener;
 };
 

@@ -3,6 +3,9 @@
 #include "ServerLog.h"
 #include "protocol/Dispatcher.h"
 
+#include "net/KeyChecks.h"
+
+#include <QPointer>
 #include <QTimerEvent>
 #include <cerrno>
 
@@ -34,10 +37,11 @@ Received ReceiveChunk(int aSocket, QByteArray& aBuffer) {
 } // namespace
 
 RequestConnection::RequestConnection(SocketHandle aSocket, const sockaddr_storage& aPeer,
-                                     Dispatcher& aDispatcher, ConnectionLimits aLimits,
-                                     Finished aFinished)
+                                     Dispatcher& aDispatcher, KeyChecks& aKeyChecks,
+                                     ConnectionLimits aLimits, Finished aFinished)
     : fSocket(std::move(aSocket)), fPeer(aPeer), fPeerText(PeerText(aPeer)),
-      fDispatcher(aDispatcher), fLimits(aLimits), fFinished(std::move(aFinished)) {}
+      fDispatcher(aDispatcher), fKeyChecks(aKeyChecks), fLimits(aLimits),
+      fFinished(std::move(aFinished)) {}
 
 void RequestConnection::start() {
     readRequest();
@@ -88,10 +92,37 @@ void RequestConnection::readRequest() {
                                        u"Neplatný požadavek: text není JSON"_s));
             return;
         case RequestScanner::State::Complete:
-            answer(fDispatcher.handle(fBuffer.left(fScanner.length()), peerText()));
+            serve(fBuffer.left(fScanner.length()), false);
             return;
         }
     }
+}
+
+// A key this process has not verified yet waits for the key checks; the request is then
+// dispatched again, or refused when the key is wrong.
+void RequestConnection::serve(const QByteArray& request, bool keyChecked) {
+    Dispatched dispatched = fDispatcher.dispatch(request, peerText(), keyChecked);
+    if (!dispatched.keyCheck) {
+        answer(dispatched.answer);
+        return;
+    }
+    fPhase = Phase::CheckingKey;
+    watchReading(false);
+    const QPointer<RequestConnection> self(this);
+    const bool started =
+        fKeyChecks.submit(peerText(), *dispatched.keyCheck, [self, request](bool verified) {
+            if (!self || self->fPhase != Phase::CheckingKey)
+                return;
+            if (verified) {
+                self->serve(request, true);
+                return;
+            }
+            ProcessRefusalLog().log(self->peerText(),
+                                    u"Odmítnut neplatný API login nebo klíč z "_s + self->peerText());
+            self->answer(Dispatcher::accessDenied());
+        });
+    if (!started)
+        answer(Dispatcher::accessDenied());
 }
 
 void RequestConnection::timerEvent(QTimerEvent* event) {

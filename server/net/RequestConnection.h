@@ -12,6 +12,7 @@
 #include <sys/socket.h>
 
 class Dispatcher;
+class KeyChecks;
 
 struct ConnectionLimits {
     qsizetype maxRequestBytes = 4 * 1024 * 1024;
@@ -28,7 +29,7 @@ public:
     using Finished = std::function<void(RequestConnection*)>;
 
     RequestConnection(SocketHandle aSocket, const sockaddr_storage& aPeer, Dispatcher& aDispatcher,
-                      ConnectionLimits aLimits, Finished aFinished);
+                      KeyChecks& aKeyChecks, ConnectionLimits aLimits, Finished aFinished);
 
     // Serves what has already arrived and waits for the rest. The peer has usually sent the
     // whole request by the time it is accepted, so most answers go out right here.
@@ -46,9 +47,10 @@ protected:
     void timerEvent(QTimerEvent* event) override;
 
 private:
-    enum class Phase { Reading, Writing, Draining, Closed };
+    enum class Phase { Reading, CheckingKey, Writing, Draining, Closed };
 
     void readRequest();
+    void serve(const QByteArray& request, bool keyChecked);
     void answer(const QByteArray& bytes);
     void writeAnswer();
     void drain();
@@ -61,6 +63,7 @@ private:
     const sockaddr_storage fPeer;
     const QString fPeerText;
     Dispatcher& fDispatcher;
+    KeyChecks& fKeyChecks;
     const ConnectionLimits fLimits;
     Finished fFinished;
     Phase fPhase = Phase::Reading;

@@ -20,9 +20,9 @@ constexpr size_t kMaxConnectionsPerPeer = 32;
 constexpr int kAcceptPauseMs = 100;
 } // namespace
 
-RequestListener::RequestListener(Dispatcher& aDispatcher, ConnectionLimits aLimits,
-                                 QObject* aParent)
-    : QObject(aParent), fDispatcher(aDispatcher), fLimits(aLimits) {}
+RequestListener::RequestListener(Dispatcher& aDispatcher, KeyChecks& aKeyChecks,
+                                 ConnectionLimits aLimits, QObject* aParent)
+    : QObject(aParent), fDispatcher(aDispatcher), fKeyChecks(aKeyChecks), fLimits(aLimits) {}
 
 RequestListener::~RequestListener() {
     close();
@@ -61,7 +61,7 @@ void RequestListener::acceptNext() {
         return;
     }
     fOpen.push_back(std::make_unique<RequestConnection>(
-        std::move(socket), peer, fDispatcher, fLimits,
+        std::move(socket), peer, fDispatcher, fKeyChecks, fLimits,
         [this](RequestConnection* connection) { finished(connection); }));
     fOpen.back()->start();
 }

@@ -13,7 +13,8 @@
 // RequestConnection.
 class RequestListener : public QObject {
 public:
-    RequestListener(Dispatcher& aDispatcher, ConnectionLimits aLimits, QObject* aParent = nullptr);
+    RequestListener(Dispatcher& aDispatcher, KeyChecks& aKeyChecks, ConnectionLimits aLimits,
+                    QObject* aParent = nullptr);
     ~RequestListener() override;
 
     bool listen(const QHostAddress& address, quint16 port, QString* error);
@@ -28,6 +29,7 @@ private:
     void finished(RequestConnection* connection);
 
     Dispatcher& fDispatcher;
+    KeyChecks& fKeyChecks;
     ConnectionLimits fLimits;
     SocketHandle fSocket;
     std::unique_ptr<QSocketNotifier> fAcceptable;

@@ -12,6 +12,7 @@
 #include "net/RequestText.h"
 #include "protocol/Answer.h"
 #include "protocol/RequestError.h"
+#include "protocol/VerifiedKeys.h"
 #include "storage/AccessStore.h"
 #include "storage/Database.h"
 #include "storage/DeskStore.h"
@@ -23,6 +24,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 const QString kRegisterClient = u"RegisterClient"_s;
+const QString kAccessDenied = u"Přístup zamítnut: neplatný API login nebo klíč"_s;
 // Terminals send 43 characters.
 constexpr int kMaxDeviceIdLength = 64;
 
@@ -68,41 +70,51 @@ const Route* findRoute(const QString& method) {
 Dispatcher::Dispatcher(Database& aDatabase, DeskNotifier aNotifier, CallerAccepted aAccepted)
     : fDatabase(aDatabase), fNotifier(std::move(aNotifier)), fAccepted(std::move(aAccepted)) {}
 
+QByteArray Dispatcher::accessDenied() {
+    return refusal(ErrorCode::AccessDenied, kAccessDenied);
+}
+
 QByteArray Dispatcher::refusal(ErrorCode code, const QString& message) {
     return answer::Encode(answer::Refusal(code, message));
 }
 
-QByteArray Dispatcher::handle(const QByteArray& requestBytes, const QString& aPeer) {
+Dispatched Dispatcher::dispatch(const QByteArray& requestBytes, const QString& aPeer,
+                                bool aKeyChecked) {
     QString parseError;
     const std::optional<JsonValue> request =
         JsonValue::parse(StrictRequestText(QString::fromUtf8(requestBytes)), &parseError);
     if (!request) {
         ProcessRefusalLog().log(aPeer, u"Odmítnut požadavek z "_s + aPeer +
                                            u", který není JSON: "_s + LogSafe(parseError, 80));
-        return refusal(ErrorCode::MalformedRequest, u"Neplatný požadavek: text není JSON"_s);
+        return {refusal(ErrorCode::MalformedRequest, u"Neplatný požadavek: text není JSON"_s),
+                {}};
     }
     QString method;
     try {
-        return run(*request, aPeer, method);
+        return {run(*request, aPeer, aKeyChecked, method), {}};
+    } catch (const KeyCheck& check) {
+        return {{}, check};
     } catch (const RequestError& error) {
         ProcessRefusalLog().log(aPeer, u"Odmítnuto "_s + LogSafe(method) + u" z "_s + aPeer +
                                            u": "_s + LogSafe(error.message(), 200));
-        return refusal(error.code(), error.message());
+        return {refusal(error.code(), error.message()), {}};
     } catch (const std::exception& error) {
         ServerLog(u"Chyba při "_s + LogSafe(method) + u": "_s +
                   LogSafe(QString::fromUtf8(error.what()), 200));
-        return refusal(ErrorCode::InternalError, u"Chyba serveru, požadavek nebyl proveden"_s);
+        return {refusal(ErrorCode::InternalError, u"Chyba serveru, požadavek nebyl proveden"_s),
+                {}};
     }
 }
 
 // The caller is checked before anything it sent is looked at further: until then its method
 // is neither logged nor answered.
-QByteArray Dispatcher::run(const JsonValue& request, const QString& aPeer, QString& method) {
+QByteArray Dispatcher::run(const JsonValue& request, const QString& aPeer, bool aKeyChecked,
+                           QString& method) {
     const JsonFields envelope(request);
     const QString sentMethod = envelope.text(u"method", QString());
     const Route* route = findRoute(sentMethod);
     Transaction transaction(fDatabase, route ? route->transaction : Transaction::Kind::Reading);
-    authorize(request, sentMethod == kRegisterClient);
+    authorize(request, sentMethod == kRegisterClient, aKeyChecked);
     method = sentMethod;
     if (method.isEmpty())
         throw RequestError(ErrorCode::MalformedRequest, u"Neplatný požadavek: chybí metoda"_s);
@@ -122,15 +134,22 @@ QByteArray Dispatcher::run(const JsonValue& request, const QString& aPeer, QStri
 
 // Every request carries the API login and key of its terminal; apart from the registration
 // itself, the device must have been registered under that login.
-void Dispatcher::authorize(const JsonValue& request, bool aRegistering) const {
+// A key not remembered as verified is handed back for the slow check (thrown as a KeyCheck),
+// unknown logins too, so that the time of a refusal tells nothing about which logins exist.
+void Dispatcher::authorize(const JsonValue& request, bool aRegistering, bool aKeyChecked) const {
     const JsonFields envelope(request);
     const QString login = envelope.text(u"api_login", QString());
     const QString key = envelope.text(u"api_app_key", QString());
     const QString deviceId = envelope.text(u"device_id", QString());
-    const CallerAccess caller = AccessStore(fDatabase).callerAccess(login, key, deviceId);
-    if (login.isEmpty() || !caller.keyValid)
-        throw RequestError(ErrorCode::AccessDenied,
-                           u"Přístup zamítnut: neplatný API login nebo klíč"_s);
+    if (login.isEmpty())
+        throw RequestError(ErrorCode::AccessDenied, kAccessDenied);
+    const CallerAccess caller = AccessStore(fDatabase).callerAccess(login, deviceId);
+    if (!ProcessVerifiedKeys().remembered(login, key, caller.keyHash)) {
+        // Checked a moment ago and still not remembered: the stored key changed meanwhile.
+        if (aKeyChecked)
+            throw RequestError(ErrorCode::AccessDenied, kAccessDenied);
+        throw KeyCheck{login, key, caller.keyHash};
+    }
     if (deviceId.isEmpty())
         throw RequestError(ErrorCode::DeviceNotRegistered,
                            u"Přístup zamítnut: chybí identifikátor zařízení"_s);

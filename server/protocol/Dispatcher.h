@@ -5,9 +5,23 @@
 #include <QByteArray>
 #include <QString>
 #include <functional>
+#include <optional>
 
 class Database;
 class JsonValue;
+
+// A caller's API key that this process has not verified yet. The check is deliberately slow,
+// so it runs away from the event loop; the request is then dispatched again.
+struct KeyCheck {
+    QString login;
+    QString key;
+    QString storedHash; // empty for an unknown login
+};
+
+struct Dispatched {
+    QByteArray answer; // empty while keyCheck is set
+    std::optional<KeyCheck> keyCheck;
+};
 
 // Answers one request: parses it, checks the caller, runs the method's handler in one
 // transaction and encodes the answer. Never throws; every failure is a refusal.
@@ -21,14 +35,19 @@ public:
 
     Dispatcher(Database& aDatabase, DeskNotifier aNotifier, CallerAccepted aAccepted = {});
 
-    // aPeer is the caller's address as the log writes it.
-    QByteArray handle(const QByteArray& requestBytes, const QString& aPeer);
+    // aPeer is the caller's address as the log writes it. aKeyChecked: the caller's key has
+    // just passed the slow check, so it is not asked for again.
+    Dispatched dispatch(const QByteArray& requestBytes, const QString& aPeer,
+                        bool aKeyChecked = false);
 
     static QByteArray refusal(ErrorCode code, const QString& message);
+    // The refusal of a key that did not pass its check.
+    static QByteArray accessDenied();
 
 private:
-    QByteArray run(const JsonValue& request, const QString& aPeer, QString& method);
-    void authorize(const JsonValue& request, bool aRegistering) const;
+    QByteArray run(const JsonValue& request, const QString& aPeer, bool aKeyChecked,
+                   QString& method);
+    void authorize(const JsonValue& request, bool aRegistering, bool aKeyChecked) const;
     void notify(const std::vector<int>& deskIds);
 
     Database& fDatabase;

@@ -16,6 +16,12 @@ public:
 
     // Whether the key matches the stored hash, as credentials::VerifySecret decides.
     bool verify(const QString& login, QStringView key, const QString& storedHash);
+    // The fast half: true when this very key verified against this very hash before, false
+    // when the slow check is still needed.
+    bool remembered(const QString& login, QStringView key, const QString& storedHash) const;
+    // The slow half, fit for any thread: checks and remembers a key that verifies. An empty
+    // stored hash (an unknown login) costs the same time and never verifies.
+    bool check(const QString& login, QStringView key, const QString& storedHash);
 
 private:
     struct Entry {
@@ -26,7 +32,8 @@ private:
     QByteArray digest(QStringView key) const;
 
     const QByteArray fDigestKey; // random per process: the digests mean nothing elsewhere
-    QMutex fMutex;
+    const QString fDecoyHash;    // of a random secret, for unknown logins
+    mutable QMutex fMutex;
     QHash<QString, Entry> fEntries;
 };
 

@@ -1,7 +1,6 @@
 #include "storage/AccessStore.h"
 
 #include "protocol/Credentials.h"
-#include "protocol/VerifiedKeys.h"
 #include "storage/Database.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -14,15 +13,14 @@ void AccessStore::saveClient(const QString& login, const QString& key) {
         .exec();
 }
 
-CallerAccess AccessStore::callerAccess(const QString& login, const QString& key,
-                                       const QString& deviceId) const {
+CallerAccess AccessStore::callerAccess(const QString& login, const QString& deviceId) const {
     SqlQuery query(fDatabase, u"SELECT key_hash, EXISTS (SELECT 1 FROM devices WHERE device_id = ? "
                               u"AND api_login = api_clients.login) FROM api_clients "
                               u"WHERE login = ?"_s);
     query.bind(deviceId).bind(login).exec();
-    if (!query.next() || !ProcessVerifiedKeys().verify(login, key, query.text(0)))
+    if (!query.next())
         return {};
-    return {true, query.flag(1)};
+    return {query.text(0), query.flag(1)};
 }
 
 void AccessStore::registerDevice(const QString& deviceId, const QString& login,

@@ -14,10 +14,10 @@ struct UserRow {
     bool isManager = false;
 };
 
-// Whether a request's API key is its login's, and whether its device is registered under
-// that login.
+// The stored key hash of a request's API login (empty for an unknown login), and whether
+// its device is registered under that login. The key itself is checked by the caller.
 struct CallerAccess {
-    bool keyValid = false;
+    QString keyHash;
     bool deviceRegistered = false;
 };
 
@@ -28,8 +28,7 @@ public:
 
     void saveClient(const QString& login, const QString& key);
     // One query for both checks every request makes.
-    CallerAccess callerAccess(const QString& login, const QString& key,
-                              const QString& deviceId) const;
+    CallerAccess callerAccess(const QString& login, const QString& deviceId) const;
 
     void registerDevice(const QString& deviceId, const QString& login,
                         const QString& applicationType, const QString& appVer, TDateTime now);
