@@ -4,18 +4,25 @@
 // Usage: tavernica-demo OUTPUT_FOLDER (settings and machine store from TAVERNICA_HOME and
 // TAVERNICA_MACHINE_STORE, as for the terminal).
 #include "core/ViewSettings.h"
+#include "dialogs/discount/FormOrderDiscount.h"
+#include "dialogs/orders/FormOrderDetail.h"
+#include "dialogs/orders/FrameOrdersList.h"
 #include "dialogs/payment/FormOrderChoicePayment.h"
+#include "dialogs/storno/FormDeskStorno.h"
 #include "records/DataProduct.h"
 #include "records/DataUser.h"
 #include "records/ProductsCache.h"
 #include "screens/Fonts.h"
 #include "screens/MessageBox.h"
 #include "screens/buttons/RestActionButton.h"
+#include "screens/buttons/RestOrderButton.h"
 #include "screens/buttons/RestOrderItemButton.h"
 #include "screens/calculator/FrameCalculator.h"
+#include "screens/calculator/FrameCalculatorMini.h"
 #include "screens/order/DeskOperations.h"
 #include "shell/FormMain.h"
 #include "shell/MainLifecycle.h"
+#include "shell/MainOrderDialogs.h"
 #include "shell/Terminal.h"
 #include "screens/order/FrameDataOrderItem.h"
 #include "screens/order/FrameOrder.h"
@@ -40,6 +47,11 @@ namespace {
 
 const QString kWaiter = QStringLiteral("Petr Svoboda");
 const QString kWaiterCode = QStringLiteral("2222");
+const QString kManager = QStringLiteral("Jana Nováková");
+const QString kManagerCode = QStringLiteral("1111");
+// Who the next sign-in is: the waiter, then the manager for discounts and closed orders.
+QString gSignInName = kWaiter;
+QString gSignInCode = kWaiterCode;
 constexpr int kWidth = 1280;
 constexpr int kHeight = 800;
 
@@ -88,9 +100,9 @@ int SignInAsWaiter(TFormUsersLoginLarge& aWindow) {
         return QDialog::Rejected;
     }
     for (TRestActionButton* button : users.Buttons())
-        if (button->text() == kWaiter)
+        if (button->text() == gSignInName)
             button->click();
-    for (QChar digit : kWaiterCode)
+    for (QChar digit : gSignInCode)
         aWindow.FrameCalculator->Buttons[digit.digitValue()]->click();
     Shot(aWindow, QStringLiteral("sign-in"));
     aWindow.FrameCalculator->ButtonLogin->click();
@@ -136,6 +148,39 @@ void PayByCardTakeaway(TFormOrderChoicePayment& aDialog) {
     aDialog.ButtonPlatba->click();
 }
 
+// 10 % off the keyed items of the checked line.
+void GiveDiscount(TFormOrderDiscount& aDialog) {
+    aDialog.show();
+    aDialog.ButtonPercent->click();
+    for (QChar digit : QStringLiteral("10"))
+        aDialog.Keypad().findChild<TRestActionButton*>(QStringLiteral("Button") + digit)->click();
+    Shot(aDialog, QStringLiteral("discount-dialog"));
+    aDialog.ButtonSave->click();
+}
+
+void CancelItem(TFormDeskStorno& aDialog) {
+    aDialog.show();
+    Shot(aDialog, QStringLiteral("storno-dialog"));
+    aDialog.ButtonNechat->click();
+}
+
+// The newest order's detail, and its receipt printed again.
+void BrowseClosedOrders(QDialog& aWindow, TFrameOrdersList& aList) {
+    aWindow.show();
+    Shot(aWindow, QStringLiteral("closed-orders"));
+    if (!aList.Buttons().empty())
+        aList.Buttons().front()->click();
+    aWindow.accept();
+}
+
+void ShowOrderDetail(TFormOrderDetail& aDialog) {
+    aDialog.show();
+    Shot(aDialog, QStringLiteral("order-detail"));
+    aDialog.ButtonTiskUctenky->click();
+    aDialog.WaitForPrints();
+    aDialog.ButtonClose->click();
+}
+
 void Add(TFrameCalculator& aKeypad, int aProductID, int aCount) {
     Key(aKeypad, QString::number(aCount));
     TDataProduct product;
@@ -167,6 +212,14 @@ int main(int argc, char** argv) {
             PayByCardTakeaway(*payment);
         else if (auto* note = dynamic_cast<TFormOrderNote*>(&aDialog))
             TypeNote(*note);
+        else if (auto* discount = dynamic_cast<TFormOrderDiscount*>(&aDialog))
+            GiveDiscount(*discount);
+        else if (auto* storno = dynamic_cast<TFormDeskStorno*>(&aDialog))
+            CancelItem(*storno);
+        else if (auto* detail = dynamic_cast<TFormOrderDetail*>(&aDialog))
+            ShowOrderDetail(*detail);
+        else if (auto* orders = aDialog.findChild<TFrameOrdersList*>())
+            BrowseClosedOrders(aDialog, *orders);
         else
             std::printf("dialog closed: %s\n", qPrintable(aDialog.windowTitle()));
         return aDialog.result();
@@ -220,8 +273,33 @@ int main(int argc, char** argv) {
     keypad.ButtonPlatba->click();
     Shot(form, QStringLiteral("paid"));
 
+    gSignInName = kManager;
+    gSignInCode = kManagerCode;
     form.Lifecycle().Logout();
     Shot(form, QStringLiteral("logged-out"));
+
+    // The manager: a discount on a line, an item cancelled, the day's orders and a reprint.
+    if (!SettleUntil([] { return GetUser().IsManager; }, 60000)) {
+        std::fprintf(stderr, "%s could not sign in\n", qPrintable(kManager));
+        return 1;
+    }
+    Key(keypad, QStringLiteral("8"));
+    keypad.ButtonOpenTable->click();
+    Add(keypad, 1, 4);   // beer
+    Add(keypad, 27, 2);  // espresso
+    Tap(*form.Bill().GetItems().Items().back()->ButtonItem); // the beer
+    Key(keypad, QStringLiteral("2"));
+    keypad.ButtonSleva->click();
+    Shot(form, QStringLiteral("discount-line"));
+    form.Desk().CloseDesk(false);
+    for (const auto& line : form.Bill().GetItems().Items())
+        if (line->IDProduct == 27 && line->ButtonItem)
+            Tap(*line->ButtonItem);
+    Key(keypad, QStringLiteral("1"));
+    keypad.ButtonStornoItems->click();
+    Shot(form, QStringLiteral("storno-item-cancelled"));
+    keypad.ButtonPlatba->click();
+    ShowClosedOrders(form);
     MessageBox::SetModalRunner({});
     return 0;
 }

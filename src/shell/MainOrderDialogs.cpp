@@ -105,6 +105,12 @@ bool ShowDeskStorno(TFormMain& aForm, Extended aCount, Extended aPrice) {
     // A send or a payment of the table is under way: its lines are not to be touched now.
     if (desk.Busy())
         return false;
+    const TFrameDataOrderItem* line = aForm.Bill().GetSelectedOrderItem();
+    if (!line)
+        return false;
+    // A notification may reload the table while the dialog is open: the line is found again
+    // by its id.
+    const int lineID = line->ID;
     auto& dialog = ChildDialog<TFormDeskStorno>(aForm, QStringLiteral("FormDeskStorno"));
     const TDimmer dimmer(aForm);
     dialog.ClearForm();
@@ -117,7 +123,7 @@ bool ShowDeskStorno(TFormMain& aForm, Extended aCount, Extended aPrice) {
     dialog.SetPrice(aPrice);
     if (MessageBox::ShowModal(dialog) != QDialog::Accepted)
         return false;
-    desk.SaveStorno(dialog.Count(), dialog.Price(), dialog.ToWareHouse());
+    desk.SaveStorno(lineID, dialog.Count(), dialog.Price(), dialog.ToWareHouse());
     return true;
 }
 

@@ -279,6 +279,9 @@ TEST(OrderDialogs, LineCancellationReachesTheServerWithTheStockChoice) {
             EXPECT_EQ(40, dialog.Price());
             const QWidget* shade = terminal.form().findChild<QWidget*>(QStringLiteral("Dimmer"));
             dimmed = shade && shade->isVisible();
+            // A notification reloads the table meanwhile: the line is cancelled all the same.
+            if (toStock)
+                desk.RefreshSez(false);
             const TFrameProducts& products = terminal.form().Products();
             EXPECT_EQ(products.mapToGlobal(QPoint(8, 8)), dialog.pos());
             (toStock ? dialog.ButtonZpetNaskladnit : dialog.ButtonNechat)->click();
@@ -540,4 +543,22 @@ TEST(OrderDialogs, ClosedOrdersListDetailReprintAndCancellationWithCorrectiveTab
     EXPECT_EQ(3, line.ClosedCount);
     EXPECT_EQ(10, line.Discount);
     EXPECT_EQ(113, items.GetFullPrice());
+}
+
+TEST(OrderDialogs, AClosedOrdersListThatCannotLoadSaysSoInsteadOfShowingNoOrders) {
+    E2eTerminal terminal(QStringLiteral("127.0.0.176"), 1, QStringLiteral("1111"));
+    terminal.start();
+    PayDirectly(terminal, QStringLiteral("41"), kWater, 1);
+    terminal.server().stop();
+    BoxRecorder boxes;
+    int listed = -1;
+    ModalAnswer answer([&listed](QDialog& aDialog) {
+        if (auto* list = aDialog.findChild<TFrameOrdersList*>())
+            listed = static_cast<int>(list->Buttons().size());
+        return aDialog.result();
+    });
+    ShowClosedOrders(terminal.form());
+    EXPECT_EQ(0, listed);
+    ASSERT_FALSE(boxes.boxes.empty());
+    EXPECT_EQ(kServerNotAnswering, boxes.boxes.back().text);
 }

@@ -49,6 +49,9 @@ QLabel* InfoLabel(const QString& aText, const QString& aName = {}) {
     label->setFont(Tahoma(17));
     label->setStyleSheet(QStringLiteral("color:white"));
     label->setWordWrap(true);
+    // Two lines each: a caption stays beside its value when the value wraps.
+    label->setFixedHeight(2 * QFontMetrics(label->font()).lineSpacing());
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return label;
 }
 

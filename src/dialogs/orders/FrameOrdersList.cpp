@@ -2,11 +2,13 @@
 
 #include "api/ClientRequestOrders.h"
 #include "core/Log.h"
+#include "core/SupportLibrary.h"
 #include "core/ViewSettings.h"
 #include "core/WorkerThread.h"
 #include "dialogs/orders/FormOrderDetail.h"
 #include "screens/MessageBox.h"
 #include "screens/buttons/RestOrderButton.h"
+#include "screens/order/DeskOperations.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -14,6 +16,7 @@
 #include <QScrollBar>
 #include <QThread>
 #include <QWheelEvent>
+#include <atomic>
 
 namespace {
 
@@ -25,14 +28,17 @@ public:
     explicit TListNotClosedTask(TClientRequestOrders& aRequest) : fRequest(aRequest) {}
     ~TListNotClosedTask() override { StopAndWait(); }
 
+    bool Answered() const { return fAnswered; }
+
 protected:
     void Execute() override {
-        if (!fRequest.ExecuteListNotClosed())
-            fRequest.Response.Done = true;
+        fAnswered = fRequest.ExecuteListNotClosed();
+        fRequest.Response.Done = true;
     }
 
 private:
     TClientRequestOrders& fRequest;
+    std::atomic_bool fAnswered{false};
 };
 
 } // namespace
@@ -53,6 +59,9 @@ TFrameOrdersList::TFrameOrdersList(QWidget* aParent) : QScrollArea(aParent) {
     verticalScrollBar()->setStyleSheet(QStringLiteral("QScrollBar:vertical{width:10px}"));
     fCanvas = new QWidget;
     fCanvas->setObjectName(QStringLiteral("OrdersCanvas"));
+    // Dark also where the window around it has a style sheet.
+    viewport()->setStyleSheet(
+        QStringLiteral("QWidget#qt_scrollarea_viewport, QWidget#OrdersCanvas {background:#131313}"));
     setWidget(fCanvas);
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
@@ -98,6 +107,7 @@ void TFrameOrdersList::RefreshSez() {
     ProgressBar1->raise();
 
     TClientRequestOrders request;
+    bool answered = false;
     {
         TListNotClosedTask task(request);
         task.Start(QThread::NormalPriority);
@@ -107,18 +117,23 @@ void TFrameOrdersList::RefreshSez() {
             QThread::msleep(5);
             QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         }
+        task.wait();
+        answered = task.Answered();
     }
     if (request.Response.Status && request.Response.Orders) {
         const auto& orders = *request.Response.Orders;
         for (auto it = orders.rbegin(); it != orders.rend(); ++it)
             Orders.Add(**it);
-    } else if (!request.Response.Status) {
-        Log(QStringLiteral("Seznam neuzavřených objednávek se nepodařilo načíst: ") +
-            request.Response.ErrorMessage);
     }
     ProgressBar1->hide();
     fLoading = false;
     repaint();
+    // An empty list must not pass for a day without orders.
+    if (!answered || !request.Response.Status) {
+        const QString why = answered ? request.Response.ErrorMessage : kServerNotAnswering;
+        Log(QStringLiteral("Seznam neuzavřených objednávek se nepodařilo načíst: ") + why);
+        Chyba(why);
+    }
 }
 
 TRestOrderButton* TFrameOrdersList::AddButton(const TDataOrder& aOrder) {

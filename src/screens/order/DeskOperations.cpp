@@ -342,13 +342,19 @@ void TDeskOperations::PrintTicketsAtPayment(const QString& aNote) {
 }
 
 
-void TDeskOperations::SaveStorno(Extended aCount, Extended aPrice, bool aToWareHouse) {
+void TDeskOperations::SaveStorno(int aOrderItemID, Extended aCount, Extended aPrice,
+                                 bool aToWareHouse) {
     // While a send or a payment holds the table, its lines stay as they are.
     if (aCount == 0 || !fDesk || Busy())
         return;
-    TFrameDataOrderItem* checked = fFrame.GetSelectedOrderItem();
-    if (!checked)
+    TFrameDataOrderItem* checked = nullptr;
+    for (const auto& line : fFrame.GetItems().Items())
+        if (line->ID == aOrderItemID && aOrderItemID != 0)
+            checked = line.get();
+    if (!checked) {
+        Chyba(QStringLiteral("Položku se nepodařilo stornovat"));
         return;
+    }
     TClientRequestDeskItems request;
     if (!request.ExecuteStorno(fDesk->ID, checked->ID, GetUser().ID, aCount, aPrice,
                                aToWareHouse)) {

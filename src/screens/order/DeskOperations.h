@@ -55,7 +55,9 @@ public:
     void CloseDesk(bool aSetStartup);
     // True when the order was created: never while lines the server has not taken remain.
     bool CloseOrder(bool aSetStartup, const TPaymentChoice& aPayment);
-    void SaveStorno(Extended aCount, Extended aPrice, bool aToWareHouse);
+    // Cancels units of the line with that server id; the line is looked up afresh, as the
+    // table may have been reloaded while the waiter confirmed.
+    void SaveStorno(int aOrderItemID, Extended aCount, Extended aPrice, bool aToWareHouse);
 
     const TDataDesk* GetDesk() const { return fDesk.get(); }
     QString DeskName() const;
