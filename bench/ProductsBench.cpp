@@ -12,16 +12,18 @@
 #include <string>
 #include <vector>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 constexpr int kProducts = 5000;
 
 // Half the elements in long keys, half in short keys, as servers of both kinds send.
 QString ProductsJson() {
-    static const QString names[] = {u"Plzeň 12° 0,5 l"_qs, u"Svíčková na smetaně"_qs,
-                                    u"Espresso \"Doppio\""_qs, u"Hranolky"_qs,
-                                    u"Řízek vepřový s bramborovým salátem"_qs};
-    QString text = u"["_qs;
+    static const QString names[] = {u"Plzeň 12° 0,5 l"_s, u"Svíčková na smetaně"_s,
+                                    u"Espresso \"Doppio\""_s, u"Hranolky"_s,
+                                    u"Řízek vepřový s bramborovým salátem"_s};
+    QString text = u"["_s;
     for (int i = 1; i <= kProducts; ++i) {
         if (i > 1)
             text += u',';
@@ -31,21 +33,21 @@ QString ProductsJson() {
         AppendJsonString(name, QString(names[i % 5] + u' ' + id));
         const QString price = QString::number(20 + i % 300);
         if (i % 2 == 0) {
-            text += uR"({"product_id":)"_qs + id + uR"(,"category_id":")"_qs + category +
-                    uR"(","name":)"_qs + name + uR"(,"position":)"_qs + QString::number(i % 50) +
-                    uR"(,"price_normal":")"_qs + price + uR"(","price_reduced":")"_qs + price +
+            text += uR"({"product_id":)"_s + id + uR"(,"category_id":")"_s + category +
+                    uR"(","name":)"_s + name + uR"(,"position":)"_s + QString::number(i % 50) +
+                    uR"(,"price_normal":")"_s + price + uR"(","price_reduced":")"_s + price +
                     uR"(","category_color":"FF8800","vat":{"normal":"FULL","takeaway":"REDUCED"},)"
-                    uR"("ean":"859400)"_qs +
-                    id + uR"(","plu":")"_qs + id +
+                    uR"("ean":"859400)"_s +
+                    id + uR"(","plu":")"_s + id +
                     uR"(","half":{"enabled":true,"price_normal":"25,5","price_reduced":"22"},)"
-                    uR"("on_table_close":{"auto_print":true},"description":null})"_qs;
+                    uR"("on_table_close":{"auto_print":true},"description":null})"_s;
         } else {
-            text += uR"({"pi":)"_qs + id + uR"(,"ci":)"_qs + category + uR"(,"n":)"_qs + name +
-                    uR"(,"position":")"_qs + QString::number(i % 50) + uR"(","pn":)"_qs + price +
-                    uR"(,"pd":")"_qs + price +
+            text += uR"({"pi":)"_s + id + uR"(,"ci":)"_s + category + uR"(,"n":)"_s + name +
+                    uR"(,"position":")"_s + QString::number(i % 50) + uR"(","pn":)"_s + price +
+                    uR"(,"pd":")"_s + price +
                     uR"(","cc":"00AAFF","v":{"n":"REDUCED","t":"REDUCED"},"ean":"",)"
-                    uR"("plu":")"_qs +
-                    id + uR"(","hpn":"12,5","hpd":"11","tc_ap":false})"_qs;
+                    uR"("plu":")"_s +
+                    id + uR"(","hpn":"12,5","hpd":"11","tc_ap":false})"_s;
         }
     }
     return text + u']';

@@ -6,6 +6,8 @@
 
 #include <QStringList>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 template <class Read> void IfPresent(const JsonValue& aObject, QStringView aKey, Read&& aRead) {
@@ -139,18 +141,18 @@ void TBaseDataRestaurant::ReadEET(const JsonValue& aJsonValue) {
     EET = {};
     // The details stand at the top level with the prefix "eet_", in the block without it.
     const auto readDetails = [this](const JsonValue& block, const QString& prefix) {
-        IfPresent(block, QString(prefix + u"hash"_qs),
+        IfPresent(block, QString(prefix + u"hash"_s),
                   [this](const JsonValue& v) { EET.Hash = v.text(); });
-        IfPresent(block, QString(prefix + u"valid_to"_qs),
+        IfPresent(block, QString(prefix + u"valid_to"_s),
                   [this](const JsonValue& v) { EET.ValidTo = json::DateTime(v); });
-        IfPresent(block, QString(prefix + u"id_provoz"_qs),
+        IfPresent(block, QString(prefix + u"id_provoz"_s),
                   [this](const JsonValue& v) { json::IntIfValid(v, EET.IDProvoz); });
-        IfPresent(block, QString(prefix + u"id_pokl"_qs),
+        IfPresent(block, QString(prefix + u"id_pokl"_s),
                   [this](const JsonValue& v) { json::IntIfValid(v, EET.IDPokl); });
     };
     IfPresent(aJsonValue, u"eet_enabled",
               [this](const JsonValue& v) { EET.Enabled = json::IsTrueLiteral(v); });
-    readDetails(aJsonValue, u"eet_"_qs);
+    readDetails(aJsonValue, u"eet_"_s);
 
     IfPresent(aJsonValue, u"eet", [this, &readDetails](const JsonValue& eet) {
         const JsonValue& block = json::Object(eet);

@@ -2,11 +2,13 @@
 #include "api/ClientRequestBonPrint.h"
 #include "api/ClientRequestTimeline.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
-const QStringList kEnvelopeWithoutVersion = {u"api_login"_qs, u"api_app_key"_qs,
-                                             u"device_id"_qs, u"application_type"_qs,
-                                             u"method"_qs,    u"hash"_qs};
+const QStringList kEnvelopeWithoutVersion = {u"api_login"_s, u"api_app_key"_s,
+                                             u"device_id"_s, u"application_type"_s,
+                                             u"method"_s,    u"hash"_s};
 
 TBonPrintItem Row(int kind, const char* name, bool addon = false, Extended count = 1) {
     TBonPrintItem item;
@@ -36,7 +38,7 @@ QString Shape(const JsonValue& data) {
 }
 
 JsonValue DataOf(const std::vector<TBonPrintItem>& items) {
-    TClientRequestBonPrint request(items, u"1.0.0"_qs, u"Stůl 5"_qs);
+    TClientRequestBonPrint request(items, u"1.0.0"_s, u"Stůl 5"_s);
     const auto text = JsonValue::parse(cp1250::decode(request.RequestData()));
     return text ? *text->find(u"data") : JsonValue();
 }
@@ -65,54 +67,54 @@ TEST_F(BonPrintTest, AddOnsTravelInsideTheProductBeforeThem) {
 }
 
 TEST_F(BonPrintTest, SendsEachRowWithItsSixKeysAsTexts) {
-    Answer({uR"({"status":true})"_qs});
+    Answer({uR"({"status":true})"_s});
     const std::vector<TBonPrintItem> items = {Row(TBonPrintItem::Product, "Guláš", false, 1.5L),
                                               Row(TBonPrintItem::Product, "Chléb", true, 2)};
-    TClientRequestBonPrint request(items, u"1.0.0.12345"_qs, u"Stůl 5"_qs);
-    EXPECT_EQ(request.AppVer.str(), u"1.0.0.1234"_qs);
+    TClientRequestBonPrint request(items, u"1.0.0.12345"_s, u"Stůl 5"_s);
+    EXPECT_EQ(request.AppVer.str(), u"1.0.0.1234"_s);
     ASSERT_TRUE(request.Execute());
     EXPECT_TRUE(request.Response.Status);
 
     const JsonValue sent = Request();
-    EXPECT_EQ(Keys(sent), kEnvelopeWithoutVersion + QStringList({u"desk_id"_qs, u"data"_qs}));
-    EXPECT_EQ(sent.find(u"method")->text(), u"BonPrint"_qs);
-    EXPECT_EQ(sent.find(u"desk_id")->text(), u"Stůl 5"_qs);
+    EXPECT_EQ(Keys(sent), kEnvelopeWithoutVersion + QStringList({u"desk_id"_s, u"data"_s}));
+    EXPECT_EQ(sent.find(u"method")->text(), u"BonPrint"_s);
+    EXPECT_EQ(sent.find(u"desk_id")->text(), u"Stůl 5"_s);
     ASSERT_FALSE(sent.find(u"data")->elements().empty());
     const JsonValue& product = sent.find(u"data")->elements()[0];
-    EXPECT_EQ(Keys(product), (QStringList{u"item_type"_qs, u"orig_id"_qs, u"name"_qs, u"count"_qs,
-                                          u"is_addon"_qs, u"id_group"_qs, u"subitems"_qs}));
+    EXPECT_EQ(Keys(product), (QStringList{u"item_type"_s, u"orig_id"_s, u"name"_s, u"count"_s,
+                                          u"is_addon"_s, u"id_group"_s, u"subitems"_s}));
     EXPECT_EQ(product.toJson(),
-              uR"({"item_type":"2","orig_id":")"_qs + items[0].Id +
+              uR"({"item_type":"2","orig_id":")"_s + items[0].Id +
                   uR"(","name":"Guláš","count":"1,5","is_addon":"0","id_group":"2",)"
                   uR"("subitems":[{"item_type":"2","orig_id":")" +
                   items[1].Id +
                   uR"(","name":"Chléb","count":"2","is_addon":"1","id_group":"2"}]})");
-    EXPECT_EQ(LogCount(u"Vytvořen požadavek na odeslání BonPrint"_qs), 1);
-    EXPECT_EQ(LogCount(u"Příprava volání Bon print"_qs), 1);
+    EXPECT_EQ(LogCount(u"Vytvořen požadavek na odeslání BonPrint"_s), 1);
+    EXPECT_EQ(LogCount(u"Příprava volání Bon print"_s), 1);
 }
 
 TEST_F(BonPrintTest, ARefusalCarriesTheServersMessage) {
     Answer(
-        {uR"({"status":false,"error_code":"20","error_message":"Tiskárna v kuchyni neodpovídá"})"_qs});
+        {uR"({"status":false,"error_code":"20","error_message":"Tiskárna v kuchyni neodpovídá"})"_s});
     const std::vector<TBonPrintItem> items = {Row(TBonPrintItem::Product, "A")};
-    TClientRequestBonPrint request(items, {}, u"1"_qs);
+    TClientRequestBonPrint request(items, {}, u"1"_s);
     ASSERT_TRUE(request.Execute());
     EXPECT_FALSE(request.Response.Status);
     EXPECT_EQ(request.Response.ErrorCode, 20);
-    EXPECT_EQ(request.Response.ErrorMessage, u"Tiskárna v kuchyni neodpovídá"_qs);
+    EXPECT_EQ(request.Response.ErrorMessage, u"Tiskárna v kuchyni neodpovídá"_s);
 }
 
 TEST_F(BonPrintTest, TimelineSendsItsEntriesUnchanged) {
-    Answer({uR"({"status":true})"_qs});
+    Answer({uR"({"status":true})"_s});
     const auto entries =
         JsonValue::parse(uR"([{"type":"login","at":"2025-03-07 12:00:00","n":12.50}])");
     ASSERT_TRUE(entries);
-    TClientRequestTimeline request(*entries, u"1.0.0"_qs);
+    TClientRequestTimeline request(*entries, u"1.0.0"_s);
     ASSERT_TRUE(request.Execute());
     EXPECT_TRUE(request.Response.Status);
     const JsonValue sent = Request();
-    EXPECT_EQ(Keys(sent), kEnvelopeWithoutVersion + QStringList({u"data"_qs}));
-    EXPECT_EQ(sent.find(u"method")->text(), u"Timeline"_qs);
+    EXPECT_EQ(Keys(sent), kEnvelopeWithoutVersion + QStringList({u"data"_s}));
+    EXPECT_EQ(sent.find(u"method")->text(), u"Timeline"_s);
     EXPECT_EQ(sent.find(u"data")->toJson(), entries->toJson());
-    EXPECT_EQ(LogCount(u"Příprava volání timeline"_qs), 1);
+    EXPECT_EQ(LogCount(u"Příprava volání timeline"_s), 1);
 }

@@ -6,14 +6,16 @@
 #include "records/ProductsCache.h"
 #include "records/RecordHooks.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 const QString kCategories =
     uR"({"status":true,"categories":[{"category_id":"1","name":"Pivo"},{"category_id":"abc"},)"
-    uR"({"category_id":"2","name":"Jídlo"}]})"_qs;
+    uR"({"category_id":"2","name":"Jídlo"}]})"_s;
 const QString kProducts =
     uR"({"status":true,"products":[{"product_id":"10","category_id":"3","name":"Guláš"},)"
-    uR"({"product_id":"11","category_id":"4","name":"Pivo"},{"product_id":"12","category_id":"3","name":"Knedlík"}]})"_qs;
+    uR"({"product_id":"11","category_id":"4","name":"Pivo"},{"product_id":"12","category_id":"3","name":"Knedlík"}]})"_s;
 
 class CatalogueRequests : public ApiTest {
 protected:
@@ -51,19 +53,19 @@ TEST_F(CatalogueRequests, CategoriesComeFromTheCacheForOneMinute) {
     EXPECT_EQ(fetch(), 2);
     fPeer->Finish();
     EXPECT_EQ(fPeer->Requests().size(), 2u);
-    EXPECT_EQ(LogCount(u"Seznam kategorií byl načten z cache"_qs), 1);
-    EXPECT_EQ(LogCount(u"Bylo načteno 2 kategorií"_qs), 2);
+    EXPECT_EQ(LogCount(u"Seznam kategorií byl načten z cache"_s), 1);
+    EXPECT_EQ(LogCount(u"Bylo načteno 2 kategorií"_s), 2);
     EXPECT_EQ(Keys(Request(0)), kStandardEnvelope);
 }
 
 TEST_F(CatalogueRequests, CategoryAnswersThatSaveOrKeepTheCache) {
-    Answer({uR"({"status":true})"_qs,
-            uR"({"status":false,"error_code":"1","error_message":"x"})"_qs, u"<html>"_qs});
+    Answer({uR"({"status":true})"_s, uR"({"status":false,"error_code":"1","error_message":"x"})"_s,
+            u"<html>"_s});
     TClientRequestCategoriesList request;
     ASSERT_TRUE(request.Execute());
     EXPECT_EQ(request.Response.Categories->size(), 0u);
     EXPECT_FALSE(GetCategoriesCache().IsEmpty()); // an empty list was saved
-    EXPECT_EQ(LogCount(u"Seznam kategorií v JSONu nebyl nalezen"_qs), 1);
+    EXPECT_EQ(LogCount(u"Seznam kategorií v JSONu nebyl nalezen"_s), 1);
 
     GetCategoriesCache().SetExpired();
     const TDateTime saved = GetCategoriesCache().Timer;
@@ -76,7 +78,7 @@ TEST_F(CatalogueRequests, CategoryAnswersThatSaveOrKeepTheCache) {
     // An unreadable answer is logged, yet the call was made.
     EXPECT_TRUE(request.Execute());
     EXPECT_FALSE(request.Response.Status);
-    EXPECT_EQ(LogCount(u"Při zpracovávání odpovědi došlo k chybě: "_qs), 1);
+    EXPECT_EQ(LogCount(u"Při zpracovávání odpovědi došlo k chybě: "_s), 1);
 }
 
 TEST_F(CatalogueRequests, ProductsOfOneCategoryFromTheWholeCatalogue) {
@@ -85,9 +87,9 @@ TEST_F(CatalogueRequests, ProductsOfOneCategoryFromTheWholeCatalogue) {
     ASSERT_TRUE(request.Execute());
     ASSERT_TRUE(request.Response.Products);
     ASSERT_EQ(request.Response.Products->size(), 2u);
-    EXPECT_EQ(request.Response.Products->at(1)->Name.str(), u"Knedlík"_qs);
+    EXPECT_EQ(request.Response.Products->at(1)->Name.str(), u"Knedlík"_s);
     EXPECT_EQ(GetProductsCache().Count(), 3);
-    EXPECT_EQ(LogCount(u"Bylo načteno 2 produktů"_qs), 1);
+    EXPECT_EQ(LogCount(u"Bylo načteno 2 produktů"_s), 1);
 
     TClientRequestProductsList other(4);
     ASSERT_TRUE(other.Execute()); // from the cache, no second connection
@@ -96,8 +98,8 @@ TEST_F(CatalogueRequests, ProductsOfOneCategoryFromTheWholeCatalogue) {
 }
 
 TEST_F(CatalogueRequests, ProductAnswersWithAStringStatusOrNoList) {
-    Answer({kProducts, uR"({"status":"true","products":[]})"_qs, uR"({"status":true})"_qs,
-            uR"({"products":[]})"_qs});
+    Answer({kProducts, uR"({"status":"true","products":[]})"_s, uR"({"status":true})"_s,
+            uR"({"products":[]})"_s});
     TClientRequestProductsList request(3);
     ASSERT_TRUE(request.Execute());
     GetProductsCache().SetExpired();
@@ -107,13 +109,13 @@ TEST_F(CatalogueRequests, ProductAnswersWithAStringStatusOrNoList) {
 
     GetProductsCache().SetExpired();
     ASSERT_TRUE(request.Execute());
-    EXPECT_EQ(LogCount(u"Seznam produktů v JSONu nebyl nalezen"_qs), 1);
+    EXPECT_EQ(LogCount(u"Seznam produktů v JSONu nebyl nalezen"_s), 1);
     EXPECT_TRUE(GetProductsCache().Expired); // untouched
 
     ASSERT_TRUE(request.Execute());
     EXPECT_FALSE(request.Response.Status);
     EXPECT_FALSE(request.Response.Products);
-    EXPECT_EQ(LogCount(u"Nebyl vrácen žádný status"_qs), 1);
+    EXPECT_EQ(LogCount(u"Nebyl vrácen žádný status"_s), 1);
 }
 
 TEST_F(CatalogueRequests, TheCachesDownloadThroughTheRequests) {

@@ -3,6 +3,8 @@
 #include "api/ClientRequestDesks.h"
 #include "records/DataUser.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 class DeskRequests : public ApiTest {
@@ -29,28 +31,28 @@ std::unique_ptr<TDataOrderItem> Item(int product, const QString& name, Extended 
 } // namespace
 
 TEST_F(DeskRequests, DeskByIdOnAFreshRequestSendsNoContent) {
-    Answer({uR"({"status":true,"desk":{"id":"4","name":"Stůl 4"}})"_qs});
+    Answer({uR"({"status":true,"desk":{"id":"4","name":"Stůl 4"}})"_s});
     TClientRequestDesks request;
     ASSERT_TRUE(request.ExecuteData(4));
     ASSERT_TRUE(request.Response.Desk);
     EXPECT_TRUE(request.Response.Desk->Exists);
-    EXPECT_EQ(request.Response.Desk->Name.str(), u"Stůl 4"_qs);
+    EXPECT_EQ(request.Response.Desk->Name.str(), u"Stůl 4"_s);
     const JsonValue sent = Request();
-    EXPECT_EQ(Keys(sent), kStandardEnvelope +
-                              QStringList({u"id"_qs, u"items"_qs, u"discounts"_qs, u"user_id"_qs}));
-    EXPECT_EQ(sent.find(u"items")->toJson(), u"[]"_qs);
-    EXPECT_EQ(sent.find(u"discounts")->toJson(), u"[]"_qs);
-    EXPECT_EQ(sent.find(u"user_id")->text(), u"7"_qs);
+    EXPECT_EQ(Keys(sent),
+              kStandardEnvelope + QStringList({u"id"_s, u"items"_s, u"discounts"_s, u"user_id"_s}));
+    EXPECT_EQ(sent.find(u"items")->toJson(), u"[]"_s);
+    EXPECT_EQ(sent.find(u"discounts")->toJson(), u"[]"_s);
+    EXPECT_EQ(sent.find(u"user_id")->text(), u"7"_s);
 }
 
 TEST_F(DeskRequests, CloseDeskSendsTheWholeContent) {
-    Answer({uR"({"status":true,"desk":{"id":"x"}})"_qs});
-    auto a = Item(1, u"Pivo \"12\""_qs, 1.5L);
-    auto b = Item(2, u"Guláš"_qs, 1);
-    b->Note = u"bez cibule"_qs;
-    auto c = Item(3, u"Chléb"_qs, 2);
+    Answer({uR"({"status":true,"desk":{"id":"x"}})"_s});
+    auto a = Item(1, u"Pivo \"12\""_s, 1.5L);
+    auto b = Item(2, u"Guláš"_s, 1);
+    b->Note = u"bez cibule"_s;
+    auto c = Item(3, u"Chléb"_s, 2);
     TDataDiscount discount;
-    discount.DiscountType = u"%"_qs;
+    discount.DiscountType = u"%"_s;
     discount.Discount = 10;
     const TDeskContent content{{a.get(), b.get(), c.get()}, {&discount}, QString()};
 
@@ -61,28 +63,28 @@ TEST_F(DeskRequests, CloseDeskSendsTheWholeContent) {
     EXPECT_FALSE(request.Response.Desk->Exists);
 
     const JsonValue sent = Request();
-    EXPECT_EQ(Keys(sent), kStandardEnvelope + QStringList({u"id"_qs, u"items"_qs, u"discounts"_qs,
-                                                           u"note"_qs, u"user_id"_qs}));
-    EXPECT_EQ(sent.find(u"method")->text(), u"CloseDesk"_qs);
+    EXPECT_EQ(Keys(sent), kStandardEnvelope + QStringList({u"id"_s, u"items"_s, u"discounts"_s,
+                                                           u"note"_s, u"user_id"_s}));
+    EXPECT_EQ(sent.find(u"method")->text(), u"CloseDesk"_s);
     const auto& items = sent.find(u"items")->elements();
     ASSERT_EQ(items.size(), 3u);
     EXPECT_EQ(items[0].toJson(), a->ToJSON().toJson());
-    EXPECT_EQ(items[0].find(u"count")->text(), u"1,5"_qs);
-    EXPECT_EQ(items[0].find(u"name")->text(), u"Pivo \"12\""_qs);
+    EXPECT_EQ(items[0].find(u"count")->text(), u"1,5"_s);
+    EXPECT_EQ(items[0].find(u"name")->text(), u"Pivo \"12\""_s);
     // The line's note goes with it, or the server cannot give it back at the next reload.
-    EXPECT_EQ(items[1].find(u"note")->text(), u"bez cibule"_qs);
+    EXPECT_EQ(items[1].find(u"note")->text(), u"bez cibule"_s);
     ASSERT_EQ(sent.find(u"discounts")->elements().size(), 1u);
     EXPECT_EQ(sent.find(u"discounts")->elements()[0].toJson(), discount.ToJSON().toJson());
     EXPECT_EQ(sent.find(u"note")->text(), QString());
 }
 
 TEST_F(DeskRequests, CreateStartupAndTheListOfDesks) {
-    Answer({uR"({"status":true,"desk":{"id":"9","name":"Bar"}})"_qs,
-            uR"({"status":true,"desks":[{"id":"1"},{"id":"zz"},{"id":"2"}]})"_qs,
-            uR"({"status":true,"desks":[]})"_qs, uR"({"status":true})"_qs,
-            uR"({"status":"true","desks":[{"id":"1"}]})"_qs, uR"({"status":true,"desks":{}})"_qs});
+    Answer({uR"({"status":true,"desk":{"id":"9","name":"Bar"}})"_s,
+            uR"({"status":true,"desks":[{"id":"1"},{"id":"zz"},{"id":"2"}]})"_s,
+            uR"({"status":true,"desks":[]})"_s, uR"({"status":true})"_s,
+            uR"({"status":"true","desks":[{"id":"1"}]})"_s, uR"({"status":true,"desks":{}})"_s});
     TClientRequestDesks request;
-    ASSERT_TRUE(request.ExecuteCreate(u"Bar"_qs, 7));
+    ASSERT_TRUE(request.ExecuteCreate(u"Bar"_s, 7));
     EXPECT_EQ(request.Response.Desk->ID, 9);
     ASSERT_TRUE(request.ExecuteList());
     ASSERT_TRUE(request.Response.Desks);
@@ -98,11 +100,11 @@ TEST_F(DeskRequests, CreateStartupAndTheListOfDesks) {
     EXPECT_TRUE(request.Response.ErrorMessage.startsWith(u"Unknown error Očekáváno pole JSON"));
 
     const JsonValue create = Request(0);
-    EXPECT_EQ(Keys(create), kStandardEnvelope + QStringList({u"name"_qs, u"created_by"_qs}));
-    EXPECT_EQ(create.find(u"created_by")->text(), u"7"_qs);
+    EXPECT_EQ(Keys(create), kStandardEnvelope + QStringList({u"name"_s, u"created_by"_s}));
+    EXPECT_EQ(create.find(u"created_by")->text(), u"7"_s);
     EXPECT_EQ(Keys(Request(1)), kStandardEnvelope);
-    EXPECT_EQ(Request(3).find(u"startup")->text(), u"1"_qs);
-    EXPECT_EQ(Request(3).find(u"method")->text(), u"DeskStartup"_qs);
+    EXPECT_EQ(Request(3).find(u"startup")->text(), u"1"_s);
+    EXPECT_EQ(Request(3).find(u"method")->text(), u"DeskStartup"_s);
 }
 
 TEST_F(DeskRequests, TheItemsOfADesk) {
@@ -110,29 +112,29 @@ TEST_F(DeskRequests, TheItemsOfADesk) {
         {uR"({"status":"true","items":[{"id":"1","product_id":"5","count":"2","closed_count":"2",)"
          uR"("note":"dobře propečený"},)"
          uR"({"id":"2","closed_count":null}],"discounts":[{"id":"3","discount_type":"%","discount":"10"},)"
-         uR"({"id":"4","discount":"0"}],"note":"bez cibule"})"_qs,
-         uR"({"status":true,"items":[]})"_qs});
+         uR"({"id":"4","discount":"0"}],"note":"bez cibule"})"_s,
+         uR"({"status":true,"items":[]})"_s});
     TClientRequestDeskItems request;
     ASSERT_TRUE(request.ExecuteList(12));
     ASSERT_TRUE(request.Response.OrderItems);
     ASSERT_EQ(request.Response.OrderItems->size(), 1u);
-    EXPECT_EQ(request.Response.OrderItems->front()->Note.str(), u"dobře propečený"_qs);
+    EXPECT_EQ(request.Response.OrderItems->front()->Note.str(), u"dobře propečený"_s);
     ASSERT_TRUE(request.Response.Discounts);
     EXPECT_EQ(request.Response.Discounts->size(), 1u);
-    EXPECT_EQ(request.Response.Note, u"bez cibule"_qs);
+    EXPECT_EQ(request.Response.Note, u"bez cibule"_s);
     ASSERT_TRUE(request.ExecuteList(12));
     EXPECT_EQ(request.Response.Note, QString());
     EXPECT_FALSE(request.Response.Discounts);
 
     const JsonValue sent = Request(0);
-    EXPECT_EQ(Keys(sent), kStandardEnvelope + QStringList({u"desk_id"_qs}));
-    EXPECT_EQ(sent.find(u"desk_id")->text(), u"12"_qs);
-    EXPECT_EQ(LogCount(u"Příprava volání stažení seznamu produktů na stole ID 12"_qs), 2);
-    EXPECT_EQ(LogCount(u"Bylo načteno 1 položek"_qs), 1);
+    EXPECT_EQ(Keys(sent), kStandardEnvelope + QStringList({u"desk_id"_s}));
+    EXPECT_EQ(sent.find(u"desk_id")->text(), u"12"_s);
+    EXPECT_EQ(LogCount(u"Příprava volání stažení seznamu produktů na stole ID 12"_s), 2);
+    EXPECT_EQ(LogCount(u"Bylo načteno 1 položek"_s), 1);
 }
 
 TEST_F(DeskRequests, CancellingPartOfAnItem) {
-    Answer({uR"({"status":true,"count":"1,5"})"_qs, uR"({"status":true,"count":"hodně"})"_qs});
+    Answer({uR"({"status":true,"count":"1,5"})"_s, uR"({"status":true,"count":"hodně"})"_s});
     TClientRequestDeskItems request;
     ASSERT_TRUE(request.ExecuteStorno(12, 40, 7, 1.5L, 45.5L, true));
     EXPECT_EQ(request.Response.RealCount, 1.5L);
@@ -141,10 +143,10 @@ TEST_F(DeskRequests, CancellingPartOfAnItem) {
 
     const JsonValue sent = Request(0);
     EXPECT_EQ(Keys(sent),
-              kStandardEnvelope + QStringList({u"desk_id"_qs, u"order_item_id"_qs, u"user_id"_qs,
-                                               u"count"_qs, u"price"_qs, u"to_warehouse"_qs}));
+              kStandardEnvelope + QStringList({u"desk_id"_s, u"order_item_id"_s, u"user_id"_s,
+                                               u"count"_s, u"price"_s, u"to_warehouse"_s}));
     EXPECT_EQ(
-        sent.toJson().section(u"\"desk_id\""_qs, 1),
-        uR"(:"12","order_item_id":"40","user_id":"7","count":"1,5","price":"45,5","to_warehouse":"1"})"_qs);
-    EXPECT_EQ(Request(1).find(u"to_warehouse")->text(), u"0"_qs);
+        sent.toJson().section(u"\"desk_id\""_s, 1),
+        uR"(:"12","order_item_id":"40","user_id":"7","count":"1,5","price":"45,5","to_warehouse":"1"})"_s);
+    EXPECT_EQ(Request(1).find(u"to_warehouse")->text(), u"0"_s);
 }

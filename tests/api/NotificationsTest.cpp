@@ -14,14 +14,16 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 const QHostAddress kServer(QStringLiteral("127.0.0.33"));
 
 QByteArray Notification(const QString& deskName, const QString& extra = {}) {
     return cp1250::encode(QString(
-        uR"({"status":true,"desk_name":")"_qs + deskName +
-        uR"(","items":[{"id":"1","product_id":"5","count":"2"}],"note":"n")"_qs + extra + u'}'));
+        uR"({"status":true,"desk_name":")"_s + deskName +
+        uR"(","items":[{"id":"1","product_id":"5","count":"2"}],"note":"n")"_s + extra + u'}'));
 }
 
 // Runs the event loop until the condition holds or five seconds pass.
@@ -68,14 +70,14 @@ protected:
 } // namespace
 
 TEST_F(Notifications, AnOpenDeskTakesTheContentPushedForItsName) {
-    fOpenDesk = u"Stůl 5"_qs;
+    fOpenDesk = u"Stůl 5"_s;
     const struct {
         QByteArray message;
         bool applied;
     } cases[] = {
-        {Notification(u"Stul 5"_qs), true},
-        {Notification(u"Stůl 5"_qs), true},
-        {Notification(u"Stůl 15"_qs), false},
+        {Notification(u"Stul 5"_s), true},
+        {Notification(u"Stůl 5"_s), true},
+        {Notification(u"Stůl 15"_s), false},
         {cp1250::encode(uR"({"status":false,"desk_name":"Stůl 5"})"), false},
         {cp1250::encode(uR"({"status":true,"items":[]})"), false},
         {"{\"status\":true,\"desk_name\":", false},
@@ -86,19 +88,19 @@ TEST_F(Notifications, AnOpenDeskTakesTheContentPushedForItsName) {
         HandleBroadcastNotification(c.message);
         EXPECT_EQ(fApplied.size(), c.applied ? 1 : 0) << c.message.toStdString();
     }
-    HandleBroadcastNotification(Notification(u"Stul 5"_qs));
-    EXPECT_EQ(fApplied, QStringList{u"Stůl 5"_qs});
+    HandleBroadcastNotification(Notification(u"Stul 5"_s));
+    EXPECT_EQ(fApplied, QStringList{u"Stůl 5"_s});
     EXPECT_EQ(fAppliedItems, 1);
     EXPECT_EQ(fMapRefreshes, 0);
 }
 
 TEST_F(Notifications, WithNoDeskOpenTheMapIsMarkedWhenShown) {
-    const QByteArray message = Notification(u"Stůl 5"_qs);
+    const QByteArray message = Notification(u"Stůl 5"_s);
     HandleBroadcastNotification(message);
     fMapVisible = true;
     HandleBroadcastNotification(message); // "EnableMap" is off by default
     EXPECT_EQ(fMapRefreshes, 0);
-    SetLocalSeting(u"EnableMap"_qs, true);
+    SetLocalSeting(u"EnableMap"_s, true);
     HandleBroadcastNotification(message);
     EXPECT_EQ(fMapRefreshes, 1);
     HandleBroadcastNotification("not even JSON");
@@ -110,7 +112,7 @@ TEST_F(Notifications, WithNoDeskOpenTheMapIsMarkedWhenShown) {
 }
 
 TEST_F(Notifications, JoinedAndSplitMessagesAllArriveAndTheSessionReopens) {
-    fOpenDesk = u"Stůl 5"_qs;
+    fOpenDesk = u"Stůl 5"_s;
     QTcpServer server;
     ASSERT_TRUE(server.listen(kServer, TDataModuleClientAPI::kBroadcastPort));
     ClientAPI().SetServerIP(kServer.toString());
@@ -120,8 +122,8 @@ TEST_F(Notifications, JoinedAndSplitMessagesAllArriveAndTheSessionReopens) {
     std::unique_ptr<QTcpSocket> peer(server.nextPendingConnection());
     ASSERT_TRUE(WaitFor([] { return BroadcastClientAPI().BcastSocketActive(); }));
 
-    const QByteArray split = Notification(u"Stul 5"_qs, uR"(,"x":"}")"_qs);
-    peer->write(Notification(u"Stůl 5"_qs) + Notification(u"Stul 5"_qs) + split.left(20));
+    const QByteArray split = Notification(u"Stul 5"_s, uR"(,"x":"}")"_s);
+    peer->write(Notification(u"Stůl 5"_s) + Notification(u"Stul 5"_s) + split.left(20));
     peer->flush();
     ASSERT_TRUE(WaitFor([&] { return fApplied.size() == 2; }));
     peer->write(split.mid(20));
@@ -134,7 +136,7 @@ TEST_F(Notifications, JoinedAndSplitMessagesAllArriveAndTheSessionReopens) {
     ASSERT_TRUE(BroadcastClientAPI().OpenBroadcastSession());
     ASSERT_TRUE(WaitFor([&] { return server.hasPendingConnections(); }));
     peer.reset(server.nextPendingConnection());
-    peer->write(Notification(u"Stůl 5"_qs));
+    peer->write(Notification(u"Stůl 5"_s));
     peer->flush();
     ASSERT_TRUE(WaitFor([&] { return fApplied.size() == 4; }));
 }
@@ -153,7 +155,7 @@ int SocketOption(int level, int name) {
 // A server that loses power stays "connected" on this side: only keep-alive probes find
 // out, and they must do so well before the system's two hours.
 TEST_F(Notifications, ASilentServerIsWatchedByShortKeepAliveProbes) {
-    const QHostAddress address(u"127.0.0.38"_qs);
+    const QHostAddress address(u"127.0.0.38"_s);
     QTcpServer server;
     ASSERT_TRUE(server.listen(address, TDataModuleClientAPI::kBroadcastPort));
     ClientAPI().SetServerIP(address.toString());
@@ -183,7 +185,7 @@ TEST_F(Notifications, AConnectionThatNeverCompletesIsNotActiveAndIsGivenUp) {
     ASSERT_TRUE(listener.Listening());
     const int filler = ConnectPlain("127.0.0.39", TDataModuleClientAPI::kBroadcastPort);
     ASSERT_GE(filler, 0);
-    ClientAPI().SetServerIP(u"127.0.0.39"_qs);
+    ClientAPI().SetServerIP(u"127.0.0.39"_s);
     ClientAPI().Open();
 
     QElapsedTimer elapsed;

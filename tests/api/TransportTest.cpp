@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 #include <thread>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 const QHostAddress kPeerAddress(QStringLiteral("127.0.0.31"));
@@ -46,8 +48,8 @@ TEST_F(Transport, ASilentPeerGivesFalseAndTheSocketIsClosed) {
     peer.Finish();
     EXPECT_EQ(peer.ClientLeft(), std::vector<bool>{true});
     EXPECT_EQ(peer.Requests(), std::vector<QByteArray>{kRequest});
-    EXPECT_EQ(LogCount(u"ClientSocket NEdostal korektní odpověď: "_qs), 1);
-    EXPECT_EQ(LogCount(u"Konec volání serverové aplikace"_qs), 1);
+    EXPECT_EQ(LogCount(u"ClientSocket NEdostal korektní odpověď: "_s), 1);
+    EXPECT_EQ(LogCount(u"Konec volání serverové aplikace"_s), 1);
 }
 
 TEST_F(Transport, ASplitAnswerIsReadWhole) {
@@ -59,8 +61,8 @@ TEST_F(Transport, ASplitAnswerIsReadWhole) {
     ASSERT_TRUE(ClientAPI().Call(kRequest, response));
     EXPECT_EQ(response, answer);
     EXPECT_TRUE(JsonValue::parse(cp1250::decode(response)));
-    EXPECT_EQ(LogCount(u"Serverová aplikací vrací buffer: "_qs), 2);
-    EXPECT_EQ(LogCount(u"ClientSocket dostal korektní odpověď: "_qs), 1);
+    EXPECT_EQ(LogCount(u"Serverová aplikací vrací buffer: "_s), 2);
+    EXPECT_EQ(LogCount(u"ClientSocket dostal korektní odpověď: "_s), 1);
 }
 
 TEST_F(Transport, AnAnswerInThreePiecesThenCloseIsReadWhole) {
@@ -109,7 +111,7 @@ TEST_F(Transport, AnOversizedAnswerIsRefused) {
     QByteArray response;
     EXPECT_FALSE(ClientAPI().Call(kRequest, response));
     EXPECT_TRUE(response.isEmpty());
-    EXPECT_EQ(LogCount(u"nelze ji přijmout"_qs), 1);
+    EXPECT_EQ(LogCount(u"nelze ji přijmout"_s), 1);
 }
 
 TEST_F(Transport, ACutAtTheFirstZeroByteOfAChunk) {
@@ -127,29 +129,29 @@ TEST_F(Transport, ASendThePeerResetsIsLoggedAsASend) {
         RawListener::WaitForData(connection, 5000); // the client is sending by now
         RawListener::Reset(connection);
     });
-    ClientAPI().SetServerIP(u"127.0.0.35"_qs);
+    ClientAPI().SetServerIP(u"127.0.0.35"_s);
     QByteArray response;
     // Far more than the socket buffers take, so the write is still going on at the reset.
     EXPECT_FALSE(ClientAPI().Call(QByteArray(32 * 1024 * 1024, ' '), response));
     peer.join();
-    EXPECT_EQ(LogCount(u", ErrorEvent:1"_qs), 1);
-    EXPECT_EQ(LogCount(u", ErrorEvent:2"_qs), 0);
+    EXPECT_EQ(LogCount(u", ErrorEvent:1"_s), 1);
+    EXPECT_EQ(LogCount(u", ErrorEvent:2"_s), 0);
 }
 
 TEST_F(Transport, NobodyListeningIsLoggedAndFalse) {
-    ClientAPI().SetServerIP(u"127.0.0.32"_qs);
+    ClientAPI().SetServerIP(u"127.0.0.32"_s);
     QByteArray response = "stale";
     EXPECT_FALSE(ClientAPI().Call(kRequest, response));
     EXPECT_TRUE(response.isEmpty());
-    EXPECT_EQ(LogCount(u"Nepodařilo se mi připojit se k serveru"_qs), 1);
-    EXPECT_EQ(LogCount(u"Nelze se připojit k serveru"_qs), 1);
-    EXPECT_EQ(LogCount(u", ErrorEvent:3"_qs), 1);
+    EXPECT_EQ(LogCount(u"Nepodařilo se mi připojit se k serveru"_s), 1);
+    EXPECT_EQ(LogCount(u"Nelze se připojit k serveru"_s), 1);
+    EXPECT_EQ(LogCount(u", ErrorEvent:3"_s), 1);
     EXPECT_FALSE(ClientAPI().Open());
 }
 
 TEST_F(Transport, SendsUtf8OfTheCodePageTextAndHidesSecretsInTheLog) {
     const QString request =
-        uR"({"api_login":"bar","api_app_key":"tajný-klíč","password":"1234","name":"č"})"_qs;
+        uR"({"api_login":"bar","api_app_key":"tajný-klíč","password":"1234","name":"č"})"_s;
     ScriptedPeer peer(
         kPeerAddress, kPeerPort,
         {ScriptedPeer::Whole(cp1250::encode(uR"({"status":true,"pin":"4321","name":"Eva"})"))});
@@ -183,7 +185,7 @@ TEST_F(Transport, InactivityCountsFromTheLastCall) {
 
 TEST_F(Transport, LastActivityIsSetWhateverTheOutcome) {
     Clock::SetFixed(EncodeDate(2025, 3, 7) + EncodeTime(12, 0, 0));
-    ClientAPI().SetServerIP(u"127.0.0.32"_qs);
+    ClientAPI().SetServerIP(u"127.0.0.32"_s);
     QByteArray response;
     EXPECT_FALSE(ClientAPI().Call(kRequest, response));
     EXPECT_EQ(ClientAPI().GetLastActivity(), Clock::Now());

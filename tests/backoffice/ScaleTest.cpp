@@ -9,6 +9,8 @@
 #include <map>
 #include <vector>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 using Report = std::vector<uint8_t>;
@@ -94,7 +96,7 @@ private:
     SimulatedHid& fHid;
 };
 
-const THidDeviceInfo kScale{u"/dev/hidraw3"_qs, 0x0922, 0x8003};
+const THidDeviceInfo kScale{u"/dev/hidraw3"_s, 0x0922, 0x8003};
 const Report kOneKilogram{3, 4, 2, 0, 0xE8, 0x03};
 const Report kHalfKilogram{3, 4, 2, 0, 0xF4, 0x01};
 
@@ -143,7 +145,7 @@ TEST(HidApiControllerTest, ReadsTheLibrarysListAndLeavesAScaleItCannotOpen) {
     THidApiController controller(list);
     const std::vector<THidDeviceInfo> devices = controller.Enumerate(TDymoScale::kVendorID);
     ASSERT_EQ(devices.size(), 2u);
-    EXPECT_EQ(devices[1].Path, u"/nonexistent/hidraw-other"_qs);
+    EXPECT_EQ(devices[1].Path, u"/nonexistent/hidraw-other"_s);
     EXPECT_EQ(devices[1].VendorID, TDymoScale::kVendorID);
     EXPECT_EQ(devices[1].ProductID, 0x7FFF);
 
@@ -160,7 +162,7 @@ TEST(HidApiControllerTest, ReadsTheLibrarysListAndLeavesAScaleItCannotOpen) {
 }
 
 TEST_F(DymoScaleTest, WithoutAScaleItIsCreatedAndReadsZero) {
-    hid.devices = {{u"/dev/hidraw0"_qs, 0x0922, 0x7FFF}, {u"/dev/hidraw1"_qs, 0x046D, 0x8001}};
+    hid.devices = {{u"/dev/hidraw0"_s, 0x0922, 0x7FFF}, {u"/dev/hidraw1"_s, 0x046D, 0x8001}};
     auto scale = Create();
     scale->ReadReports();
     EXPECT_FALSE(scale->HasScale());
@@ -202,7 +204,7 @@ TEST_F(DymoScaleTest, RemovalDropsTheReadingAndArrivalTakesTheScaleAgain) {
 TEST_F(DymoScaleTest, AnotherDeviceArrivingKeepsTheScale) {
     hid.devices = {kScale};
     auto scale = Create();
-    hid.devices.push_back({u"/dev/hidraw7"_qs, 0x0922, 0x8009});
+    hid.devices.push_back({u"/dev/hidraw7"_s, 0x0922, 0x8009});
     scale->CheckDevices();
     EXPECT_TRUE(scale->HasScale());
     EXPECT_EQ(hid.opened, 1);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 class TimelineTest : public ::testing::Test {
@@ -22,25 +24,25 @@ TEST_F(TimelineTest, EmptyTimelineIsAnEmptyArray) {
     TTimeline timeline;
     timeline.Init();
     EXPECT_TRUE(timeline.IsEmpty());
-    EXPECT_EQ(timeline.ToJson().toJson(), u"[]"_qs);
+    EXPECT_EQ(timeline.ToJson().toJson(), u"[]"_s);
 }
 
 TEST_F(TimelineTest, EntriesCarryTheirOwnUserAndMoment) {
     TTimeline timeline;
     GetUser().ID = 7;
-    timeline.Add(u"Přihlášení uživatele"_qs);
+    timeline.Add(u"Přihlášení uživatele"_s);
     GetUser().ID = 9;
     Clock::Advance(60);
-    timeline.Add(u"Uživatel odhlášen"_qs);
+    timeline.Add(u"Uživatel odhlášen"_s);
     EXPECT_EQ(
         timeline.ToJson().toJson(),
         uR"([{"action":"Přihlášení uživatele","user_id":"7","created":"2026-12-14 18:30:05"},)"
-        uR"({"action":"Uživatel odhlášen","user_id":"9","created":"2026-12-14 18:31:05"}])"_qs);
+        uR"({"action":"Uživatel odhlášen","user_id":"9","created":"2026-12-14 18:31:05"}])"_s);
 }
 
 TEST_F(TimelineTest, InitTwiceKeepsEntriesUntilCleared) {
     TTimeline timeline;
-    timeline.Add(u"a"_qs);
+    timeline.Add(u"a"_s);
     timeline.Init();
     EXPECT_EQ(timeline.Entries().size(), 1u);
     timeline.Clear();

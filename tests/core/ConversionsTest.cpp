@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 #include <string_view>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 class RegionalScope {
@@ -119,45 +121,45 @@ TEST(NumberText, RoundToEven) {
 }
 
 TEST(TextUtils, StringPad) {
-    EXPECT_EQ(StringPad(u"7"_qs, u"0"_qs, 3, spLeft), u"007"_qs);
-    EXPECT_EQ(StringPad(u"7"_qs, u"ab"_qs, 3, spRight), u"7abab"_qs);
-    EXPECT_EQ(StringPad(u"1234"_qs, u"0"_qs, 3, spLeft), u"1234"_qs);
-    EXPECT_EQ(StringPad(u"x"_qs, u"0"_qs, 0, spLeft), u"x"_qs);
+    EXPECT_EQ(StringPad(u"7"_s, u"0"_s, 3, spLeft), u"007"_s);
+    EXPECT_EQ(StringPad(u"7"_s, u"ab"_s, 3, spRight), u"7abab"_s);
+    EXPECT_EQ(StringPad(u"1234"_s, u"0"_s, 3, spLeft), u"1234"_s);
+    EXPECT_EQ(StringPad(u"x"_s, u"0"_s, 0, spLeft), u"x"_s);
 }
 
 TEST(TextUtils, StringDivide) {
-    QStringList list{u"old"_qs};
-    StringDivide(u"a;b;"_qs, u";"_qs, list);
-    EXPECT_EQ(list, (QStringList{u"a"_qs, u"b"_qs}));
-    StringDivide(QString(), u";"_qs, list);
+    QStringList list{u"old"_s};
+    StringDivide(u"a;b;"_s, u";"_s, list);
+    EXPECT_EQ(list, (QStringList{u"a"_s, u"b"_s}));
+    StringDivide(QString(), u";"_s, list);
     EXPECT_EQ(list, QStringList{QString()});
-    StringDivide(u"a;;b"_qs, u";"_qs, list);
-    EXPECT_EQ(list, (QStringList{u"a"_qs, QString(), u"b"_qs}));
+    StringDivide(u"a;;b"_s, u";"_s, list);
+    EXPECT_EQ(list, (QStringList{u"a"_s, QString(), u"b"_s}));
 }
 
 TEST(TextUtils, RgbColour) {
-    EXPECT_EQ(GetRGBStringAsColor(u"FF0000"_qs), 0x0000FF);
-    EXPECT_EQ(GetRGBStringAsColor(u"#E88A06"_qs), 0x068AE8);
-    EXPECT_THROW(GetRGBStringAsColor(u"zzz"_qs), ConvertError);
+    EXPECT_EQ(GetRGBStringAsColor(u"FF0000"_s), 0x0000FF);
+    EXPECT_EQ(GetRGBStringAsColor(u"#E88A06"_s), 0x068AE8);
+    EXPECT_THROW(GetRGBStringAsColor(u"zzz"_s), ConvertError);
     EXPECT_THROW(GetRGBStringAsColor(QString()), ConvertError);
 }
 
 TEST(TextUtils, StringToEncoding) {
-    EXPECT_EQ(StringToEncoding(u"Stůl č. 5"_qs, 20127), u"Stul c. 5"_qs);
-    EXPECT_EQ(StringToEncoding(u"Pivo €"_qs, 1250), u"Pivo €"_qs);
-    EXPECT_EQ(StringToEncoding(u"Sushi 寿司"_qs, 1250), u"Sushi ??"_qs);
+    EXPECT_EQ(StringToEncoding(u"Stůl č. 5"_s, 20127), u"Stul c. 5"_s);
+    EXPECT_EQ(StringToEncoding(u"Pivo €"_s, 1250), u"Pivo €"_s);
+    EXPECT_EQ(StringToEncoding(u"Sushi 寿司"_s, 1250), u"Sushi ??"_s);
 }
 
 TEST(Version, CompareVersion) {
-    EXPECT_TRUE(CompareVersion(u"1.2"_qs, u"1.2.1"_qs));
-    EXPECT_FALSE(CompareVersion(u"1.2.0"_qs, u"1.2"_qs));
-    EXPECT_FALSE(CompareVersion(u"1.10"_qs, u"1.9"_qs));
-    EXPECT_FALSE(CompareVersion(u"1.2.3"_qs, u"1.2.3"_qs));
-    EXPECT_TRUE(CompareVersion(u"1.x"_qs, u"1.1"_qs));
+    EXPECT_TRUE(CompareVersion(u"1.2"_s, u"1.2.1"_s));
+    EXPECT_FALSE(CompareVersion(u"1.2.0"_s, u"1.2"_s));
+    EXPECT_FALSE(CompareVersion(u"1.10"_s, u"1.9"_s));
+    EXPECT_FALSE(CompareVersion(u"1.2.3"_s, u"1.2.3"_s));
+    EXPECT_TRUE(CompareVersion(u"1.x"_s, u"1.1"_s));
 }
 
 TEST(Version, BakedIntoTheBuild) {
     EXPECT_EQ(GetVersion().count(u'.'), 3);
     EXPECT_TRUE(GetVersion().startsWith(FileVersionSimple() + u'.'));
-    EXPECT_EQ(FileVersionSimple(u"/bin/sh"_qs), QString());
+    EXPECT_EQ(FileVersionSimple(u"/bin/sh"_s), QString());
 }

@@ -9,20 +9,22 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
-const QString kMigrated = u"Databáze byla úspěšně přenesena do nové verze."_qs;
+const QString kMigrated = u"Databáze byla úspěšně přenesena do nové verze."_s;
 
 class DataFolder : public ::testing::Test {
 protected:
     ScopedWorkDir fDir;
     ScopedEnv fSettings{"TAVERNICA_HOME", fDir.path()};
-    ScopedEnv fHome{"HOME", fDir.file(u"home"_qs)};
-    ScopedEnv fProgramData{"PROGRAMDATA", fDir.file(u"programdata"_qs)};
+    ScopedEnv fHome{"HOME", fDir.file(u"home"_s)};
+    ScopedEnv fProgramData{"PROGRAMDATA", fDir.file(u"programdata"_s)};
 
-    QString previous() const { return fDir.file(u"programdata/Tavernica"_qs); }
-    QString backup() const { return fDir.file(u"programdata/Tavernica.Backup"_qs); }
-    QString data() const { return fDir.file(u"home/Tavernica"_qs); }
+    QString previous() const { return fDir.file(u"programdata/Tavernica"_s); }
+    QString backup() const { return fDir.file(u"programdata/Tavernica.Backup"_s); }
+    QString data() const { return fDir.file(u"home/Tavernica"_s); }
 
     static void makeFile(const QString& path, const QByteArray& content) {
         QDir().mkpath(QFileInfo(path).absolutePath());
@@ -42,10 +44,10 @@ TEST_F(DataFolder, OnlyThePreviousFolderIsCarriedOverAndKeptAsBackup) {
 
     EXPECT_EQ(GetDataFolder(), data());
 
-    EXPECT_EQ(ReadTextFile(data() + u"/db.sqlite"), u"data"_qs);
-    EXPECT_EQ(ReadTextFile(data() + u"/reports/.hidden/účtenka.fr3"), u"report"_qs);
+    EXPECT_EQ(ReadTextFile(data() + u"/db.sqlite"), u"data"_s);
+    EXPECT_EQ(ReadTextFile(data() + u"/reports/.hidden/účtenka.fr3"), u"report"_s);
     EXPECT_FALSE(isDir(previous()));
-    EXPECT_EQ(ReadTextFile(backup() + u"/reports/.hidden/účtenka.fr3"), u"report"_qs);
+    EXPECT_EQ(ReadTextFile(backup() + u"/reports/.hidden/účtenka.fr3"), u"report"_s);
     EXPECT_TRUE(logged());
 }
 
@@ -56,8 +58,8 @@ TEST_F(DataFolder, LeftoverPreviousFolderIsDeletedWhenAllThreeExist) {
 
     EXPECT_EQ(GetDataFolder(), data());
     EXPECT_FALSE(isDir(previous()));
-    EXPECT_EQ(ReadTextFile(data() + u"/new.txt"), u"new"_qs);
-    EXPECT_EQ(ReadTextFile(backup() + u"/old.txt"), u"old"_qs);
+    EXPECT_EQ(ReadTextFile(data() + u"/new.txt"), u"new"_s);
+    EXPECT_EQ(ReadTextFile(backup() + u"/old.txt"), u"old"_s);
     EXPECT_FALSE(logged());
 }
 
@@ -66,7 +68,7 @@ TEST_F(DataFolder, PreviousAndDataWithoutBackupStayAsTheyAre) {
     makeFile(data() + u"/new.txt", "new");
     for (int start = 0; start < 2; ++start) {
         EXPECT_EQ(GetDataFolder(), data());
-        EXPECT_EQ(ReadTextFile(previous() + u"/old.txt"), u"old"_qs);
+        EXPECT_EQ(ReadTextFile(previous() + u"/old.txt"), u"old"_s);
         EXPECT_FALSE(QFileInfo::exists(data() + u"/old.txt"));
         EXPECT_FALSE(isDir(backup()));
     }
@@ -84,11 +86,11 @@ TEST_F(DataFolder, WithoutPreviousFolderOnlyTheDataFolderIsCreated) {
 
 TEST_F(DataFolder, AppDirSettingIsTheMigrationTarget) {
     makeFile(previous() + u"/db.sqlite", "data");
-    const QString custom = fDir.file(u"jinde/data"_qs);
-    SetLocalSeting(u"AppDir"_qs, custom + u'/');
+    const QString custom = fDir.file(u"jinde/data"_s);
+    SetLocalSeting(u"AppDir"_s, custom + u'/');
 
     EXPECT_EQ(GetDataFolder(), custom);
-    EXPECT_EQ(ReadTextFile(custom + u"/db.sqlite"), u"data"_qs);
+    EXPECT_EQ(ReadTextFile(custom + u"/db.sqlite"), u"data"_s);
     EXPECT_FALSE(isDir(data()));
 }
 
@@ -97,13 +99,13 @@ TEST_F(DataFolder, BackupInTheWayFailsNowAndIsCleanedUpAtTheNextStart) {
     makeFile(backup() + u"/older.txt", "older");
 
     EXPECT_THROW(GetDataFolder(), TavernicaError);
-    EXPECT_EQ(ReadTextFile(data() + u"/db.sqlite"), u"data"_qs);
+    EXPECT_EQ(ReadTextFile(data() + u"/db.sqlite"), u"data"_s);
     EXPECT_TRUE(isDir(previous()));
     EXPECT_FALSE(logged());
 
     EXPECT_EQ(GetDataFolder(), data());
     EXPECT_FALSE(isDir(previous()));
-    EXPECT_EQ(ReadTextFile(backup() + u"/older.txt"), u"older"_qs);
+    EXPECT_EQ(ReadTextFile(backup() + u"/older.txt"), u"older"_s);
 }
 
 TEST_F(DataFolder, AFailedMigrationAtStartShowsTheErrorBoxOnce) {

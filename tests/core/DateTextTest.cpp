@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 class BeepCounter {
@@ -19,11 +21,11 @@ public:
 } // namespace
 
 TEST(DateText, IsoTexts) {
-    EXPECT_EQ(DateTimeToISOStr(0), u"1899-12-30 00:00:00"_qs);
+    EXPECT_EQ(DateTimeToISOStr(0), u"1899-12-30 00:00:00"_s);
     const TDateTime moment = EncodeDate(2024, 1, 5) + EncodeTime(7, 3, 9, 600);
-    EXPECT_EQ(DateToISOStr(moment), u"2024-01-05"_qs);
-    EXPECT_EQ(TimeToISOStr(moment), u"07:03:09"_qs);
-    EXPECT_EQ(DateToISOStr(EncodeDate(999, 3, 1)), u"999-03-01"_qs);
+    EXPECT_EQ(DateToISOStr(moment), u"2024-01-05"_s);
+    EXPECT_EQ(TimeToISOStr(moment), u"07:03:09"_s);
+    EXPECT_EQ(DateToISOStr(EncodeDate(999, 3, 1)), u"999-03-01"_s);
 }
 
 TEST(DateText, IsoStrToDate) {

@@ -10,34 +10,36 @@
 #include <QSet>
 #include <gtest/gtest.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
-const QString kKey = u"0123456789ABCDEF0123456789ABCDEF"_qs;
+const QString kKey = u"0123456789ABCDEF0123456789ABCDEF"_s;
 
 class DeviceIdentity : public ::testing::Test {
 protected:
     ScopedWorkDir fDir;
-    ScopedEnv fStore{"TAVERNICA_MACHINE_STORE", fDir.file(u"machine.ini"_qs)};
-    ScopedEnv fTable{"TAVERNICA_SMBIOS_TABLE", fDir.file(u"DMI"_qs)};
+    ScopedEnv fStore{"TAVERNICA_MACHINE_STORE", fDir.file(u"machine.ini"_s)};
+    ScopedEnv fTable{"TAVERNICA_SMBIOS_TABLE", fDir.file(u"DMI"_s)};
 
     void writeTable(const QByteArray& table) const {
-        QFile file(fDir.file(u"DMI"_qs));
+        QFile file(fDir.file(u"DMI"_s));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(table);
     }
 };
 
 bool isIdentity(const QString& id) {
-    static const QRegularExpression form(u"^[A-Z0-9+/]{43}$"_qs);
+    static const QRegularExpression form(u"^[A-Z0-9+/]{43}$"_s);
     return form.match(id).hasMatch();
 }
 
 } // namespace
 
 TEST(CryptMD5, HashesTheFirstNBytesOfUtf16) {
-    EXPECT_EQ(CryptMD5(u"abcd"_qs), u"AA3A791E273BCE9CF4A2A7CAA9028B36"_qs); // bytes 61 00 62 00
-    EXPECT_EQ(CryptMD5(u"žluť"_qs), u"DBF7CD5C4667D1A789F9D4C3A6F4E645"_qs); // 7E 01 6C 00
-    EXPECT_EQ(CryptMD5(QString()), u"D41D8CD98F00B204E9800998ECF8427E"_qs);
+    EXPECT_EQ(CryptMD5(u"abcd"_s), u"AA3A791E273BCE9CF4A2A7CAA9028B36"_s); // bytes 61 00 62 00
+    EXPECT_EQ(CryptMD5(u"žluť"_s), u"DBF7CD5C4667D1A789F9D4C3A6F4E645"_s); // 7E 01 6C 00
+    EXPECT_EQ(CryptMD5(QString()), u"D41D8CD98F00B204E9800998ECF8427E"_s);
 }
 
 TEST(GetRandomChars, DrawsLettersAndDigits) {
@@ -57,38 +59,37 @@ TEST(GetRandomChars, DrawsLettersAndDigits) {
 
 TEST_F(DeviceIdentity, FixedKeyAndHardwareGiveAFixedIdentity) {
     writeTable(smbios::SampleTable());
-    SaveRegistry(u"ApplicationKey"_qs, kKey);
+    SaveRegistry(u"ApplicationKey"_s, kKey);
     const QString id = LoadDeviceID();
-    EXPECT_EQ(id, u"NDA0NKMYNEFDREUXREI2MTJERDQZQJMZQ0E1NKUYRTQ"_qs);
+    EXPECT_EQ(id, u"NDA0NKMYNEFDREUXREI2MTJERDQZQJMZQ0E1NKUYRTQ"_s);
     EXPECT_EQ(LoadDeviceID(), id);
     EXPECT_TRUE(isIdentity(id));
 }
 
 TEST_F(DeviceIdentity, MissingHardwarePartsStillGiveAnIdentity) {
-    SaveRegistry(u"ApplicationKey"_qs, kKey);
+    SaveRegistry(u"ApplicationKey"_s, kKey);
     writeTable(smbios::SampleTable(false)); // no memory part number: "...+  SN-42 ++key"
-    EXPECT_EQ(LoadDeviceID(), u"QUJCOTZBMDHBODEWMDG5QTG1RUEYRJCWQJAYOTFFNTQ"_qs);
-    QFile::remove(fDir.file(u"DMI"_qs)); // unreadable tables: all three parts empty
-    EXPECT_EQ(LoadDeviceID(), u"QZY2RDIZMDE1NTFGQ0IZODEYRDNDRTM0MKE0Q0RBNJQ"_qs);
+    EXPECT_EQ(LoadDeviceID(), u"QUJCOTZBMDHBODEWMDG5QTG1RUEYRJCWQJAYOTFFNTQ"_s);
+    QFile::remove(fDir.file(u"DMI"_s)); // unreadable tables: all three parts empty
+    EXPECT_EQ(LoadDeviceID(), u"QZY2RDIZMDE1NTFGQ0IZODEYRDNDRTM0MKE0Q0RBNJQ"_s);
 }
 
 TEST_F(DeviceIdentity, DeletedKeyIsCreatedAnewAndKept) {
     writeTable(smbios::SampleTable());
-    SaveRegistry(u"ApplicationKey"_qs, kKey);
+    SaveRegistry(u"ApplicationKey"_s, kKey);
     const QString before = LoadDeviceID();
-    SaveRegistry(u"ApplicationKey"_qs, QString());
+    SaveRegistry(u"ApplicationKey"_s, QString());
 
     const QString after = LoadDeviceID();
     EXPECT_NE(after, before);
     EXPECT_TRUE(isIdentity(after));
-    const QString key = LoadRegistry(u"ApplicationKey"_qs);
-    EXPECT_TRUE(QRegularExpression(u"^[0-9A-F]{32}$"_qs).match(key).hasMatch())
-        << key.toStdString();
+    const QString key = LoadRegistry(u"ApplicationKey"_s);
+    EXPECT_TRUE(QRegularExpression(u"^[0-9A-F]{32}$"_s).match(key).hasMatch()) << key.toStdString();
     EXPECT_EQ(LoadDeviceID(), after);
 }
 
 TEST_F(DeviceIdentity, UnwritableStoreGivesANewIdentityEachTime) {
-    ScopedEnv blocked("TAVERNICA_MACHINE_STORE", fDir.file(u"DMI/machine.ini"_qs));
+    ScopedEnv blocked("TAVERNICA_MACHINE_STORE", fDir.file(u"DMI/machine.ini"_s));
     writeTable(smbios::SampleTable());
     Clock::SetFixed(EncodeDate(2025, 3, 7) + EncodeTime(9, 5, 1));
     const QString first = LoadDeviceID();

@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 const QString kHeader =
-    u"Iface\tDestination\tGateway \tFlags\tRefCnt\tUse\tMetric\tMask\t\tMTU\tWindow\tIRTT\n"_qs;
+    u"Iface\tDestination\tGateway \tFlags\tRefCnt\tUse\tMetric\tMask\t\tMTU\tWindow\tIRTT\n"_s;
 
 // One line of /proc/net/route.
 QString Route(const char* iface, const char* destination, const char* flags, int metric,
@@ -22,12 +24,12 @@ QString Default(const char* iface, int metric = 100) {
     return Route(iface, "00000000", "0003", metric, "00000000");
 }
 
-const TLocalInterface kLo{u"lo"_qs, true, true, {u"127.0.0.1"_qs}};
-const TLocalInterface kDocker{u"docker0"_qs, true, false, {u"172.17.0.1"_qs}};
-const TLocalInterface kEth{u"eth0"_qs, true, false, {u"192.168.1.23"_qs}};
-const TLocalInterface kWlan{u"wlan0"_qs, true, false, {u"10.0.0.5"_qs}};
-const TLocalInterface kDownEth{u"eth1"_qs, false, false, {u"192.168.7.2"_qs}};
-const TLocalInterface kNoAddress{u"eth2"_qs, true, false, {}};
+const TLocalInterface kLo{u"lo"_s, true, true, {u"127.0.0.1"_s}};
+const TLocalInterface kDocker{u"docker0"_s, true, false, {u"172.17.0.1"_s}};
+const TLocalInterface kEth{u"eth0"_s, true, false, {u"192.168.1.23"_s}};
+const TLocalInterface kWlan{u"wlan0"_s, true, false, {u"10.0.0.5"_s}};
+const TLocalInterface kDownEth{u"eth1"_s, false, false, {u"192.168.7.2"_s}};
+const TLocalInterface kNoAddress{u"eth2"_s, true, false, {}};
 
 } // namespace
 
@@ -42,35 +44,32 @@ TEST(LocalAddress, TheDefaultRouteChoosesTheInterfaceElseTheFirstOneUp) {
         {"stock machine",
          {kLo, kEth},
          kHeader + Default("eth0") + Route("eth0", "0001A8C0", "0001", 100, "00FFFFFF"),
-         u"192.168.1.23"_qs},
+         u"192.168.1.23"_s},
         {"a bridge listed before the routed interface",
          {kLo, kDocker, kWlan},
          kHeader + Route("docker0", "000011AC", "0001", 0, "0000FFFF") + Default("wlan0"),
-         u"10.0.0.5"_qs},
+         u"10.0.0.5"_s},
         {"the lowest metric wins",
          {kLo, kWlan, kEth},
          kHeader + Default("wlan0", 600) + Default("eth0", 100),
-         u"192.168.1.23"_qs},
+         u"192.168.1.23"_s},
         {"a default route that is not up",
          {kLo, kDocker, kEth},
          kHeader + Route("eth0", "00000000", "0002", 100, "00000000"),
-         u"172.17.0.1"_qs},
-        {"no route table", {kLo, kDownEth, kNoAddress, kEth}, QString(), u"192.168.1.23"_qs},
-        {"routed interface down",
-         {kLo, kDownEth, kWlan},
-         kHeader + Default("eth1"),
-         u"10.0.0.5"_qs},
-        {"only loopback", {kLo}, kHeader, u"127.0.0.1"_qs},
-        {"nothing at all", {}, u"garbage"_qs, u"127.0.0.1"_qs},
+         u"172.17.0.1"_s},
+        {"no route table", {kLo, kDownEth, kNoAddress, kEth}, QString(), u"192.168.1.23"_s},
+        {"routed interface down", {kLo, kDownEth, kWlan}, kHeader + Default("eth1"), u"10.0.0.5"_s},
+        {"only loopback", {kLo}, kHeader, u"127.0.0.1"_s},
+        {"nothing at all", {}, u"garbage"_s, u"127.0.0.1"_s},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ChooseLocalAddress(c.interfaces, c.routes), c.address) << c.label;
 }
 
 TEST(LocalAddress, TheSearchPrefixFromTheEnvironmentWins) {
-    for (const QString& prefix : {u"127.0.0."_qs, u"127.0.0"_qs}) {
+    for (const QString& prefix : {u"127.0.0."_s, u"127.0.0"_s}) {
         ScopedEnv lan("TAVERNICA_LAN_PREFIX", prefix);
-        EXPECT_EQ(GetLocalIP(false), u"127.0.0."_qs);
-        EXPECT_EQ(GetLocalIP(true), u"127.0.0.1"_qs);
+        EXPECT_EQ(GetLocalIP(false), u"127.0.0."_s);
+        EXPECT_EQ(GetLocalIP(true), u"127.0.0.1"_s);
     }
 }

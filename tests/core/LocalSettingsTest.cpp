@@ -10,15 +10,17 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 class LocalSettings : public ::testing::Test {
 protected:
     ScopedWorkDir fDir;
     ScopedEnv fHome{"TAVERNICA_HOME", fDir.path()};
-    ScopedEnv fUserHome{"HOME", u"/home/obsluha"_qs};
+    ScopedEnv fUserHome{"HOME", u"/home/obsluha"_s};
 
-    QString iniPath() const { return fDir.file(u"Tavernica.ini"_qs); }
+    QString iniPath() const { return fDir.file(u"Tavernica.ini"_s); }
 
     void writeIni(const QByteArray& content) const {
         QFile file(iniPath());
@@ -33,14 +35,14 @@ TEST_F(LocalSettings, FileIsTavernicaIniInTheProgramFolderOrTheHomeOverride) {
     EXPECT_EQ(SettingsFilePath(), iniPath());
     ScopedEnv unset("TAVERNICA_HOME", QString());
     EXPECT_EQ(SettingsFilePath(),
-              QDir(QCoreApplication::applicationDirPath()).filePath(u"Tavernica.ini"_qs));
+              QDir(QCoreApplication::applicationDirPath()).filePath(u"Tavernica.ini"_s));
 }
 
 TEST_F(LocalSettings, MissingFileGivesTheTableDefaultsAndCreatesNothing) {
     const std::pair<const char16_t*, QVariant> defaults[] = {
-        {u"Server", u"127.0.0.1"_qs},
+        {u"Server", u"127.0.0.1"_s},
         {u"Port", 3333},
-        {u"AppDir", u"/home/obsluha/Tavernica"_qs},
+        {u"AppDir", u"/home/obsluha/Tavernica"_s},
         {u"DisplayZoom", 50},
         {u"DisplayLayoutZoom", 50},
         {u"EnableMap", false},
@@ -49,9 +51,9 @@ TEST_F(LocalSettings, MissingFileGivesTheTableDefaultsAndCreatesNothing) {
         {u"BonNote", QString()},
         {u"PrintTicketWidth", 80},
         {u"PrintTicketMargin", 3},
-        {u"BillsPrinter", u"zebra"_qs},
+        {u"BillsPrinter", u"zebra"_s},
         {u"BonsOtherProductsPrinterIndex", 0},
-        {u"AdministrationAddress", u"https://admin.tavernica.cz"_qs},
+        {u"AdministrationAddress", u"https://admin.tavernica.cz"_s},
     };
     for (const auto& [key, expected] : defaults) {
         const QString name = QString::fromUtf16(key);
@@ -78,14 +80,14 @@ TEST_F(LocalSettings, PrinterIndexDefaultsToTheCurrentPrinter) {
         int current = 2;
         SetCurrentPrinterIndexSource([&current] { return current; });
         const ScopedReset removeHook([] { SetCurrentPrinterIndexSource({}); });
-        EXPECT_EQ(GetLocalSetingInt(u"BillsPrinterIndex"_qs), 2);
+        EXPECT_EQ(GetLocalSetingInt(u"BillsPrinterIndex"_s), 2);
         current = 4;
-        EXPECT_EQ(GetLocalSetingInt(u"BonsPrinterIndex"_qs), 4);
-        SetLocalSeting(u"BonsPrinterIndex"_qs, 1);
-        EXPECT_EQ(GetLocalSetingInt(u"BonsPrinterIndex"_qs), 1);
+        EXPECT_EQ(GetLocalSetingInt(u"BonsPrinterIndex"_s), 4);
+        SetLocalSeting(u"BonsPrinterIndex"_s, 1);
+        EXPECT_EQ(GetLocalSetingInt(u"BonsPrinterIndex"_s), 1);
     }
     // Without a source the default is the first printer.
-    EXPECT_EQ(GetLocalSetingInt(u"BillsPrinterIndex"_qs), 0);
+    EXPECT_EQ(GetLocalSetingInt(u"BillsPrinterIndex"_s), 0);
 }
 
 TEST_F(LocalSettings, StoredTextsReadAsIntegersAndBooleans) {
@@ -109,44 +111,44 @@ TEST_F(LocalSettings, StoredTextsReadAsIntegersAndBooleans) {
         EXPECT_EQ(GetLocalSetingBool(QString::fromUtf16(key)), expected)
             << QString::fromUtf16(key).toStdString();
     // A key that is present but empty is the empty text, not the default.
-    EXPECT_EQ(GetLocalSeting(u"DisplayZoom"_qs, u"x"_qs), QString());
+    EXPECT_EQ(GetLocalSeting(u"DisplayZoom"_s, u"x"_s), QString());
 }
 
 TEST_F(LocalSettings, WritesGoStraightToTheFile) {
-    SetLocalSeting(u"Port"_qs, 4000);
-    SetLocalSeting(u"EnableMap"_qs, true);
-    SetLocalSeting(u"WindowMode"_qs, false);
-    SetLocalSeting(u"BonNote"_qs, u"Bez cibule, s čajem"_qs);
+    SetLocalSeting(u"Port"_s, 4000);
+    SetLocalSeting(u"EnableMap"_s, true);
+    SetLocalSeting(u"WindowMode"_s, false);
+    SetLocalSeting(u"BonNote"_s, u"Bez cibule, s čajem"_s);
     EXPECT_EQ(
         ReadTextFile(iniPath()),
-        u"[Seting]\r\nPort=4000\r\nEnableMap=1\r\nWindowMode=0\r\nBonNote=Bez cibule, s čajem\r\n"_qs);
-    EXPECT_EQ(GetLocalSetingInt(u"Port"_qs), 4000);
-    EXPECT_TRUE(GetLocalSetingBool(u"EnableMap"_qs));
-    EXPECT_EQ(GetLocalSetingText(u"BonNote"_qs), u"Bez cibule, s čajem"_qs);
+        u"[Seting]\r\nPort=4000\r\nEnableMap=1\r\nWindowMode=0\r\nBonNote=Bez cibule, s čajem\r\n"_s);
+    EXPECT_EQ(GetLocalSetingInt(u"Port"_s), 4000);
+    EXPECT_TRUE(GetLocalSetingBool(u"EnableMap"_s));
+    EXPECT_EQ(GetLocalSetingText(u"BonNote"_s), u"Bez cibule, s čajem"_s);
 }
 
 TEST_F(LocalSettings, ZoomIsClampedAndRewritten) {
-    EXPECT_EQ(ReadClampedZoom(u"DisplayZoom"_qs), 50);
+    EXPECT_EQ(ReadClampedZoom(u"DisplayZoom"_s), 50);
     EXPECT_FALSE(QFileInfo::exists(iniPath()));
     const std::pair<int, int> cases[] = {{0, 1}, {-7, 1}, {250, 100}, {1, 1}, {100, 100}, {40, 40}};
     for (const auto& [stored, expected] : cases) {
-        SetLocalSeting(u"DisplayLayoutZoom"_qs, stored);
-        EXPECT_EQ(ReadClampedZoom(u"DisplayLayoutZoom"_qs), expected) << stored;
-        EXPECT_EQ(GetLocalSetingInt(u"DisplayLayoutZoom"_qs), expected) << stored;
+        SetLocalSeting(u"DisplayLayoutZoom"_s, stored);
+        EXPECT_EQ(ReadClampedZoom(u"DisplayLayoutZoom"_s), expected) << stored;
+        EXPECT_EQ(GetLocalSetingInt(u"DisplayLayoutZoom"_s), expected) << stored;
     }
 }
 
 TEST_F(LocalSettings, UnknownKeysAndWrongTypesAreProgrammingErrors) {
-    EXPECT_THROW(GetLocalSetingInt(u"Nothing"_qs), TavernicaError);
-    EXPECT_THROW(GetLocalSetingBool(u"Port"_qs), TavernicaError);
+    EXPECT_THROW(GetLocalSetingInt(u"Nothing"_s), TavernicaError);
+    EXPECT_THROW(GetLocalSetingBool(u"Port"_s), TavernicaError);
     EXPECT_EQ(SettingDefinition(u"enablemap").key, u"EnableMap");
 }
 
 TEST(Registry, MachineWideValuesReadEmptyWhenMissing) {
     ScopedWorkDir dir;
-    ScopedEnv store("TAVERNICA_MACHINE_STORE", dir.file(u"machine.ini"_qs));
-    EXPECT_EQ(LoadRegistry(u"ApiLogin"_qs), QString());
-    SaveRegistry(u"ApiLogin"_qs, u"pokladna"_qs);
-    EXPECT_EQ(LoadRegistry(u"ApiLogin"_qs), u"pokladna"_qs);
-    EXPECT_EQ(LoadRegistry(u"ApiKey"_qs), QString());
+    ScopedEnv store("TAVERNICA_MACHINE_STORE", dir.file(u"machine.ini"_s));
+    EXPECT_EQ(LoadRegistry(u"ApiLogin"_s), QString());
+    SaveRegistry(u"ApiLogin"_s, u"pokladna"_s);
+    EXPECT_EQ(LoadRegistry(u"ApiLogin"_s), u"pokladna"_s);
+    EXPECT_EQ(LoadRegistry(u"ApiKey"_s), QString());
 }

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 void writeFile(const QString& path, const QByteArray& content) {
@@ -55,19 +57,19 @@ protected:
 
 TEST_F(LogArchive, ArchivesLogsOfEarlierMonths) {
     const QByteArray content = QByteArray("[2025-02-14 10:00:00] Přihlášení\r\n").repeated(200);
-    writeFile(fDir.file(u"Tavernica_2025-3-01.log"_qs), "current");
-    writeFile(fDir.file(u"Tavernica_2025-2-14.log"_qs), content);
-    writeFile(fDir.file(u"Tavernica_2025-03-01.log"_qs), "two-digit month");
-    writeFile(fDir.file(u"TAVERNICA_old.LOG"_qs), "other case");
-    writeFile(fDir.file(u"Other_2025-2-14.log"_qs), "not ours");
-    QDir(fDir.path()).mkdir(u"Tavernica_folder.log"_qs);
+    writeFile(fDir.file(u"Tavernica_2025-3-01.log"_s), "current");
+    writeFile(fDir.file(u"Tavernica_2025-2-14.log"_s), content);
+    writeFile(fDir.file(u"Tavernica_2025-03-01.log"_s), "two-digit month");
+    writeFile(fDir.file(u"TAVERNICA_old.LOG"_s), "other case");
+    writeFile(fDir.file(u"Other_2025-2-14.log"_s), "not ours");
+    QDir(fDir.path()).mkdir(u"Tavernica_folder.log"_s);
 
     CopyAndSaveLogs();
 
-    EXPECT_TRUE(QFileInfo::exists(fDir.file(u"Tavernica_2025-3-01.log"_qs)));
-    EXPECT_FALSE(QFileInfo::exists(fDir.file(u"Tavernica_2025-3-01.zip"_qs)));
-    EXPECT_TRUE(QFileInfo::exists(fDir.file(u"Other_2025-2-14.log"_qs)));
-    EXPECT_TRUE(QFileInfo(fDir.file(u"Tavernica_folder.log"_qs)).isDir());
+    EXPECT_TRUE(QFileInfo::exists(fDir.file(u"Tavernica_2025-3-01.log"_s)));
+    EXPECT_FALSE(QFileInfo::exists(fDir.file(u"Tavernica_2025-3-01.zip"_s)));
+    EXPECT_TRUE(QFileInfo::exists(fDir.file(u"Other_2025-2-14.log"_s)));
+    EXPECT_TRUE(QFileInfo(fDir.file(u"Tavernica_folder.log"_s)).isDir());
 
     const std::pair<const char16_t*, QByteArray> archived[] = {
         {u"Tavernica_2025-2-14.log", content},
@@ -87,16 +89,15 @@ TEST_F(LogArchive, ArchivesLogsOfEarlierMonths) {
 }
 
 TEST_F(LogArchive, OneFailureSkipsOnlyThatLogAndOverwritesOldArchives) {
-    writeFile(fDir.file(u"Tavernica_2025-1-05.log"_qs), "January");
-    QDir(fDir.path()).mkdir(u"Tavernica_2025-1-05.zip"_qs); // the archive cannot be written
-    writeFile(fDir.file(u"Tavernica_2025-2-05.log"_qs), "February");
-    writeFile(fDir.file(u"Tavernica_2025-2-05.zip"_qs), "an archive of an earlier run");
+    writeFile(fDir.file(u"Tavernica_2025-1-05.log"_s), "January");
+    QDir(fDir.path()).mkdir(u"Tavernica_2025-1-05.zip"_s); // the archive cannot be written
+    writeFile(fDir.file(u"Tavernica_2025-2-05.log"_s), "February");
+    writeFile(fDir.file(u"Tavernica_2025-2-05.zip"_s), "an archive of an earlier run");
 
     CopyAndSaveLogs();
 
-    EXPECT_EQ(ReadTextFile(fDir.file(u"Tavernica_2025-1-05.log"_qs)), u"January"_qs);
-    EXPECT_FALSE(QFileInfo::exists(fDir.file(u"Tavernica_2025-2-05.log"_qs)));
-    EXPECT_EQ(readArchive(fDir.file(u"Tavernica_2025-2-05.zip"_qs)).content,
-              QByteArray("February"));
-    EXPECT_TRUE(ReadLogLines().join(u'\n').contains(u"Tavernica_2025-1-05.log"_qs));
+    EXPECT_EQ(ReadTextFile(fDir.file(u"Tavernica_2025-1-05.log"_s)), u"January"_s);
+    EXPECT_FALSE(QFileInfo::exists(fDir.file(u"Tavernica_2025-2-05.log"_s)));
+    EXPECT_EQ(readArchive(fDir.file(u"Tavernica_2025-2-05.zip"_s)).content, QByteArray("February"));
+    EXPECT_TRUE(ReadLogLines().join(u'\n').contains(u"Tavernica_2025-1-05.log"_s));
 }

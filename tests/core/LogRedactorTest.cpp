@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 TEST(LogRedactor, HidesSecretValuesOnly) {
     const struct {
         const char16_t* text;
@@ -24,12 +26,12 @@ TEST(LogRedactor, HidesSecretValuesOnly) {
 }
 
 TEST(LogRedactor, KeepsAValueHiddenAcrossPieces) {
-    const QString text = uR"({"name":"Eva","pin":"98765","x":1})"_qs;
+    const QString text = uR"({"name":"Eva","pin":"98765","x":1})"_s;
     for (qsizetype cut = 1; cut < text.size(); ++cut) {
         TLogRedactor redactor;
         QString logged = redactor.feed(QStringView(text).left(cut));
         logged += redactor.feed(QStringView(text).sliced(cut));
-        EXPECT_EQ(logged, uR"({"name":"Eva","pin":"***","x":1})"_qs) << cut;
+        EXPECT_EQ(logged, uR"({"name":"Eva","pin":"***","x":1})"_s) << cut;
     }
 }
 

@@ -11,9 +11,11 @@
 #include <stdexcept>
 #include <sys/stat.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 TEST(SupportLibrary, OperationLogCarriesTheMonthMarker) {
-    EXPECT_EQ(OperationLogFileName(QDate(2026, 12, 14)), u"Tavernica_2026-12-14.log"_qs);
-    EXPECT_EQ(OperationLogFileName(QDate(2025, 3, 2)), u"Tavernica_2025-3-02.log"_qs);
+    EXPECT_EQ(OperationLogFileName(QDate(2026, 12, 14)), u"Tavernica_2026-12-14.log"_s);
+    EXPECT_EQ(OperationLogFileName(QDate(2025, 3, 2)), u"Tavernica_2025-3-02.log"_s);
     EXPECT_EQ(GetDefaultLocalAPIPort(), 3333);
 }
 
@@ -31,79 +33,79 @@ TEST(SupportLibrary, SaveLogFromManyThreadsKeepsEveryLine) {
         thread->wait();
     const QStringList lines = ReadLogLines();
     ASSERT_EQ(lines.size(), 200);
-    EXPECT_TRUE(lines.first().contains(u"řádek"_qs));
+    EXPECT_TRUE(lines.first().contains(u"řádek"_s));
 }
 
 TEST(SupportLibrary, LogLinesFindTheirFileAgainWhenItWasRemoved) {
     ScopedWorkDir dir;
-    Log(u"první"_qs);
+    Log(u"první"_s);
     ASSERT_TRUE(QFile::remove(dir.file(OperationLogFileName(DatePart(Clock::Now())))));
     Log(u"Odpověď: ", QByteArrayView("{\"n\":\"\x9a\"}"));
     Log(u"Obsah: ", u"{\"č\":1}");
     const QStringList lines = ReadLogLines();
     ASSERT_EQ(lines.size(), 2);
-    EXPECT_TRUE(lines[0].endsWith(u"] Odpověď: {\"n\":\"š\"}"_qs)) << lines[0].toStdString();
-    EXPECT_TRUE(lines[1].endsWith(u"] Obsah: {\"č\":1}"_qs)) << lines[1].toStdString();
+    EXPECT_TRUE(lines[0].endsWith(u"] Odpověď: {\"n\":\"š\"}"_s)) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].endsWith(u"] Obsah: {\"č\":1}"_s)) << lines[1].toStdString();
 }
 
 TEST(SupportLibrary, ABatchHoldsItsThreadsLinesUntilItEndsOrFlushes) {
     ScopedWorkDir dir;
     {
         LogBatch outer;
-        Log(u"první"_qs);
+        Log(u"první"_s);
         {
             LogBatch inner;
-            Log(u"druhý"_qs);
+            Log(u"druhý"_s);
         }
         EXPECT_TRUE(ReadLogLines().isEmpty()) << "the outer batch still holds them";
-        std::unique_ptr<QThread> other(QThread::create([] { Log(u"jiné vlákno"_qs); }));
+        std::unique_ptr<QThread> other(QThread::create([] { Log(u"jiné vlákno"_s); }));
         other->start();
         other->wait();
         ASSERT_EQ(ReadLogLines().size(), 1);
         LogBatch::Flush();
-        Log(u"třetí"_qs);
+        Log(u"třetí"_s);
         ASSERT_EQ(ReadLogLines().size(), 3);
     }
     const QStringList lines = ReadLogLines();
     ASSERT_EQ(lines.size(), 4);
-    EXPECT_TRUE(lines[0].endsWith(u"] jiné vlákno"_qs));
-    EXPECT_TRUE(lines[1].endsWith(u"] první"_qs));
-    EXPECT_TRUE(lines[2].endsWith(u"] druhý"_qs));
-    EXPECT_TRUE(lines[3].endsWith(u"] třetí"_qs));
+    EXPECT_TRUE(lines[0].endsWith(u"] jiné vlákno"_s));
+    EXPECT_TRUE(lines[1].endsWith(u"] první"_s));
+    EXPECT_TRUE(lines[2].endsWith(u"] druhý"_s));
+    EXPECT_TRUE(lines[3].endsWith(u"] třetí"_s));
 }
 
 TEST(SupportLibrary, MessagesGoThroughTheSeam) {
     ScopedWorkDir dir;
     MessageRecorder recorder;
-    Chyba(u"Vyberte uživatele"_qs);
-    Zprava(u"Vaše zařízení je připojeno. Gratulujeme!"_qs);
+    Chyba(u"Vyberte uživatele"_s);
+    Zprava(u"Vaše zařízení je připojeno. Gratulujeme!"_s);
     ASSERT_EQ(recorder.messages.size(), 2u);
     EXPECT_EQ(recorder.messages[0].first, MessageKind::Error);
-    EXPECT_EQ(recorder.messages[0].second, u"Vyberte uživatele"_qs);
+    EXPECT_EQ(recorder.messages[0].second, u"Vyberte uživatele"_s);
     EXPECT_EQ(recorder.messages[1].first, MessageKind::Information);
 }
 
 TEST(SupportLibrary, ServerHintComesFromTheEnvironment) {
-    ScopedEnv hint("TAVERNICA_SERVER_HINT", u"127.0.0.9"_qs);
-    EXPECT_EQ(GetIPAddress(), u"127.0.0.9"_qs);
+    ScopedEnv hint("TAVERNICA_SERVER_HINT", u"127.0.0.9"_s);
+    EXPECT_EQ(GetIPAddress(), u"127.0.0.9"_s);
 }
 
 TEST(ErrorLog, AppendsStampedRecordsAndEmptyLines) {
     ScopedWorkDir dir;
     Clock::SetFixed(EncodeDate(2025, 3, 7) + EncodeTime(9, 5, 1));
-    SaveErrorLog(u"první chyba"_qs);
+    SaveErrorLog(u"první chyba"_s);
     SaveErrorLog(QString());
-    SaveErrorLog(u"druhá"_qs);
+    SaveErrorLog(u"druhá"_s);
     Clock::Reset();
-    EXPECT_EQ(ReadTextFile(dir.file(u"error.log"_qs)),
-              u"[7.3.2025 9:05:01] první chyba\r\n\r\n[7.3.2025 9:05:01] druhá\r\n"_qs);
+    EXPECT_EQ(ReadTextFile(dir.file(u"error.log"_s)),
+              u"[7.3.2025 9:05:01] první chyba\r\n\r\n[7.3.2025 9:05:01] druhá\r\n"_s);
 }
 
 TEST(ErrorLog, AnUnwritableFileIsNotedInTheOperationLogInstead) {
     ScopedWorkDir dir;
-    ASSERT_TRUE(QDir(dir.path()).mkdir(u"error.log"_qs)); // cannot be opened as a file
-    EXPECT_NO_THROW(SaveErrorLog(u"chyba synchronizace"_qs));
-    EXPECT_EQ(ReadLogLines().filter(u"Nelze zapsat error.log"_qs).size(), 1);
+    ASSERT_TRUE(QDir(dir.path()).mkdir(u"error.log"_s)); // cannot be opened as a file
+    EXPECT_NO_THROW(SaveErrorLog(u"chyba synchronizace"_s));
+    EXPECT_EQ(ReadLogLines().filter(u"Nelze zapsat error.log"_s).size(), 1);
 }
 
 TEST(Logs, SecretValuesAreHiddenAndTheDayLogIsTheOwnersOnly) {
@@ -114,14 +116,13 @@ TEST(Logs, SecretValuesAreHiddenAndTheDayLogIsTheOwnersOnly) {
     earlier.close();
     ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0644), 0);
 
-    const QString record = uR"(Očekáván objekt JSON: {"name":"Eva","pin":"0042","chip":"A1B2"})"_qs;
+    const QString record = uR"(Očekáván objekt JSON: {"name":"Eva","pin":"0042","chip":"A1B2"})"_s;
     Log(record);
     Log(std::runtime_error(record.toStdString()));
     SaveErrorLog(record);
-    const QString logs = ReadLogLines().join(u'\n') + ReadTextFile(dir.file(u"error.log"_qs));
-    EXPECT_EQ(logs.count(uR"({"name":"Eva","pin":"***","chip":"***"})"_qs), 3)
-        << logs.toStdString();
-    EXPECT_FALSE(logs.contains(u"0042"_qs) || logs.contains(u"A1B2"_qs));
+    const QString logs = ReadLogLines().join(u'\n') + ReadTextFile(dir.file(u"error.log"_s));
+    EXPECT_EQ(logs.count(uR"({"name":"Eva","pin":"***","chip":"***"})"_s), 3) << logs.toStdString();
+    EXPECT_FALSE(logs.contains(u"0042"_s) || logs.contains(u"A1B2"_s));
 
     struct stat info {};
     ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
@@ -131,11 +132,11 @@ TEST(Logs, SecretValuesAreHiddenAndTheDayLogIsTheOwnersOnly) {
 TEST(ErrorLog, ACaughtErrorIsRecordedInBothLogsWithItsSecretsHidden) {
     ScopedWorkDir dir;
     const std::runtime_error error(R"(Uživatel nelze načíst: {"pin":"1234"})");
-    EXPECT_NO_THROW(ReportCaughtError(u"Stažení katalogu se nepodařilo: "_qs, error));
+    EXPECT_NO_THROW(ReportCaughtError(u"Stažení katalogu se nepodařilo: "_s, error));
     const QStringList lines = ReadLogLines();
-    ASSERT_EQ(lines.filter(u"Stažení katalogu se nepodařilo: "_qs).size(), 1)
+    ASSERT_EQ(lines.filter(u"Stažení katalogu se nepodařilo: "_s).size(), 1)
         << lines.join(u'\n').toStdString();
-    const QString errorLog = ReadTextFile(dir.file(u"error.log"_qs));
-    EXPECT_TRUE(errorLog.contains(u"Uživatel nelze načíst"_qs)) << errorLog.toStdString();
-    EXPECT_FALSE(QString(lines.join(u'\n') + errorLog).contains(u"1234"_qs));
+    const QString errorLog = ReadTextFile(dir.file(u"error.log"_s));
+    EXPECT_TRUE(errorLog.contains(u"Uživatel nelze načíst"_s)) << errorLog.toStdString();
+    EXPECT_FALSE(QString(lines.join(u'\n') + errorLog).contains(u"1234"_s));
 }

@@ -7,15 +7,17 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 // The start-up check, on folders that exist or are blocked by a file in the way (which
 // stops root as well as anyone).
 TEST(StoreAccess, TheWarningNamesWhatCannotBeKept) {
     ScopedWorkDir dir;
-    QFile blocker(dir.file(u"soubor"_qs));
+    QFile blocker(dir.file(u"soubor"_s));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    const QString good = dir.file(u"nová/složka"_qs);
-    const QString bad = dir.file(u"soubor/složka"_qs);
+    const QString good = dir.file(u"nová/složka"_s);
+    const QString bad = dir.file(u"soubor/složka"_s);
     const struct {
         QString home, store;
         bool settings, registration;
@@ -34,7 +36,7 @@ TEST(StoreAccess, TheWarningNamesWhatCannotBeKept) {
         const QString warning = StoreAccessWarning(access);
         EXPECT_EQ(warning.isEmpty(), c.settings && c.registration) << warning.toStdString();
         EXPECT_EQ(warning.contains(c.store), !c.registration) << warning.toStdString();
-        EXPECT_EQ(warning.contains(u"registraci"_qs), !c.registration);
+        EXPECT_EQ(warning.contains(u"registraci"_s), !c.registration);
         EXPECT_EQ(warning.contains(SettingsFilePath()), !c.settings) << warning.toStdString();
     }
 }
@@ -44,22 +46,22 @@ TEST(StoreAccess, TheWarningNamesWhatCannotBeKept) {
 TEST(StoreAccess, ValuesGoToNewFoldersAndFailuresAreLogged) {
     ScopedWorkDir dir;
     {
-        ScopedEnv home("TAVERNICA_HOME", dir.file(u"config/tavernica"_qs));
-        ScopedEnv store("TAVERNICA_MACHINE_STORE", dir.file(u"lib/machine.ini"_qs));
-        SetLocalSeting(u"Server"_qs, u"127.0.0.5"_qs);
-        SaveRegistry(u"ApiLogin"_qs, u"bar1"_qs);
-        EXPECT_EQ(GetLocalSetingText(u"Server"_qs), u"127.0.0.5"_qs);
-        EXPECT_EQ(LoadRegistry(u"ApiLogin"_qs), u"bar1"_qs);
+        ScopedEnv home("TAVERNICA_HOME", dir.file(u"config/tavernica"_s));
+        ScopedEnv store("TAVERNICA_MACHINE_STORE", dir.file(u"lib/machine.ini"_s));
+        SetLocalSeting(u"Server"_s, u"127.0.0.5"_s);
+        SaveRegistry(u"ApiLogin"_s, u"bar1"_s);
+        EXPECT_EQ(GetLocalSetingText(u"Server"_s), u"127.0.0.5"_s);
+        EXPECT_EQ(LoadRegistry(u"ApiLogin"_s), u"bar1"_s);
     }
-    QFile blocker(dir.file(u"soubor"_qs));
+    QFile blocker(dir.file(u"soubor"_s));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    ScopedEnv home("TAVERNICA_HOME", dir.file(u"soubor/x"_qs));
-    ScopedEnv store("TAVERNICA_MACHINE_STORE", dir.file(u"soubor/machine.ini"_qs));
-    SetLocalSeting(u"Server"_qs, u"127.0.0.6"_qs);
-    SaveRegistry(u"ApiKey"_qs, u"tajné"_qs);
+    ScopedEnv home("TAVERNICA_HOME", dir.file(u"soubor/x"_s));
+    ScopedEnv store("TAVERNICA_MACHINE_STORE", dir.file(u"soubor/machine.ini"_s));
+    SetLocalSeting(u"Server"_s, u"127.0.0.6"_s);
+    SaveRegistry(u"ApiKey"_s, u"tajné"_s);
     const QStringList log = ReadLogLines();
-    EXPECT_EQ(log.filter(u"Nastavení Server se nepodařilo uložit"_qs).size(), 1);
-    EXPECT_EQ(log.filter(u"Hodnotu ApiKey se nepodařilo uložit"_qs).size(), 1);
-    EXPECT_FALSE(log.join(u'\n').contains(u"tajné"_qs));
+    EXPECT_EQ(log.filter(u"Nastavení Server se nepodařilo uložit"_s).size(), 1);
+    EXPECT_EQ(log.filter(u"Hodnotu ApiKey se nepodařilo uložit"_s).size(), 1);
+    EXPECT_FALSE(log.join(u'\n').contains(u"tajné"_s));
 }

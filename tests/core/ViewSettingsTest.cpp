@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 TEST(ViewSettings, FiguresByWidthAndZoom) {
     struct Case {
         int width;
@@ -46,17 +48,17 @@ TEST(ViewSettings, InitViewReadsAndClampsTheDisplayZoom) {
     InitView(1280);
     EXPECT_EQ(ViewSettings().FontSize, 12);
 
-    SetLocalSeting(u"DisplayZoom"_qs, 100);
+    SetLocalSeting(u"DisplayZoom"_s, 100);
     InitView(1280);
     EXPECT_EQ(ViewSettings().FontSizeLargest, 44);
 
-    SetLocalSeting(u"DisplayZoom"_qs, 0);
+    SetLocalSeting(u"DisplayZoom"_s, 0);
     InitView(1000);
     EXPECT_EQ(ViewSettings().ButtonHeight, 1);
-    EXPECT_EQ(GetLocalSeting(u"DisplayZoom"_qs, 50), 1);
+    EXPECT_EQ(GetLocalSeting(u"DisplayZoom"_s, 50), 1);
 
-    SetLocalSeting(u"DisplayZoom"_qs, 250);
+    SetLocalSeting(u"DisplayZoom"_s, 250);
     InitView(1000);
     EXPECT_EQ(ViewSettings().ButtonHeight, 130);
-    EXPECT_EQ(GetLocalSeting(u"DisplayZoom"_qs, 50), 100);
+    EXPECT_EQ(GetLocalSeting(u"DisplayZoom"_s, 50), 100);
 }

@@ -7,6 +7,8 @@
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 void ProcessEventsUntil(const std::function<bool()>& aDone) {
@@ -76,10 +78,10 @@ TEST(WorkerThread, MessagesCursorAndErrors) {
     thread.body = [](RecordingThread& self) {
         self.aCursorAppStart();
         self.aShowMessage(); // no message: no box
-        self.SetMessage(u"Hotovo"_qs);
+        self.SetMessage(u"Hotovo"_s);
         self.aShowMessage();
         self.aCursorDefault();
-        throw TavernicaError(u"Spojení selhalo"_qs);
+        throw TavernicaError(u"Spojení selhalo"_s);
     };
     thread.Start();
     ProcessEventsUntil([&] { return thread.isFinished(); });
@@ -87,9 +89,9 @@ TEST(WorkerThread, MessagesCursorAndErrors) {
     EXPECT_EQ(cursor, (std::vector<TAppCursor>{TAppCursor::AppStart, TAppCursor::Default}));
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_EQ(messages.messages[0].first, MessageKind::Information);
-    EXPECT_EQ(messages.messages[0].second, u"Hotovo"_qs);
+    EXPECT_EQ(messages.messages[0].second, u"Hotovo"_s);
     EXPECT_TRUE(thread.Error());
-    EXPECT_EQ(thread.ErrorMessage(), u"Spojení selhalo"_qs);
+    EXPECT_EQ(thread.ErrorMessage(), u"Spojení selhalo"_s);
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 // A record with one field of each conversion kind.
@@ -64,7 +66,7 @@ TEST(JsonRead, StrictIntegerFailureClearsTheRecord) {
     for (const char16_t* bad : {uR"({"name":"x","id":"abc"})", uR"({"name":"x","id":null})",
                                 uR"({"name":"x","id":12.5})", uR"({"name":"x","id":""})"}) {
         SampleRecord record;
-        record.Name = u"before"_qs;
+        record.Name = u"before"_s;
         EXPECT_FALSE(read(record, bad));
         EXPECT_TRUE(record.Name.isEmpty());
         EXPECT_FALSE(record.LastError.isEmpty());
@@ -75,7 +77,7 @@ TEST(JsonRead, LaterDuplicatesWinAndMissingKeysKeepValues) {
     SampleRecord record;
     record.Count = 7;
     EXPECT_TRUE(read(record, uR"({"id":1,"name":"a","name":"b"})"));
-    EXPECT_EQ(record.Name, u"b"_qs);
+    EXPECT_EQ(record.Name, u"b"_s);
     EXPECT_EQ(record.Count, 7);
 }
 

@@ -6,6 +6,8 @@
 #include "records/DataProduct.h"
 #include "records/ProductsCache.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 // Serves product 17 of category 4 ("FF00AA") and product 18 of a category the server
@@ -51,7 +53,7 @@ protected:
         GetCategoriesCache().SetFetcher({});
     }
 
-    std::vector<std::pair<int, QString>> fCategories = {{4, u"FF00AA"_qs}};
+    std::vector<std::pair<int, QString>> fCategories = {{4, u"FF00AA"_s}};
     int fProductFetches = 0;
     ScopedWorkDir fDir;
 };
@@ -61,21 +63,21 @@ protected:
 TEST_F(CategoryColor, ComesFromTheProductsCategoryAndIsKept) {
     TDataOrderItem half;
     half.IDProduct = -17;
-    EXPECT_EQ(half.GetCategoryColor(), u"FF00AA"_qs);
-    EXPECT_EQ(half._CategoryColor.str(), u"FF00AA"_qs);
+    EXPECT_EQ(half.GetCategoryColor(), u"FF00AA"_s);
+    EXPECT_EQ(half._CategoryColor.str(), u"FF00AA"_s);
     EXPECT_EQ(fProductFetches, 1);
 
     // A colour already known is not looked up again.
     TDataOrderItem known;
     known.IDProduct = 99;
-    known._CategoryColor = u"123456"_qs;
-    EXPECT_EQ(known.GetCategoryColor(), u"123456"_qs);
+    known._CategoryColor = u"123456"_s;
+    EXPECT_EQ(known.GetCategoryColor(), u"123456"_s);
 }
 
 TEST_F(CategoryColor, ALineThatIsNoProductHasItsOwnColour) {
     TDataOrderItem line;
-    line._CategoryColor = u"FF0000"_qs;
-    EXPECT_EQ(line.GetCategoryColor(), u"E88A06"_qs);
+    line._CategoryColor = u"FF0000"_s;
+    EXPECT_EQ(line.GetCategoryColor(), u"E88A06"_s);
     EXPECT_EQ(fProductFetches, 0);
 }
 
@@ -87,7 +89,7 @@ TEST_F(CategoryColor, AFailedLookupIsTriedAgain) {
     TDataOrderItem item;
     item.IDProduct = 18;
     EXPECT_EQ(item.GetCategoryColor(), QString());
-    fCategories.emplace_back(5, u"00FF00"_qs);
+    fCategories.emplace_back(5, u"00FF00"_s);
     GetCategoriesCache().Clear();
-    EXPECT_EQ(item.GetCategoryColor(), u"00FF00"_qs);
+    EXPECT_EQ(item.GetCategoryColor(), u"00FF00"_s);
 }

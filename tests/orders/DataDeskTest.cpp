@@ -4,18 +4,20 @@
 #include "core/DateTime.h"
 #include "orders/DataOrder.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 TEST(DataDesk, ReadsEveryKey) {
     TDataDesk desk;
     EXPECT_TRUE(desk.Assign(ParseJson(
         uR"({"id":12,"order_id":"40","name":"Stůl 5","note":"u okna ✓","type":"table",)"
         uR"("startup":true,"closed":"","created_by":"3","created_at":"2025-03-07 09:05:01",)"
         uR"("updated_at":"2025-03-07 10:00:00","sum_price":350,"extra":[1]})")));
-    EXPECT_EQ(desk.TableName, u"desks"_qs);
+    EXPECT_EQ(desk.TableName, u"desks"_s);
     EXPECT_EQ(desk.ID, 12);
     EXPECT_EQ(desk.IDOrder, 40);
-    EXPECT_EQ(desk.Name.str(), u"Stůl 5"_qs);
-    EXPECT_EQ(desk.Note, u"u okna ✓"_qs); // wide text keeps what the code page cannot
-    EXPECT_EQ(desk.DeskType, u"table"_qs);
+    EXPECT_EQ(desk.Name.str(), u"Stůl 5"_s);
+    EXPECT_EQ(desk.Note, u"u okna ✓"_s); // wide text keeps what the code page cannot
+    EXPECT_EQ(desk.DeskType, u"table"_s);
     EXPECT_TRUE(desk.Startup);
     EXPECT_EQ(desk.Closed, 0);
     EXPECT_EQ(desk.CreatedBy, 3);
@@ -58,13 +60,13 @@ TEST(DataDesk, WithoutIdKeepsFieldsButDoesNotExist) {
     TDataDesk desk;
     EXPECT_FALSE(desk.Assign(ParseJson(uR"({"id":0,"name":"Terasa"})")));
     EXPECT_FALSE(desk.Exists);
-    EXPECT_EQ(desk.Name.str(), u"Terasa"_qs);
+    EXPECT_EQ(desk.Name.str(), u"Terasa"_s);
 }
 
 TEST(DataDesk, NameIsCutToItsCapacity) {
     const QString name = QString(u'ř').repeated(300);
     TDataDesk desk;
-    desk.Assign(ParseJson(QString(uR"({"id":1,"name":")"_qs + name + u"\"}"_qs)));
+    desk.Assign(ParseJson(QString(uR"({"id":1,"name":")"_s + name + u"\"}"_s)));
     EXPECT_EQ(desk.Name.str(), name.left(255));
 }
 
@@ -79,9 +81,9 @@ TEST(DataDesk, AssignCopiesOnlyFromDesks) {
     EXPECT_EQ(copy->ID, 7);
     EXPECT_TRUE(copy->Exists);
     EXPECT_EQ(copy->IDOrder, 2);
-    EXPECT_EQ(copy->Name.str(), u"Bar"_qs);
-    EXPECT_EQ(copy->Note, u"n"_qs);
-    EXPECT_EQ(copy->DeskType, u"bar"_qs);
+    EXPECT_EQ(copy->Name.str(), u"Bar"_s);
+    EXPECT_EQ(copy->Note, u"n"_s);
+    EXPECT_EQ(copy->DeskType, u"bar"_s);
     EXPECT_TRUE(copy->Startup);
     EXPECT_EQ(copy->Closed, source.Closed);
     EXPECT_EQ(copy->CreatedBy, 4);
@@ -92,11 +94,11 @@ TEST(DataDesk, AssignCopiesOnlyFromDesks) {
     order.ID = 99;
     order.Exists = true;
     TDataDesk desk;
-    desk.Name = u"Stůl"_qs;
+    desk.Name = u"Stůl"_s;
     desk._SumPrice = 5;
     desk.Assign(&order);
     EXPECT_EQ(desk.ID, 99);
     EXPECT_TRUE(desk.Exists);
-    EXPECT_EQ(desk.Name.str(), u"Stůl"_qs);
+    EXPECT_EQ(desk.Name.str(), u"Stůl"_s);
     EXPECT_EQ(desk._SumPrice, 5);
 }

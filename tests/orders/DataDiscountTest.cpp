@@ -4,6 +4,8 @@
 #include "core/Clock.h"
 #include "core/DateTime.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 class DataDiscount : public ::testing::Test {
@@ -48,22 +50,22 @@ TEST_F(DataDiscount, ReadsAndWritesEveryPairInOrder) {
         uR"({"id":3,"desk_id":"5","order_id":0,"product_id":0,"product_count":"1",)"
         uR"("discount_type":"$","discount":"50,5","real_discount":"50,5","created_by":"2",)"
         uR"("updated_at":"2025-03-07 12:00:00"})")));
-    EXPECT_EQ(discount.TableName, u"discounts"_qs);
+    EXPECT_EQ(discount.TableName, u"discounts"_s);
     EXPECT_EQ(discount.ToJSON().toJson(),
               uR"({"id":"3","desk_id":"5","order_id":"0","product_id":"0","product_count":"1",)"
               uR"("discount_type":"$","discount":"50,5","real_discount":"50,5","created_by":"2",)"
-              uR"("updated_at":"2025-03-07 12:00:00"})"_qs);
+              uR"("updated_at":"2025-03-07 12:00:00"})"_s);
 }
 
 TEST_F(DataDiscount, FreshDiscountCarriesItsCreationMoment) {
     TDataDiscount discount;
     EXPECT_EQ(discount.UpdatedAt, fNow);
-    EXPECT_EQ(discount.ToJSON().find(u"updated_at")->text(), u"2025-03-07 18:30:00"_qs);
+    EXPECT_EQ(discount.ToJSON().find(u"updated_at")->text(), u"2025-03-07 18:30:00"_s);
     // A discount read without "updated_at" keeps the moment it was made.
     Clock::Advance(60);
     TDataDiscount read;
     read.Assign(ParseJson(uR"({"discount":"5"})"));
-    EXPECT_EQ(read.ToJSON().find(u"updated_at")->text(), u"2025-03-07 18:31:00"_qs);
+    EXPECT_EQ(read.ToJSON().find(u"updated_at")->text(), u"2025-03-07 18:31:00"_s);
 }
 
 TEST_F(DataDiscount, OnlyAPercentSignIsAPercent) {

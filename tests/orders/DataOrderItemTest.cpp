@@ -4,6 +4,8 @@
 #include "core/DateTime.h"
 #include "orders/DataDesk.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 std::unique_ptr<TDataOrderItem> ReadItem(const char16_t* json, bool* accepted = nullptr) {
@@ -17,14 +19,14 @@ std::unique_ptr<TDataOrderItem> ReadItem(const char16_t* json, bool* accepted = 
 // A new line of product 17 with a percent discount.
 void FillLine(TBaseDataOrderItem& item) {
     item.IDProduct = 17;
-    item.Name = u"Pivo 12°"_qs;
+    item.Name = u"Pivo 12°"_s;
     item.Price = 45;
     item.Vat = 21;
-    item.VatType = u"FULL"_qs;
+    item.VatType = u"FULL"_s;
     item.Count = 2;
-    item.DiscountType = u"%"_qs;
+    item.DiscountType = u"%"_s;
     item.Discount = 10;
-    item.Note = u"bez pěny"_qs;
+    item.Note = u"bez pěny"_s;
     item.IDGroup = 1;
     item.IDSubGroupX = 2;
 }
@@ -42,29 +44,29 @@ TEST(DataOrderItem, ReadsEveryKey) {
         &accepted);
     const TDataOrderItem& item = *read;
     EXPECT_TRUE(accepted);
-    EXPECT_EQ(item.TableName, u"orders_items"_qs);
+    EXPECT_EQ(item.TableName, u"orders_items"_s);
     EXPECT_EQ(item.ID, 5);
     EXPECT_EQ(item.IDDesk, 2);
     EXPECT_EQ(item.IDOrder, 3);
     EXPECT_EQ(item.IDProduct, -17);
     EXPECT_EQ(item.IDGroup, 1);
     EXPECT_EQ(item.IDSubGroupX, 2);
-    EXPECT_EQ(item.Name.str(), u"Řízek"_qs);
+    EXPECT_EQ(item.Name.str(), u"Řízek"_s);
     EXPECT_EQ(item.Price, 145.5L);
     EXPECT_EQ(item.Vat, 21);
-    EXPECT_EQ(item.VatType.str(), u"REDUCED"_qs);
+    EXPECT_EQ(item.VatType.str(), u"REDUCED"_s);
     EXPECT_EQ(item.Count, 1.5L);
     EXPECT_EQ(item.ClosedCount, 0.5L);
     EXPECT_EQ(item.InStocks, 10);
     EXPECT_TRUE(item.IsTakeAway);
     EXPECT_TRUE(item.IsHalf);
-    EXPECT_EQ(item.DiscountType.str(), u"$"_qs);
+    EXPECT_EQ(item.DiscountType.str(), u"$"_s);
     EXPECT_EQ(item.Discount, 5);
     EXPECT_EQ(item.RealDiscount, 7.5L);
     EXPECT_EQ(item.DiscountCreatedBy, 8);
     EXPECT_DOUBLE_EQ(item.UpdatedAt, EncodeDate(2025, 3, 7) + EncodeTime(9, 5, 1));
-    EXPECT_EQ(item._CategoryColor.str(), u"FF0000"_qs);
-    EXPECT_EQ(item.Note.str(), u"bez pěny"_qs);
+    EXPECT_EQ(item._CategoryColor.str(), u"FF0000"_s);
+    EXPECT_EQ(item.Note.str(), u"bez pěny"_s);
 }
 
 TEST(DataOrderItem, ConversionsAcceptKeepOrReject) {
@@ -162,13 +164,13 @@ TEST(DataOrderItem, LineIdentity) {
     };
     const Case cases[] = {
         {"nothing", [](TBaseDataOrderItem&) {}, true, true},
-        {"note", [](TBaseDataOrderItem& i) { i.Note = u"s pěnou"_qs; }, false, true},
+        {"note", [](TBaseDataOrderItem& i) { i.Note = u"s pěnou"_s; }, false, true},
         {"half", [](TBaseDataOrderItem& i) { i.IsHalf = true; }, false, false},
-        {"name case", [](TBaseDataOrderItem& i) { i.Name = u"pivo 12°"_qs; }, false, false},
+        {"name case", [](TBaseDataOrderItem& i) { i.Name = u"pivo 12°"_s; }, false, false},
         {"price", [](TBaseDataOrderItem& i) { i.Price = 45.01L; }, false, false},
         {"vat", [](TBaseDataOrderItem& i) { i.Vat = 15; }, false, false},
-        {"vat type", [](TBaseDataOrderItem& i) { i.VatType = u"REDUCED"_qs; }, false, false},
-        {"discount type", [](TBaseDataOrderItem& i) { i.DiscountType = u"$"_qs; }, false, false},
+        {"vat type", [](TBaseDataOrderItem& i) { i.VatType = u"REDUCED"_s; }, false, false},
+        {"discount type", [](TBaseDataOrderItem& i) { i.DiscountType = u"$"_s; }, false, false},
         {"discount", [](TBaseDataOrderItem& i) { i.Discount = 5; }, false, false},
         {"group", [](TBaseDataOrderItem& i) { i.IDGroup = 3; }, true, false},
         {"course", [](TBaseDataOrderItem& i) { i.IDSubGroupX = 0; }, true, false},
@@ -210,7 +212,7 @@ TEST(DataOrderItem, DiscountsAndFinalPrice) {
     TDataOrderItem item;
     item.Count = 3;
     item.Price = 40;
-    item.DiscountType = u"%"_qs;
+    item.DiscountType = u"%"_s;
     item.Discount = 50;
     item.RealDiscount = 12; // the stored discount, not the computed one
     EXPECT_EQ(item.GetFinalPrice(), 108);
@@ -245,7 +247,7 @@ TEST(DataOrderItem, CloneCopiesEveryField) {
     EXPECT_EQ(copy.ToJSON().toJson(), item->ToJSON().toJson());
     EXPECT_TRUE(copy.Exists);
     EXPECT_TRUE(copy.Printed);
-    EXPECT_EQ(copy.Note.str(), u"bez cibule"_qs);
+    EXPECT_EQ(copy.Note.str(), u"bez cibule"_s);
 
     TDataDesk desk;
     desk.ID = 4;
@@ -253,7 +255,7 @@ TEST(DataOrderItem, CloneCopiesEveryField) {
     FillLine(other);
     other.Assign(&desk);
     EXPECT_EQ(other.ID, 4);
-    EXPECT_EQ(other.Name.str(), u"Pivo 12°"_qs);
+    EXPECT_EQ(other.Name.str(), u"Pivo 12°"_s);
 }
 
 TEST(DataOrderItem, WritesEveryPairAsTextInOrder) {
@@ -262,7 +264,7 @@ TEST(DataOrderItem, WritesEveryPairAsTextInOrder) {
               uR"("id_sub_group":"0","name":"","price":"0","vat":"0","vat_type":"","count":"0",)"
               uR"("closed_count":"0","in_stocks":"0","is_takeaway":"0","is_half":"0",)"
               uR"("discount_type":"","discount":"0","real_discount":"0","discount_crated_by":"0",)"
-              uR"("updated_at":"1899-12-30 00:00:00","_category_color":"","note":""})"_qs);
+              uR"("updated_at":"1899-12-30 00:00:00","_category_color":"","note":""})"_s);
 
     TDataOrderItem item;
     FillLine(item);
@@ -277,11 +279,11 @@ TEST(DataOrderItem, WritesEveryPairAsTextInOrder) {
         uR"("id_sub_group":"2","name":"Pivo 12°","price":"45%1","vat":"21","vat_type":"FULL",)"
         uR"("count":"2","closed_count":"0%2","in_stocks":"0","is_takeaway":"0","is_half":"1",)"
         uR"("discount_type":"%","discount":"10","real_discount":"0","discount_crated_by":"3",)"
-        uR"("updated_at":"2025-03-07 09:05:01","_category_color":"","note":"bez pěny"})"_qs;
-    EXPECT_EQ(item.ToJSON().toJson(), expected.arg(u",5"_qs, u",125"_qs));
+        uR"("updated_at":"2025-03-07 09:05:01","_category_color":"","note":"bez pěny"})"_s;
+    EXPECT_EQ(item.ToJSON().toJson(), expected.arg(u",5"_s, u",125"_s));
     {
         RegionalScope english(RegionalSettings::english());
-        EXPECT_EQ(item.ToJSON().toJson(), expected.arg(u".5"_qs, u".125"_qs));
+        EXPECT_EQ(item.ToJSON().toJson(), expected.arg(u".5"_s, u".125"_s));
     }
 
     // What it writes, it reads back, except the discount's author: the written key is

@@ -4,6 +4,8 @@
 #include "TestSupport.h"
 #include "core/DateTime.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 int CountLines(const QStringList& lines, const QString& text) {
@@ -17,8 +19,8 @@ int CountLines(const QStringList& lines, const QString& text) {
 
 TEST(DataOrder, FreshOrderIsNotACancellationAndHasNoItems) {
     TDataOrder order;
-    EXPECT_EQ(order.TableName, u"orders"_qs);
-    EXPECT_EQ(order.StornoType.str(), u"NONE"_qs);
+    EXPECT_EQ(order.TableName, u"orders"_s);
+    EXPECT_EQ(order.StornoType.str(), u"NONE"_s);
     ASSERT_NE(order.Items, nullptr);
     EXPECT_TRUE(order.Items->empty());
 }
@@ -42,20 +44,20 @@ TEST(DataOrder, ReadsEveryKey) {
     EXPECT_EQ(order.Number, 12);
     EXPECT_EQ(order.DeskCreatedBy, 3);
     EXPECT_EQ(order.CreatedBy, 4);
-    EXPECT_EQ(order.Typ.str(), u"TAKEAWAY"_qs);
-    EXPECT_EQ(order.Source.str(), u"bar"_qs);
-    EXPECT_EQ(order.PaymentMethod.str(), u"CREDIT_CARD"_qs);
-    EXPECT_EQ(order.SyncType.str(), u"ONLINE"_qs);
-    EXPECT_EQ(order.UUID.str(), u"a-b"_qs);
-    EXPECT_EQ(order.User_Name.str(), u"Jana"_qs);
-    EXPECT_EQ(order.Desk_Name.str(), u"Stůl 5"_qs);
+    EXPECT_EQ(order.Typ.str(), u"TAKEAWAY"_s);
+    EXPECT_EQ(order.Source.str(), u"bar"_s);
+    EXPECT_EQ(order.PaymentMethod.str(), u"CREDIT_CARD"_s);
+    EXPECT_EQ(order.SyncType.str(), u"ONLINE"_s);
+    EXPECT_EQ(order.UUID.str(), u"a-b"_s);
+    EXPECT_EQ(order.User_Name.str(), u"Jana"_s);
+    EXPECT_EQ(order.Desk_Name.str(), u"Stůl 5"_s);
     EXPECT_TRUE(order.DeskName.isEmpty()); // never filled from the server
-    EXPECT_EQ(order.Items_Count.str(), u"12345678"_qs);
-    EXPECT_EQ(order.DiscountType.str(), u"%"_qs);
-    EXPECT_EQ(order.StornoType.str(), u"NONE"_qs);
-    EXPECT_EQ(order.Note, u"pozn."_qs);
-    EXPECT_EQ(order.EETMessage, u"čeká"_qs);
-    EXPECT_EQ(order.PKP + order.BKP + order.FIK, u"PBF"_qs);
+    EXPECT_EQ(order.Items_Count.str(), u"12345678"_s);
+    EXPECT_EQ(order.DiscountType.str(), u"%"_s);
+    EXPECT_EQ(order.StornoType.str(), u"NONE"_s);
+    EXPECT_EQ(order.Note, u"pozn."_s);
+    EXPECT_EQ(order.EETMessage, u"čeká"_s);
+    EXPECT_EQ(order.PKP + order.BKP + order.FIK, u"PBF"_s);
     EXPECT_TRUE(order.EETEnabled);
     EXPECT_TRUE(order.Synced);
     const TDateTime day = EncodeDate(2025, 3, 7);
@@ -107,7 +109,7 @@ TEST(DataOrder, ConversionsAcceptKeepOrReject) {
         EXPECT_EQ(order.Number, c.number);
         EXPECT_EQ(order.Total, c.total);
         EXPECT_EQ(order.EETEnabled, c.eetEnabled);
-        EXPECT_EQ(order.StornoType.str(), u"NONE"_qs);
+        EXPECT_EQ(order.StornoType.str(), u"NONE"_s);
     }
 }
 
@@ -131,7 +133,7 @@ TEST(DataOrder, BadItemsAreDroppedWithALogLine) {
     EXPECT_EQ(order.Items->at(1)->IDProduct, 4);
     EXPECT_EQ(order.Number, 9);
     const QStringList lines = ReadLogLines();
-    EXPECT_EQ(CountLines(lines, u"Chyba parsování response polozek objednávky"_qs), 1);
+    EXPECT_EQ(CountLines(lines, u"Chyba parsování response polozek objednávky"_s), 1);
     EXPECT_EQ(lines.size(), 1);
 }
 
@@ -143,7 +145,7 @@ TEST(DataOrder, ItemsThatAreNotAListAreLoggedAndTheOrderGoesOn) {
     EXPECT_EQ(order.Number, 9);
     const QStringList lines = ReadLogLines();
     ASSERT_EQ(lines.size(), 1);
-    EXPECT_TRUE(lines[0].contains(u"] ERROR: EJSONException: "_qs)) << lines[0].toStdString();
+    EXPECT_TRUE(lines[0].contains(u"] ERROR: EJSONException: "_s)) << lines[0].toStdString();
 }
 
 TEST(DataOrder, RejectedOrderLosesItsItems) {
@@ -152,7 +154,7 @@ TEST(DataOrder, RejectedOrderLosesItsItems) {
     EXPECT_FALSE(order.Assign(
         ParseJson(uR"({"id":1,"items":[{"id":1,"product_id":3}],"created_at":"nikdy"})")));
     EXPECT_TRUE(order.Items->empty());
-    EXPECT_EQ(order.StornoType.str(), u"NONE"_qs);
+    EXPECT_EQ(order.StornoType.str(), u"NONE"_s);
 }
 
 TEST(DataOrder, CopiesShareTheItemListSafely) {

@@ -3,6 +3,8 @@
 #include "OrdersTestSupport.h"
 #include "core/DateTime.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 TEST(DataStorno, ReadsEveryKeyAndClones) {
     TDataStorno storno;
     EXPECT_TRUE(storno.Assign(ParseJson(
@@ -12,13 +14,13 @@ TEST(DataStorno, ReadsEveryKeyAndClones) {
     const auto* copy = dynamic_cast<const TDataStorno*>(clone.get());
     ASSERT_NE(copy, nullptr);
     for (const TDataStorno* record : {static_cast<const TDataStorno*>(&storno), copy}) {
-        EXPECT_EQ(record->TableName, u"storno"_qs);
+        EXPECT_EQ(record->TableName, u"storno"_s);
         EXPECT_TRUE(record->Exists);
         EXPECT_EQ(record->ID, 4);
         EXPECT_EQ(record->IDUser, 2);
         EXPECT_EQ(record->IDProduct, 17);
         EXPECT_EQ(record->IDClosure, 0);
-        EXPECT_EQ(record->Name.str(), u"Guláš"_qs);
+        EXPECT_EQ(record->Name.str(), u"Guláš"_s);
         EXPECT_EQ(record->Count, 1.5L);
         EXPECT_EQ(record->Price, 139);
         EXPECT_TRUE(record->ToWareHouse);

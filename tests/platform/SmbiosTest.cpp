@@ -6,11 +6,13 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 TEST(Smbios, ReadsTheThreeIdentifiers) {
     const SmbiosIds ids = ParseSmbiosTable(smbios::SampleTable());
-    EXPECT_EQ(ids.processor, u"BFEBFBFF000306C3+A"_qs);
-    EXPECT_EQ(ids.baseBoard, u"  SN-42 "_qs);
-    EXPECT_EQ(ids.memory, u"M378A1K43CB2"_qs);
+    EXPECT_EQ(ids.processor, u"BFEBFBFF000306C3+A"_s);
+    EXPECT_EQ(ids.baseBoard, u"  SN-42 "_s);
+    EXPECT_EQ(ids.memory, u"M378A1K43CB2"_s);
 
     const SmbiosIds noMemory = ParseSmbiosTable(smbios::SampleTable(false));
     EXPECT_EQ(noMemory.memory, QString());
@@ -24,7 +26,7 @@ TEST(Smbios, ShortStructuresAndMissingStringsGiveNothing) {
                              smbios::Processor(0) + smbios::EndOfTable();
     const SmbiosIds ids = ParseSmbiosTable(table);
     EXPECT_EQ(ids.baseBoard, QString()); // the last board wins even without a serial
-    EXPECT_EQ(ids.processor, u"0"_qs);
+    EXPECT_EQ(ids.processor, u"0"_s);
 }
 
 TEST(Smbios, CorruptTablesEndTheWalk) {
@@ -46,7 +48,7 @@ TEST(Smbios, CorruptTablesEndTheWalk) {
     for (const auto& [what, table] : cases) {
         const SmbiosIds ids = ParseSmbiosTable(table);
         EXPECT_EQ(ids.processor, QString()) << what;
-        EXPECT_EQ(ids.baseBoard, table.startsWith(good) ? u"SN-1"_qs : QString()) << what;
+        EXPECT_EQ(ids.baseBoard, table.startsWith(good) ? u"SN-1"_s : QString()) << what;
     }
 }
 
@@ -56,20 +58,20 @@ TEST(Smbios, EveryTruncationIsSafe) {
         // An exact-size copy, so that a read past the end lands outside the allocation.
         const QByteArray prefix(table.constData(), size);
         const SmbiosIds ids = ParseSmbiosTable(prefix);
-        EXPECT_TRUE(u"BFEBFBFF000306C3+A"_qs.startsWith(ids.processor)) << size;
+        EXPECT_TRUE(u"BFEBFBFF000306C3+A"_s.startsWith(ids.processor)) << size;
     }
 }
 
 TEST(Smbios, ReadsTheTableFileNamedByTheEnvironment) {
     ScopedWorkDir dir;
-    QFile file(dir.file(u"DMI"_qs));
+    QFile file(dir.file(u"DMI"_s));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(smbios::SampleTable());
     file.close();
     {
         ScopedEnv table("TAVERNICA_SMBIOS_TABLE", file.fileName());
-        EXPECT_EQ(ReadSmbiosIds().baseBoard, u"  SN-42 "_qs);
+        EXPECT_EQ(ReadSmbiosIds().baseBoard, u"  SN-42 "_s);
     }
-    ScopedEnv missing("TAVERNICA_SMBIOS_TABLE", dir.file(u"none"_qs));
+    ScopedEnv missing("TAVERNICA_SMBIOS_TABLE", dir.file(u"none"_s));
     EXPECT_EQ(ReadSmbiosIds().processor, QString());
 }

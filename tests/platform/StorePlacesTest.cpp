@@ -6,13 +6,15 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 TStorePlaces Places() {
     TStorePlaces places;
-    places.ConfigHome = u"/home/obsluha/.config"_qs;
-    places.ProgramFolder = u"/opt/tavernica"_qs;
-    places.SystemStore = u"/var/lib/tavernica/machine.ini"_qs;
+    places.ConfigHome = u"/home/obsluha/.config"_s;
+    places.ProgramFolder = u"/opt/tavernica"_s;
+    places.SystemStore = u"/var/lib/tavernica/machine.ini"_s;
     return places;
 }
 
@@ -29,29 +31,28 @@ TWritableTest WritableUnder(QStringList folders) {
 } // namespace
 
 TEST(StorePlaces, SettingsAndMachineStoreFallBackToTheUsersOwnFiles) {
-    const auto user = WritableUnder({u"/home/obsluha"_qs});
-    const auto root = WritableUnder({u"/"_qs, u""_qs});
+    const auto user = WritableUnder({u"/home/obsluha"_s});
+    const auto root = WritableUnder({u"/"_s, u""_s});
     TStorePlaces places = Places();
-    EXPECT_EQ(ChooseSettingsFile(places, user),
-              u"/home/obsluha/.config/tavernica/Tavernica.ini"_qs);
-    EXPECT_EQ(ChooseSettingsFile(places, root), u"/opt/tavernica/Tavernica.ini"_qs);
-    EXPECT_EQ(ChooseMachineStore(places, user), u"/home/obsluha/.config/tavernica/machine.ini"_qs);
-    EXPECT_EQ(ChooseMachineStore(places, root), u"/var/lib/tavernica/machine.ini"_qs);
+    EXPECT_EQ(ChooseSettingsFile(places, user), u"/home/obsluha/.config/tavernica/Tavernica.ini"_s);
+    EXPECT_EQ(ChooseSettingsFile(places, root), u"/opt/tavernica/Tavernica.ini"_s);
+    EXPECT_EQ(ChooseMachineStore(places, user), u"/home/obsluha/.config/tavernica/machine.ini"_s);
+    EXPECT_EQ(ChooseMachineStore(places, root), u"/var/lib/tavernica/machine.ini"_s);
 
-    places.TavernicaHome = u"/srv/pokladna"_qs;
-    places.MachineStore = u"/srv/pokladna/machine.ini"_qs;
+    places.TavernicaHome = u"/srv/pokladna"_s;
+    places.MachineStore = u"/srv/pokladna/machine.ini"_s;
     for (const auto& writable : {user, root}) {
-        EXPECT_EQ(ChooseSettingsFile(places, writable), u"/srv/pokladna/Tavernica.ini"_qs);
-        EXPECT_EQ(ChooseMachineStore(places, writable), u"/srv/pokladna/machine.ini"_qs);
+        EXPECT_EQ(ChooseSettingsFile(places, writable), u"/srv/pokladna/Tavernica.ini"_s);
+        EXPECT_EQ(ChooseMachineStore(places, writable), u"/srv/pokladna/machine.ini"_s);
     }
 }
 
 TEST(StorePlaces, TheConfigHomeFollowsTheBaseDirectoryRules) {
-    ScopedEnv home("HOME", u"/home/obsluha"_qs);
+    ScopedEnv home("HOME", u"/home/obsluha"_s);
     const std::pair<QString, QString> cases[] = {
-        {u"/srv/config"_qs, u"/srv/config"_qs},
-        {QString(), u"/home/obsluha/.config"_qs},
-        {u"relative/config"_qs, u"/home/obsluha/.config"_qs},
+        {u"/srv/config"_s, u"/srv/config"_s},
+        {QString(), u"/home/obsluha/.config"_s},
+        {u"relative/config"_s, u"/home/obsluha/.config"_s},
     };
     for (const auto& [xdg, expected] : cases) {
         ScopedEnv config("XDG_CONFIG_HOME", xdg);
@@ -61,16 +62,16 @@ TEST(StorePlaces, TheConfigHomeFollowsTheBaseDirectoryRules) {
 
 TEST(StorePlaces, AFileIsWritableWhereItCanBeCreatedOrReplaced) {
     ScopedWorkDir dir;
-    QFile blocker(dir.file(u"soubor"_qs));
+    QFile blocker(dir.file(u"soubor"_s));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    ASSERT_TRUE(QDir(dir.path()).mkdir(u"složka"_qs));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(u"složka"_s));
     const std::pair<QString, bool> cases[] = {
-        {dir.file(u"soubor"_qs), true},
-        {dir.file(u"nový.ini"_qs), true},
-        {dir.file(u"a/b/c/machine.ini"_qs), true},
-        {dir.file(u"soubor/machine.ini"_qs), false},
-        {dir.file(u"složka"_qs), false},
+        {dir.file(u"soubor"_s), true},
+        {dir.file(u"nový.ini"_s), true},
+        {dir.file(u"a/b/c/machine.ini"_s), true},
+        {dir.file(u"soubor/machine.ini"_s), false},
+        {dir.file(u"složka"_s), false},
     };
     for (const auto& [path, writable] : cases)
         EXPECT_EQ(CanWriteFile(path), writable) << path.toStdString();

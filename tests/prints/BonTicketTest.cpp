@@ -7,10 +7,12 @@
 #include <QFile>
 #include <QTimer>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 const QString kKitchenError =
-    u"Chyba při tisku kuchyňkského bonu. Bon nebude vytištěn. Omlouváme se."_qs;
+    u"Chyba při tisku kuchyňkského bonu. Bon nebude vytištěn. Omlouváme se."_s;
 
 class BonTicketTest : public PrintModuleTest {
 protected:
@@ -25,7 +27,7 @@ protected:
 
     QStringList Rows(const TPreparedDocument& aDocument) {
         QStringList rows = aDocument.Rows();
-        const qsizetype desk = rows.indexOf(u"Stůl: Terasa 4"_qs);
+        const qsizetype desk = rows.indexOf(u"Stůl: Terasa 4"_s);
         return desk < 0 ? rows : rows.mid(desk + 1);
     }
 
@@ -49,27 +51,27 @@ TEST_F(BonTicketTest, KitchenTicketByCourseWithAddOns) {
     Add(2, 0, 0);    // already sent
     fNote = QString();
     ASSERT_TRUE(fBon.SetOrderItems(Bill()));
-    EXPECT_EQ(fBon.DeskName, u"Terasa 4"_qs);
+    EXPECT_EQ(fBon.DeskName, u"Terasa 4"_s);
     ASSERT_TRUE(fBon.Print());
 
     EXPECT_EQ(Rows(fBon.PreparedPages()),
-              (QStringList{u"------- CHOD 1 -------"_qs, u"Polévka\t1 Ks"_qs, u"Guláš\t2 Ks"_qs,
-                           u"Burger\t1 Ks"_qs, u"+Slanina\t1 Ks"_qs, u"+Sýr\t1 Ks"_qs,
-                           u"------- CHOD 2 -------"_qs, u"Hranolky\t1 Ks"_qs}));
+              (QStringList{u"------- CHOD 1 -------"_s, u"Polévka\t1 Ks"_s, u"Guláš\t2 Ks"_s,
+                           u"Burger\t1 Ks"_s, u"+Slanina\t1 Ks"_s, u"+Sýr\t1 Ks"_s,
+                           u"------- CHOD 2 -------"_s, u"Hranolky\t1 Ks"_s}));
     const auto& rows = fBon.GetPrintItems();
-    EXPECT_EQ(rows[4]->Id, u"6"_qs);
+    EXPECT_EQ(rows[4]->Id, u"6"_s);
     EXPECT_TRUE(rows[4]->IsAddon);
     EXPECT_EQ(rows[6]->ItemType, BonTicket::pitSpace);
     EXPECT_EQ(rows.back()->ItemType, BonTicket::pitSpace);
     QStringList names;
-    for (const TPreparedText* name : fBon.PreparedPages().FindTexts(u"frxDBDataset1name"_qs))
+    for (const TPreparedText* name : fBon.PreparedPages().FindTexts(u"frxDBDataset1name"_s))
         names << name->Text();
-    EXPECT_TRUE(names.contains(u"   +Slanina"_qs)) << "three spaces and a plus before an add-on";
+    EXPECT_TRUE(names.contains(u"   +Slanina"_s)) << "three spaces and a plus before an add-on";
     EXPECT_EQ(PrintedFiles().size(), 1);
 }
 
 TEST_F(BonTicketTest, GroupingOffPrintsPiecesAndKeepsFractions) {
-    SetLocalSeting(u"GroupProductsInPrintBons"_qs, false);
+    SetLocalSeting(u"GroupProductsInPrintBons"_s, false);
     Add(2, 3, 1);
     Add(1, 1.5, 1);
     Add(8, -2, 1);
@@ -79,13 +81,13 @@ TEST_F(BonTicketTest, GroupingOffPrintsPiecesAndKeepsFractions) {
     QStringList names;
     for (const auto& row : fBon.GetPrintItems())
         names << row->Name + u'|' + FloatToStr(row->Count);
-    EXPECT_EQ(names, (QStringList{u"------- CHOD 1 -------|0"_qs, u"Guláš|1"_qs, u"Guláš|1"_qs,
-                                  u"Guláš|1"_qs, u"Polévka|1,5"_qs, u"1/2 Burger(bez cibule)|1"_qs,
-                                  u"|0"_qs}));
+    EXPECT_EQ(names,
+              (QStringList{u"------- CHOD 1 -------|0"_s, u"Guláš|1"_s, u"Guláš|1"_s, u"Guláš|1"_s,
+                           u"Polévka|1,5"_s, u"1/2 Burger(bez cibule)|1"_s, u"|0"_s}));
 
-    SetLocalSeting(u"GroupProductsInPrintBons"_qs, true);
+    SetLocalSeting(u"GroupProductsInPrintBons"_s, true);
     ASSERT_TRUE(fBon.SetOrderItems(Bill()));
-    EXPECT_EQ(fBon.GetPrintItems()[3]->Name, u"Hranolky"_qs);
+    EXPECT_EQ(fBon.GetPrintItems()[3]->Name, u"Hranolky"_s);
     EXPECT_EQ(fBon.GetPrintItems()[3]->Count, -2) << "a negative new count prints with grouping on";
 }
 
@@ -98,9 +100,9 @@ TEST_F(BonTicketTest, BarTicketTakesTheOtherProductsNewestFirst) {
     EXPECT_TRUE(fBon.SetOrderItemsOther(Bill()));
     ASSERT_TRUE(fBon.PrintOther());
     EXPECT_EQ(Rows(fBon.PreparedPages()),
-              (QStringList{u"Voda(s ledem)\t1 Ks"_qs, u"Pivo\t2 Ks"_qs,
-                           u"Zpracováno systémem www.tavernicabar.cz"_qs}));
-    EXPECT_EQ(fBon.PreparedPages().Rows().first(), u"BAR"_qs);
+              (QStringList{u"Voda(s ledem)\t1 Ks"_s, u"Pivo\t2 Ks"_s,
+                           u"Zpracováno systémem www.tavernicabar.cz"_s}));
+    EXPECT_EQ(fBon.PreparedPages().Rows().first(), u"BAR"_s);
 
     fItems.clear();
     Add(3, 1, 0);
@@ -109,26 +111,25 @@ TEST_F(BonTicketTest, BarTicketTakesTheOtherProductsNewestFirst) {
 }
 
 TEST_F(BonTicketTest, TicketNumbersRunFrom000To998) {
-    SetLocalSeting(u"BonCounter"_qs, true);
-    SetLocalSeting(u"BonNote"_qs, u"Rychle prosím"_qs);
+    SetLocalSeting(u"BonCounter"_s, true);
+    SetLocalSeting(u"BonNote"_s, u"Rychle prosím"_s);
     Add(2, 1, 0);
     const std::pair<int, const char16_t*> numbers[] = {{7, u"007"}, {998, u"998"}, {0, u"000"}};
-    SetLocalSeting(u"BonNumber"_qs, 7);
+    SetLocalSeting(u"BonNumber"_s, 7);
     ASSERT_TRUE(fBon.SetOrderItems(Bill()));
     for (const auto& [stored, printed] : numbers) {
         if (stored == 998)
-            SetLocalSeting(u"BonNumber"_qs, 998);
+            SetLocalSeting(u"BonNumber"_s, 998);
         ASSERT_TRUE(fBon.Print());
-        EXPECT_EQ(fBon.PreparedPages().FindText(u"BNumber"_qs)->Text(),
-                  QString::fromUtf16(printed));
-        EXPECT_EQ(fBon.PreparedPages().FindText(u"Note"_qs)->Text(), u"Rychle prosím"_qs);
+        EXPECT_EQ(fBon.PreparedPages().FindText(u"BNumber"_s)->Text(), QString::fromUtf16(printed));
+        EXPECT_EQ(fBon.PreparedPages().FindText(u"Note"_s)->Text(), u"Rychle prosím"_s);
     }
-    EXPECT_EQ(GetLocalSetingInt(u"BonNumber"_qs), 1);
+    EXPECT_EQ(GetLocalSetingInt(u"BonNumber"_s), 1);
 
-    SetLocalSeting(u"BonCounter"_qs, false);
+    SetLocalSeting(u"BonCounter"_s, false);
     ASSERT_TRUE(fBon.Print());
-    EXPECT_EQ(fBon.PreparedPages().FindText(u"BNumber"_qs), nullptr);
-    EXPECT_EQ(fBon.PreparedPages().Rows().first(), u"KUCHYNĚ"_qs) << "no empty number line";
+    EXPECT_EQ(fBon.PreparedPages().FindText(u"BNumber"_s), nullptr);
+    EXPECT_EQ(fBon.PreparedPages().Rows().first(), u"KUCHYNĚ"_s) << "no empty number line";
 }
 
 TEST_F(BonTicketTest, PrinterInErrorPrintsNothing) {
@@ -139,15 +140,15 @@ TEST_F(BonTicketTest, PrinterInErrorPrintsNothing) {
     ASSERT_EQ(fMessages.messages.size(), 1u);
     EXPECT_EQ(fMessages.messages[0].second,
               u"Tiskárna bonů pravděpodobně není připavena (je offline), zkuste ji restartovat.\r"
-              "!! Tento bon se nevytiskl !!"_qs);
-    EXPECT_TRUE(LogHasLine(u"Tiskárna není připravena, její stav je :130"_qs));
-    EXPECT_TRUE(LogHasLine(u"Vysledek tisku je: 0"_qs));
+              "!! Tento bon se nevytiskl !!"_s);
+    EXPECT_TRUE(LogHasLine(u"Tiskárna není připravena, její stav je :130"_s));
+    EXPECT_TRUE(LogHasLine(u"Vysledek tisku je: 0"_s));
 
-    fBon.StatusReader = [](const QString&) -> int { throw ReportError(u"CUPS neodpovídá"_qs); };
+    fBon.StatusReader = [](const QString&) -> int { throw ReportError(u"CUPS neodpovídá"_s); };
     EXPECT_FALSE(fBon.PrintOther());
     EXPECT_EQ(fMessages.messages.back().second, kKitchenError);
     EXPECT_TRUE(LogHasLine(
-        u"Chyba při kontrole aktualniho stavu tiskarny, bon nebyl vytisknut.\rCUPS neodpovídá"_qs));
+        u"Chyba při kontrole aktualniho stavu tiskarny, bon nebyl vytisknut.\rCUPS neodpovídá"_s));
     EXPECT_TRUE(PrintedFiles().isEmpty());
 }
 
@@ -158,25 +159,25 @@ TEST_F(BonTicketTest, BrokenTemplateIsRetriedFromTheCopyAfterAWait) {
     SetWaitResponsiveHandler([&](int aSeconds) { waits.push_back(aSeconds); });
 
     // A good copy from an earlier retry is kept and used.
-    QFile::copy(fDir.file(u"BonTicket.fr3"_qs), fDir.file(u"copyBonTicket.fr3"_qs));
-    BreakTemplate(u"BonTicket.fr3"_qs);
+    QFile::copy(fDir.file(u"BonTicket.fr3"_s), fDir.file(u"copyBonTicket.fr3"_s));
+    BreakTemplate(u"BonTicket.fr3"_s);
     EXPECT_TRUE(fBon.Print());
     EXPECT_EQ(waits, std::vector<int>{5});
     EXPECT_TRUE(
-        LogHasLine(u"Nepovedlo se LoadFromFile, zkusim to zopakovat po 5s s novym souborem"_qs));
-    EXPECT_TRUE(LogHasLine(u"Nepovedlo se nakopirovat BonTicket.fr3"_qs));
+        LogHasLine(u"Nepovedlo se LoadFromFile, zkusim to zopakovat po 5s s novym souborem"_s));
+    EXPECT_TRUE(LogHasLine(u"Nepovedlo se nakopirovat BonTicket.fr3"_s));
     EXPECT_TRUE(fMessages.messages.empty());
 
     // Without a copy the broken file is copied and fails again.
-    QFile::remove(fDir.file(u"copyBonTicket.fr3"_qs));
+    QFile::remove(fDir.file(u"copyBonTicket.fr3"_s));
     EXPECT_FALSE(fBon.Print());
-    EXPECT_TRUE(QFile::exists(fDir.file(u"copyBonTicket.fr3"_qs)));
-    EXPECT_TRUE(LogHasLine(u"Opakovaný pokus o LoadFromFile nevyšel"_qs));
+    EXPECT_TRUE(QFile::exists(fDir.file(u"copyBonTicket.fr3"_s)));
+    EXPECT_TRUE(LogHasLine(u"Opakovaný pokus o LoadFromFile nevyšel"_s));
     ASSERT_EQ(fMessages.messages.size(), 1u);
     EXPECT_EQ(fMessages.messages[0].second, kKitchenError);
 
     // A missing template prints nothing and says nothing.
-    QFile::remove(fDir.file(u"BonTicketBar.fr3"_qs));
+    QFile::remove(fDir.file(u"BonTicketBar.fr3"_s));
     fMessages.messages.clear();
     EXPECT_FALSE(fBon.PrintOther());
     EXPECT_TRUE(fMessages.messages.empty());
@@ -186,8 +187,8 @@ TEST_F(BonTicketTest, BrokenTemplateIsRetriedFromTheCopyAfterAWait) {
 TEST_F(BonTicketTest, TicketAskedForWhileOneWaitsPrintsAfterItWithItsOwnRows) {
     Add(2, 1, 0);
     ASSERT_TRUE(fBon.SetOrderItems(Bill()));
-    QFile::copy(fDir.file(u"BonTicket.fr3"_qs), fDir.file(u"copyBonTicket.fr3"_qs));
-    BreakTemplate(u"BonTicket.fr3"_qs);
+    QFile::copy(fDir.file(u"BonTicket.fr3"_s), fDir.file(u"copyBonTicket.fr3"_s));
+    BreakTemplate(u"BonTicket.fr3"_s);
     bool secondPrint = false;
     SetWaitResponsiveHandler([&](int) {
         if (secondPrint)
@@ -195,44 +196,44 @@ TEST_F(BonTicketTest, TicketAskedForWhileOneWaitsPrintsAfterItWithItsOwnRows) {
         // Another table is closed while the first ticket waits to load its copy.
         fItems.clear();
         Add(1, 3, 0);
-        ASSERT_TRUE(fBon.SetOrderItems(Bill(u"Salonek"_qs)));
+        ASSERT_TRUE(fBon.SetOrderItems(Bill(u"Salonek"_s)));
         secondPrint = fBon.Print();
     });
     EXPECT_TRUE(fBon.Print());
     EXPECT_TRUE(secondPrint);
-    EXPECT_TRUE(LogHasLine(u"Tisk bonu právě probíhá, tento bon se vytiskne po něm"_qs));
+    EXPECT_TRUE(LogHasLine(u"Tisk bonu právě probíhá, tento bon se vytiskne po něm"_s));
     QStringList tickets;
     for (const QString& file : PrintedFiles())
-        tickets << PdfText(fDir.file(u"out/"_qs + file)).simplified();
+        tickets << PdfText(fDir.file(u"out/"_s + file)).simplified();
     ASSERT_EQ(tickets.size(), 2);
     tickets.sort();
-    EXPECT_TRUE(tickets[0].contains(u"Stůl: Salonek"_qs)) << tickets[0].toStdString();
-    EXPECT_TRUE(tickets[0].contains(u"Polévka 3 Ks"_qs)) << tickets[0].toStdString();
-    EXPECT_FALSE(tickets[0].contains(u"Guláš"_qs)) << tickets[0].toStdString();
-    EXPECT_TRUE(tickets[1].contains(u"Stůl: Terasa 4"_qs)) << tickets[1].toStdString();
-    EXPECT_TRUE(tickets[1].contains(u"Guláš 1 Ks"_qs)) << tickets[1].toStdString();
-    EXPECT_FALSE(tickets[1].contains(u"Polévka"_qs)) << tickets[1].toStdString();
+    EXPECT_TRUE(tickets[0].contains(u"Stůl: Salonek"_s)) << tickets[0].toStdString();
+    EXPECT_TRUE(tickets[0].contains(u"Polévka 3 Ks"_s)) << tickets[0].toStdString();
+    EXPECT_FALSE(tickets[0].contains(u"Guláš"_s)) << tickets[0].toStdString();
+    EXPECT_TRUE(tickets[1].contains(u"Stůl: Terasa 4"_s)) << tickets[1].toStdString();
+    EXPECT_TRUE(tickets[1].contains(u"Guláš 1 Ks"_s)) << tickets[1].toStdString();
+    EXPECT_FALSE(tickets[1].contains(u"Polévka"_s)) << tickets[1].toStdString();
 }
 
 TEST_F(BonTicketTest, FailedPrintIsRetriedOnce) {
     Add(2, 1, 0);
     ASSERT_TRUE(fBon.SetOrderItems(Bill()));
     // The printer folder cannot be made while a file stands in its way.
-    QFile blocker(fDir.file(u"out"_qs));
+    QFile blocker(fDir.file(u"out"_s));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     SetWaitResponsiveHandler([&](int) { QFile::remove(blocker.fileName()); });
     EXPECT_TRUE(fBon.Print());
-    EXPECT_TRUE(LogHasLine(u"Nepovedlo se Vytisknout bon, zkusim to zopakovat"_qs));
+    EXPECT_TRUE(LogHasLine(u"Nepovedlo se Vytisknout bon, zkusim to zopakovat"_s));
     EXPECT_EQ(PrintedFiles().size(), 1);
     fMessages.messages.clear();
 
-    QDir(fDir.file(u"out"_qs)).removeRecursively();
+    QDir(fDir.file(u"out"_s)).removeRecursively();
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     SetWaitResponsiveHandler([](int) {});
     EXPECT_FALSE(fBon.Print());
-    EXPECT_TRUE(LogHasLine(u"Opakovaný pokus o vytisknutí bonu nevyšel"_qs));
+    EXPECT_TRUE(LogHasLine(u"Opakovaný pokus o vytisknutí bonu nevyšel"_s));
     ASSERT_EQ(fMessages.messages.size(), 1u);
     EXPECT_EQ(fMessages.messages[0].second, kKitchenError);
 }

@@ -7,6 +7,8 @@
 
 #include <QFile>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 class OrderTicketTest : public PrintModuleTest {
@@ -55,9 +57,9 @@ TEST_F(OrderTicketTest, BillLinesVatRowsAndTotal) {
     const TPreparedDocument& document = PrintBill();
     const QStringList rows = document.Rows();
     const QStringList expectedLines = {
-        u"Polévka\t72 Kč"_qs, u"Pivo\t2 x 45 Kč"_qs,    u"= 90 Kč"_qs,
-        u"- 10 %\t-9 Kč"_qs,  u"1/2 Polévka\t40 Kč"_qs, u"Guláš\t2 x 45 Kč"_qs,
-        u"= 90 Kč"_qs,        u"Voda\t20 Kč"_qs,        u"Sleva na celý účet: -50 Kč\t-50 Kč"_qs,
+        u"Polévka\t72 Kč"_s, u"Pivo\t2 x 45 Kč"_s,    u"= 90 Kč"_s,
+        u"- 10 %\t-9 Kč"_s,  u"1/2 Polévka\t40 Kč"_s, u"Guláš\t2 x 45 Kč"_s,
+        u"= 90 Kč"_s,        u"Voda\t20 Kč"_s,        u"Sleva na celý účet: -50 Kč\t-50 Kč"_s,
     };
     const qsizetype first = rows.indexOf(expectedLines.first());
     ASSERT_GE(first, 0) << rows.join(u'|').toStdString();
@@ -66,14 +68,14 @@ TEST_F(OrderTicketTest, BillLinesVatRowsAndTotal) {
 
     // 72 + 90 - 9 + 40 + 90 + 20 - 50 = 253; the bill discount stays out of the VAT rows.
     EXPECT_EQ(fTicket.GetFullPrice(), 253);
-    EXPECT_TRUE(rows.contains(u"253 Kč"_qs));
+    EXPECT_TRUE(rows.contains(u"253 Kč"_s));
     // 21 %: 90 - 9 + 90 = 171, tax 171 / 121 * 21 = 29.677 -> 29.68; 12 %: 72 + 40 = 112.
-    const qsizetype caption = rows.indexOf(u"Sazba\tZáklad\tDPH\tCelkem"_qs);
+    const qsizetype caption = rows.indexOf(u"Sazba\tZáklad\tDPH\tCelkem"_s);
     ASSERT_GE(caption, 0);
     EXPECT_EQ(rows.mid(caption + 1, 3),
-              (QStringList{u"21 %\t141,32 Kč\t29,68 Kč\t171 Kč"_qs,
-                           u"12 %\t100 Kč\t12 Kč\t112 Kč"_qs, u"0 %\t20 Kč\t0 Kč\t20 Kč"_qs}));
-    EXPECT_TRUE(rows.last().endsWith(u"Zpracováno systémem www.tavernicabar.cz"_qs));
+              (QStringList{u"21 %\t141,32 Kč\t29,68 Kč\t171 Kč"_s, u"12 %\t100 Kč\t12 Kč\t112 Kč"_s,
+                           u"0 %\t20 Kč\t0 Kč\t20 Kč"_s}));
+    EXPECT_TRUE(rows.last().endsWith(u"Zpracováno systémem www.tavernicabar.cz"_s));
 }
 
 TEST_F(OrderTicketTest, VatTaxRoundsToCentsHalvesToEvenAndTotalToCrowns) {
@@ -81,7 +83,7 @@ TEST_F(OrderTicketTest, VatTaxRoundsToCentsHalvesToEvenAndTotalToCrowns) {
     fTicket.SetOrderItems(Bill());
     ASSERT_EQ(fTicket.DPHsElements().size(), 1u);
     ASSERT_TRUE(fTicket.Print());
-    EXPECT_TRUE(fTicket.PreparedPages().Rows().contains(u"21 %\t82,64 Kč\t17,36 Kč\t100 Kč"_qs));
+    EXPECT_TRUE(fTicket.PreparedPages().Rows().contains(u"21 %\t82,64 Kč\t17,36 Kč\t100 Kč"_s));
 
     const std::pair<Extended, const char16_t*> totals[] = {{100.5, u"100 Kč"}, {101.5, u"102 Kč"}};
     for (const auto& [price, text] : totals) {
@@ -89,7 +91,7 @@ TEST_F(OrderTicketTest, VatTaxRoundsToCentsHalvesToEvenAndTotalToCrowns) {
         AddItem(2, 1, price);
         fTicket.SetOrderItems(Bill());
         ASSERT_TRUE(fTicket.Print());
-        EXPECT_EQ(fTicket.PreparedPages().FindText(u"TotalPrice"_qs)->Text(),
+        EXPECT_EQ(fTicket.PreparedPages().FindText(u"TotalPrice"_s)->Text(),
                   QString::fromUtf16(text));
     }
 }
@@ -109,18 +111,18 @@ TEST_F(OrderTicketTest, HeaderAndFooterBlocks) {
     ASSERT_TRUE(fTicket.Print());
     const TPreparedDocument& document = fTicket.PreparedPages();
 
-    EXPECT_EQ(document.FindText(u"Restaurant"_qs)->Text(),
+    EXPECT_EQ(document.FindText(u"Restaurant"_s)->Text(),
               u"Restaurace U Lípy\nLípa s.r.o.\nNáměstí 12\n602 00  Brno\n\nulipy.example\n"
-              "IČ: 12345678, DIČ: CZ12345678\nČíslo provozovny: 11"_qs);
+              "IČ: 12345678, DIČ: CZ12345678\nČíslo provozovny: 11"_s);
     EXPECT_EQ(
-        document.FindText(u"Footer"_qs)->Text(),
+        document.FindText(u"Footer"_s)->Text(),
         u"Placeno: Stravenkami\n\nBKP: BKP-1\nPKP: PKP-1\nRežim tržby: Běžný režim\n\nBez "
         u"cibule\n\n"
-        "Účtoval: Jana Nováková\n\nDěkujeme za návštěvu\nZpracováno systémem www.tavernicabar.cz"_qs);
-    EXPECT_EQ(document.FindText(u"DeskName"_qs)->Text(), u"Stůl: Terasa 4"_qs);
-    EXPECT_EQ(document.FindText(u"OrderNumber"_qs)->Text(), u"Číslo účtenky: 42"_qs);
-    EXPECT_EQ(document.FindText(u"CreatedBy"_qs)->Text(), RegionalDateTimeText(Clock::Now()));
-    EXPECT_EQ(document.FindText(u"IDPokl"_qs), nullptr) << "the cash desk number is hidden";
+        "Účtoval: Jana Nováková\n\nDěkujeme za návštěvu\nZpracováno systémem www.tavernicabar.cz"_s);
+    EXPECT_EQ(document.FindText(u"DeskName"_s)->Text(), u"Stůl: Terasa 4"_s);
+    EXPECT_EQ(document.FindText(u"OrderNumber"_s)->Text(), u"Číslo účtenky: 42"_s);
+    EXPECT_EQ(document.FindText(u"CreatedBy"_s)->Text(), RegionalDateTimeText(Clock::Now()));
+    EXPECT_EQ(document.FindText(u"IDPokl"_s), nullptr) << "the cash desk number is hidden";
 }
 
 TEST_F(OrderTicketTest, WindowModeStartsWithTheInvertedOrderNumber) {
@@ -129,19 +131,19 @@ TEST_F(OrderTicketTest, WindowModeStartsWithTheInvertedOrderNumber) {
     fTicket.SetOrderItems(Bill());
 
     ASSERT_TRUE(fTicket.Print());
-    EXPECT_EQ(fTicket.PreparedPages().Rows().first(), u"Restaurace U Lípy"_qs);
-    EXPECT_EQ(fTicket.PreparedPages().FindText(u"OnlyOrderNumber"_qs), nullptr);
-    const qreal restaurantTop = fTicket.PreparedPages().FindText(u"Restaurant"_qs)->Rect.top();
+    EXPECT_EQ(fTicket.PreparedPages().Rows().first(), u"Restaurace U Lípy"_s);
+    EXPECT_EQ(fTicket.PreparedPages().FindText(u"OnlyOrderNumber"_s), nullptr);
+    const qreal restaurantTop = fTicket.PreparedPages().FindText(u"Restaurant"_s)->Rect.top();
 
-    SetLocalSeting(u"WindowMode"_qs, true);
+    SetLocalSeting(u"WindowMode"_s, true);
     ASSERT_TRUE(fTicket.Print());
     const TPreparedDocument& document = fTicket.PreparedPages();
-    EXPECT_EQ(document.Rows().first(), u"42"_qs);
-    const TPreparedText* number = document.FindText(u"OnlyOrderNumber"_qs);
+    EXPECT_EQ(document.Rows().first(), u"42"_s);
+    const TPreparedText* number = document.FindText(u"OnlyOrderNumber"_s);
     EXPECT_EQ(number->Font.Color, QColor(Qt::white));
     const auto& fill = std::get<TPreparedFill>(document.Pages[0].Items.front());
     EXPECT_EQ(fill.Color, QColor(Qt::black));
-    EXPECT_NEAR(document.FindText(u"Restaurant"_qs)->Rect.top(), restaurantTop + 49.13, 0.01);
+    EXPECT_NEAR(document.FindText(u"Restaurant"_s)->Rect.top(), restaurantTop + 49.13, 0.01);
 }
 
 TEST_F(OrderTicketTest, NoVatPayerAndNarrowVariants) {
@@ -150,21 +152,21 @@ TEST_F(OrderTicketTest, NoVatPayerAndNarrowVariants) {
     fTicket.SetOrderItems(Bill());
     ASSERT_TRUE(fTicket.Print());
     QStringList rows = fTicket.PreparedPages().Rows();
-    EXPECT_TRUE(rows.contains(u"Guláš\t2 x 45 Kč"_qs));
-    EXPECT_FALSE(rows.join(u'\n').contains(u"Sazba"_qs)) << "no VAT rows";
+    EXPECT_TRUE(rows.contains(u"Guláš\t2 x 45 Kč"_s));
+    EXPECT_FALSE(rows.join(u'\n').contains(u"Sazba"_s)) << "no VAT rows";
     EXPECT_DOUBLE_EQ(fTicket.PreparedPages().Pages[0].WidthMm, 80);
 
-    SetLocalSeting(u"PrintTicketWidth"_qs, 58);
+    SetLocalSeting(u"PrintTicketWidth"_s, 58);
     GetRestaurant().Invoices.IsPayer = true;
     ASSERT_TRUE(fTicket.Print());
     const TPreparedDocument& narrow = fTicket.PreparedPages();
     EXPECT_DOUBLE_EQ(narrow.Pages[0].WidthMm, 58);
     rows = narrow.Rows();
-    const qsizetype name = rows.indexOf(u"Guláš"_qs);
+    const qsizetype name = rows.indexOf(u"Guláš"_s);
     ASSERT_GE(name, 0) << "the name has its own line on narrow paper: "
                        << rows.join(u'|').toStdString();
-    EXPECT_EQ(rows[name + 1], u"2 x 45 Kč"_qs);
-    EXPECT_TRUE(rows.contains(u"21 %\t74,38 Kč\t15,62 Kč\t90 Kč"_qs))
+    EXPECT_EQ(rows[name + 1], u"2 x 45 Kč"_s);
+    EXPECT_TRUE(rows.contains(u"21 %\t74,38 Kč\t15,62 Kč\t90 Kč"_s))
         << rows.join(u'|').toStdString();
     for (const TPreparedText* text : narrow.Texts())
         EXPECT_LE(text->Rect.right(), (58 - 3) * kReportUnitsPerMm + 0.01)
@@ -185,29 +187,29 @@ TEST_F(OrderTicketTest, ClosedOrderReprintTakesTheOrdersDiscount) {
 
     ASSERT_TRUE(GetDataModuleOrderTicket().PrintClosedOrder(*order));
     const TPreparedDocument& document = GetDataModuleOrderTicket().PreparedPages();
-    EXPECT_TRUE(document.Rows().contains(u"Sleva na celý účet: -10 Kč\t-10 Kč"_qs));
-    EXPECT_EQ(document.FindText(u"TotalPrice"_qs)->Text(), u"90 Kč"_qs);
-    EXPECT_EQ(document.FindText(u"DeskName"_qs)->Text(), u"Stůl: Bar 2"_qs);
-    EXPECT_TRUE(document.FindText(u"Footer"_qs)->Text().startsWith(u"Placeno: Kartou\n"_qs));
+    EXPECT_TRUE(document.Rows().contains(u"Sleva na celý účet: -10 Kč\t-10 Kč"_s));
+    EXPECT_EQ(document.FindText(u"TotalPrice"_s)->Text(), u"90 Kč"_s);
+    EXPECT_EQ(document.FindText(u"DeskName"_s)->Text(), u"Stůl: Bar 2"_s);
+    EXPECT_TRUE(document.FindText(u"Footer"_s)->Text().startsWith(u"Placeno: Kartou\n"_s));
 }
 
 TEST_F(OrderTicketTest, MissingOrBrokenTemplateFailsCleanly) {
     AddItem(2, 1, 100);
     fTicket.SetOrderItems(Bill());
-    QFile::remove(fDir.file(u"OrderTicket.fr3"_qs));
+    QFile::remove(fDir.file(u"OrderTicket.fr3"_s));
     EXPECT_FALSE(fTicket.Print());
 
-    QFile broken(fDir.file(u"OrderTicket.fr3"_qs));
+    QFile broken(fDir.file(u"OrderTicket.fr3"_s));
     ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
     broken.write("<?xml version=\"1.0\"?>\n<TfrxReport><TfrxReportPage Name=\"P\"><TfrxMemoView "
                  "Text=\"x</TfrxReport>");
     broken.close();
     EXPECT_FALSE(fTicket.Print());
     EXPECT_TRUE(PrintedFiles().isEmpty());
-    EXPECT_TRUE(QFile::exists(fDir.file(u"error.log"_qs)));
+    EXPECT_TRUE(QFile::exists(fDir.file(u"error.log"_s)));
     EXPECT_TRUE(fMessages.messages.empty()) << "a receipt failure is only logged";
 
-    QFile::remove(fDir.file(u"OrderTicketPreview.fr3"_qs));
+    QFile::remove(fDir.file(u"OrderTicketPreview.fr3"_s));
     EXPECT_ANY_THROW(fTicket.Preview()) << "the preview leaves the failure to its caller";
 }
 
@@ -215,12 +217,11 @@ TEST_F(OrderTicketTest, PrintedReceiptReadsBackFromThePdf) {
     FillBill();
     PrintBill();
     const QStringList files = PrintedFiles();
-    ASSERT_EQ(files, QStringList{u"Lístek_20260314-183005-000.pdf"_qs});
-    const QString text = PdfText(fDir.file(u"out/"_qs + files.first()));
+    ASSERT_EQ(files, QStringList{u"Lístek_20260314-183005-000.pdf"_s});
+    const QString text = PdfText(fDir.file(u"out/"_s + files.first()));
     for (const QString& expected :
-         {u"Restaurace U Lípy"_qs, u"Stůl: Terasa 4"_qs, u"1/2 Polévka"_qs, u"2 x 45 Kč"_qs,
-          u"Sleva na celý účet: -50 Kč"_qs, u"253 Kč"_qs, u"29,68 Kč"_qs,
-          u"Děkujeme za návštěvu"_qs})
+         {u"Restaurace U Lípy"_s, u"Stůl: Terasa 4"_s, u"1/2 Polévka"_s, u"2 x 45 Kč"_s,
+          u"Sleva na celý účet: -50 Kč"_s, u"253 Kč"_s, u"29,68 Kč"_s, u"Děkujeme za návštěvu"_s})
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n"
                                              << text.toStdString();
 }
@@ -232,11 +233,11 @@ TEST_F(OrderTicketTest, PreviewPrintsTheOpenBillAsAProForma) {
     fTicket.SetOrderItems(Bill());
     fTicket.Preview();
     const TPreparedDocument& document = fTicket.PreparedPages();
-    EXPECT_EQ(document.Name, u"Náhled lístku"_qs);
+    EXPECT_EQ(document.Name, u"Náhled lístku"_s);
     const QStringList rows = document.Rows();
-    EXPECT_EQ(rows.first(), u"NÁHLED ÚČTU"_qs);
-    EXPECT_TRUE(rows.contains(u"Guláš\t2 x 45 Kč"_qs));
-    EXPECT_TRUE(rows.contains(u"Stůl u okna"_qs)) << rows.join(u'|').toStdString();
-    EXPECT_EQ(rows.last(), u"Účtoval: Jana Nováková"_qs);
+    EXPECT_EQ(rows.first(), u"NÁHLED ÚČTU"_s);
+    EXPECT_TRUE(rows.contains(u"Guláš\t2 x 45 Kč"_s));
+    EXPECT_TRUE(rows.contains(u"Stůl u okna"_s)) << rows.join(u'|').toStdString();
+    EXPECT_EQ(rows.last(), u"Účtoval: Jana Nováková"_s);
     EXPECT_EQ(PrintedFiles().size(), 1);
 }

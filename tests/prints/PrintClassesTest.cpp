@@ -8,28 +8,30 @@
 #include <QFontMetricsF>
 #include <gtest/gtest.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 class PrintClassesTest : public ::testing::Test {
 protected:
     void Configure(int aWidth, int aMargin, int aFontSize) {
-        SetLocalSeting(u"PrintTicketWidth"_qs, aWidth);
-        SetLocalSeting(u"PrintTicketMargin"_qs, aMargin);
-        SetLocalSeting(u"PrintFontSize"_qs, aFontSize);
+        SetLocalSeting(u"PrintTicketWidth"_s, aWidth);
+        SetLocalSeting(u"PrintTicketMargin"_s, aMargin);
+        SetLocalSeting(u"PrintFontSize"_s, aFontSize);
     }
 
     static TReportDesign Design() {
         TReportMemo left;
-        left.Name = u"Left"_qs;
+        left.Name = u"Left"_s;
         left.Left = 100;
         left.Width = 50;
         left.Height = 20;
         left.Font.Height = -9;
         TReportMemo right = left;
-        right.Name = u"Right"_qs;
+        right.Name = u"Right"_s;
         right.Align = TReportAlign::Right;
         TReportMemo full = left;
-        full.Name = u"Full"_qs;
+        full.Name = u"Full"_s;
         full.Align = TReportAlign::Width;
         TReportLine line;
         line.Left = 10;
@@ -107,13 +109,13 @@ TEST_F(PrintClassesTest, TallySetupNeedsTheReportPage) {
             error.message(),
             u"Report Error: Report must be only one page with name \"ReportPage\", because page is "
             "infinity.\r\nChyba: Vytvořený report musí nést název \"ReportPgae\", která je tzv. "
-            "nekonečná stránka."_qs);
+            "nekonečná stránka."_s);
     }
 
-    design.Pages[0].Name = u"ReportPage"_qs;
+    design.Pages[0].Name = u"ReportPage"_s;
     auto& objects = design.Pages[0].Bands[0].Objects;
-    std::get<TReportMemo>(objects[0]).Style = u"HalfWidthFrameColumnRight"_qs;
-    std::get<TReportMemo>(objects[1]).Style = u"FullWidthFrameColumn"_qs;
+    std::get<TReportMemo>(objects[0]).Style = u"HalfWidthFrameColumnRight"_s;
+    std::get<TReportMemo>(objects[1]).Style = u"FullWidthFrameColumn"_s;
     UpdatePrintReportFromLocalSetting(design);
     const TReportPage& page = design.Pages[0];
     EXPECT_EQ(page.PaperWidth, 58);
@@ -131,18 +133,18 @@ TEST_F(PrintClassesTest, TextWidthWrapsAddOnsByMeasuredWidth) {
     TReportMemo memo;
     memo.Width = 207.87;
     memo.Font.Height = -15;
-    EXPECT_EQ(TextWidth(memo, u"Hranolky"_qs, u"    "_qs), u"   +Hranolky"_qs);
+    EXPECT_EQ(TextWidth(memo, u"Hranolky"_s, u"    "_s), u"   +Hranolky"_s);
 
-    const QString text = u"Extra porce smažené cibulky a slaniny navrch"_qs;
-    const QString wrapped = TextWidth(memo, text, u"    "_qs);
+    const QString text = u"Extra porce smažené cibulky a slaniny navrch"_s;
+    const QString wrapped = TextWidth(memo, text, u"    "_s);
     const QStringList lines = wrapped.split(QChar(13));
     ASSERT_GT(lines.size(), 1);
-    EXPECT_TRUE(lines[0].startsWith(u"   +"_qs));
+    EXPECT_TRUE(lines[0].startsWith(u"   +"_s));
     const QFontMetricsF metrics(ToQFont(memo.Font));
-    const qreal limit = qRound(memo.Width * 0.85 - metrics.horizontalAdvance(u"    "_qs));
+    const qreal limit = qRound(memo.Width * 0.85 - metrics.horizontalAdvance(u"    "_s));
     QString joined;
     for (int i = 0; i < lines.size(); ++i) {
-        EXPECT_TRUE(lines[i].startsWith(i == 0 ? u"   +"_qs : u"    "_qs));
+        EXPECT_TRUE(lines[i].startsWith(i == 0 ? u"   +"_s : u"    "_s));
         joined += lines[i].mid(4);
         if (i + 1 < lines.size()) {
             // A line ends with the first character that made it too wide.
@@ -151,5 +153,5 @@ TEST_F(PrintClassesTest, TextWidthWrapsAddOnsByMeasuredWidth) {
         }
     }
     EXPECT_EQ(joined, text);
-    EXPECT_EQ(TextWidth(memo, u"x"_qs, QString()), u"x"_qs) << "too short for the plus sign";
+    EXPECT_EQ(TextWidth(memo, u"x"_s, QString()), u"x"_s) << "too short for the plus sign";
 }

@@ -6,6 +6,8 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 void WriteFile(const QString& name, const QByteArray& content) {
@@ -24,7 +26,7 @@ const QString kDesign = uR"(
     </TfrxMasterData>
     <TfrxMasterData Name="Other" Top="30" Height="20" DataSet="frxOther" DataSetName="frxOther">
       <TfrxMemoView Name="OtherName" Width="180" Height="20" Text="jiné"/>
-    </TfrxMasterData>)"_qs;
+    </TfrxMasterData>)"_s;
 
 struct CommandResult {
     int code;
@@ -41,65 +43,62 @@ CommandResult RenderReport(const QStringList& args) {
 
 TEST(RenderReport, WritesPdfAndPngFromVariablesAndRows) {
     ScopedWorkDir dir;
-    WriteFile(u"Bon.fr3"_qs, ReceiptPageDesign(kDesign));
-    WriteFile(u"items.json"_qs,
+    WriteFile(u"Bon.fr3"_s, ReceiptPageDesign(kDesign));
+    WriteFile(u"items.json"_s,
               R"([{"Name": "Guláš", "Count": 2}, {"Name": "Pivo", "Count": 1.5, "Extra": null}])");
 
     const CommandResult pdf =
-        RenderReport({u"Bon.fr3"_qs, u"--var"_qs, u"DeskName=Terasa 4"_qs, u"--rows"_qs,
-                      u"frxItems=items.json"_qs, u"--out"_qs, u"bon.pdf"_qs});
+        RenderReport({u"Bon.fr3"_s, u"--var"_s, u"DeskName=Terasa 4"_s, u"--rows"_s,
+                      u"frxItems=items.json"_s, u"--out"_s, u"bon.pdf"_s});
     ASSERT_EQ(pdf.code, 0) << pdf.error.toStdString();
-    const QString text = PdfText(dir.file(u"bon.pdf"_qs));
-    EXPECT_TRUE(text.contains(u"Stůl: Terasa 4"_qs)) << text.toStdString();
-    EXPECT_TRUE(text.contains(u"Guláš"_qs) && text.contains(u"2 Ks"_qs) &&
-                text.contains(u"1.5 Ks"_qs))
+    const QString text = PdfText(dir.file(u"bon.pdf"_s));
+    EXPECT_TRUE(text.contains(u"Stůl: Terasa 4"_s)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"Guláš"_s) && text.contains(u"2 Ks"_s) && text.contains(u"1.5 Ks"_s))
         << text.toStdString();
-    EXPECT_FALSE(text.contains(u"jiné"_qs)) << "a dataset without rows is empty";
+    EXPECT_FALSE(text.contains(u"jiné"_s)) << "a dataset without rows is empty";
 
-    const CommandResult png = RenderReport({u"Bon.fr3"_qs, u"--out"_qs, u"bon.png"_qs});
+    const CommandResult png = RenderReport({u"Bon.fr3"_s, u"--out"_s, u"bon.png"_s});
     ASSERT_EQ(png.code, 0) << png.error.toStdString();
-    EXPECT_FALSE(QImage(dir.file(u"bon.png"_qs)).isNull());
+    EXPECT_FALSE(QImage(dir.file(u"bon.png"_s)).isNull());
 }
 
 TEST(RenderReport, FailuresGiveAOneLineReason) {
     ScopedWorkDir dir;
-    WriteFile(u"Broken.fr3"_qs, "<?xml version=\"1.0\"?><TfrxReport><TfrxReportPage Name=");
-    WriteFile(u"Good.fr3"_qs, ReceiptPageDesign(kDesign));
-    WriteFile(u"object.json"_qs, R"({"Name": "x"})");
-    WriteFile(u"broken.json"_qs, R"([{"Name": )");
+    WriteFile(u"Broken.fr3"_s, "<?xml version=\"1.0\"?><TfrxReport><TfrxReportPage Name=");
+    WriteFile(u"Good.fr3"_s, ReceiptPageDesign(kDesign));
+    WriteFile(u"object.json"_s, R"({"Name": "x"})");
+    WriteFile(u"broken.json"_s, R"([{"Name": )");
     struct Case {
         QStringList args;
         int code;
         const char* reason;
     };
     const Case cases[] = {
-        {{u"Chybi.fr3"_qs, u"--out"_qs, u"x.pdf"_qs}, 1, "neexistuje"},
-        {{u"Broken.fr3"_qs, u"--out"_qs, u"x.pdf"_qs}, 1, "Broken.fr3"},
-        {{u"Good.fr3"_qs, u"--rows"_qs, u"frxItems=object.json"_qs, u"--out"_qs, u"x.pdf"_qs},
+        {{u"Chybi.fr3"_s, u"--out"_s, u"x.pdf"_s}, 1, "neexistuje"},
+        {{u"Broken.fr3"_s, u"--out"_s, u"x.pdf"_s}, 1, "Broken.fr3"},
+        {{u"Good.fr3"_s, u"--rows"_s, u"frxItems=object.json"_s, u"--out"_s, u"x.pdf"_s},
          1,
          "pole"},
-        {{u"Good.fr3"_qs, u"--rows"_qs, u"frxItems=broken.json"_qs, u"--out"_qs, u"x.pdf"_qs},
+        {{u"Good.fr3"_s, u"--rows"_s, u"frxItems=broken.json"_s, u"--out"_s, u"x.pdf"_s},
          1,
          "broken.json"},
-        {{u"Good.fr3"_qs, u"--rows"_qs, u"frxItems=missing.json"_qs, u"--out"_qs, u"x.pdf"_qs},
+        {{u"Good.fr3"_s, u"--rows"_s, u"frxItems=missing.json"_s, u"--out"_s, u"x.pdf"_s},
          1,
          "missing.json"},
-        {{u"Good.fr3"_qs, u"--out"_qs, u"missing-folder/x.pdf"_qs}, 1, "x.pdf"},
-        {{u"Good.fr3"_qs}, 2, "--out"},
-        {{u"Good.fr3"_qs, u"--out"_qs, u"x.txt"_qs}, 2, ".png"},
-        {{u"Good.fr3"_qs, u"--var"_qs, u"novalue"_qs, u"--out"_qs, u"x.pdf"_qs},
-         2,
-         "NÁZEV=HODNOTA"},
-        {{u"Good.fr3"_qs, u"--var"_qs}, 2, "bez hodnoty"},
+        {{u"Good.fr3"_s, u"--out"_s, u"missing-folder/x.pdf"_s}, 1, "x.pdf"},
+        {{u"Good.fr3"_s}, 2, "--out"},
+        {{u"Good.fr3"_s, u"--out"_s, u"x.txt"_s}, 2, ".png"},
+        {{u"Good.fr3"_s, u"--var"_s, u"novalue"_s, u"--out"_s, u"x.pdf"_s}, 2, "NÁZEV=HODNOTA"},
+        {{u"Good.fr3"_s, u"--var"_s}, 2, "bez hodnoty"},
         {{}, 2, "chybí"},
     };
     for (const Case& c : cases) {
         const CommandResult run = RenderReport(c.args);
         EXPECT_EQ(run.code, c.code) << c.args.join(u' ').toStdString();
         const QString firstLine = run.error.section(u'\n', 0, 0);
-        EXPECT_TRUE(firstLine.startsWith(u"render-report: "_qs) &&
+        EXPECT_TRUE(firstLine.startsWith(u"render-report: "_s) &&
                     firstLine.contains(QString::fromUtf8(c.reason)))
             << c.args.join(u' ').toStdString() << " -> " << run.error.toStdString();
     }
-    EXPECT_FALSE(QFile::exists(dir.file(u"x.pdf"_qs)));
+    EXPECT_FALSE(QFile::exists(dir.file(u"x.pdf"_s)));
 }

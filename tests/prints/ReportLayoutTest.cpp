@@ -8,6 +8,8 @@
 #include <QFontMetricsF>
 #include <gtest/gtest.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 const QString kBill = uR"fr3(
@@ -26,34 +28,34 @@ const QString kBill = uR"fr3(
     </TfrxFooter>
     <TfrxPageFooter Name="Foot" Height="20" Top="200">
       <TfrxMemoView Name="Thanks" Width="200" Height="20" Text="Děkujeme"/>
-    </TfrxPageFooter>)fr3"_qs;
+    </TfrxPageFooter>)fr3"_s;
 
 TestRows Items(QList<QHash<QString, QString>> rows) {
-    return TestRows(u"frxItems"_qs, std::move(rows));
+    return TestRows(u"frxItems"_s, std::move(rows));
 }
 
 } // namespace
 
 TEST(ReportLayout, FillsBandsFromVariablesAndRowsInOrder) {
-    TestRows items = Items({{{u"Name"_qs, u"Polévka"_qs}, {u"Value"_qs, u"45 Kč"_qs}},
-                            {{u"Name"_qs, u"Knedlík"_qs}, {u"Value"_qs, u"2 x 5 Kč"_qs}}});
+    TestRows items = Items({{{u"Name"_s, u"Polévka"_s}, {u"Value"_s, u"45 Kč"_s}},
+                            {{u"Name"_s, u"Knedlík"_s}, {u"Value"_s, u"2 x 5 Kč"_s}}});
     const TPreparedDocument document =
-        Prepare(ReceiptPageDesign(kBill), {{u"Title"_qs, u"U Lípy"_qs}, {u"Total"_qs, u"55 Kč"_qs}},
+        Prepare(ReceiptPageDesign(kBill), {{u"Title"_s, u"U Lípy"_s}, {u"Total"_s, u"55 Kč"_s}},
                 {&items.DataSet});
 
     ASSERT_EQ(document.Pages.size(), 1u);
     EXPECT_EQ(document.Rows(),
-              (QStringList{u"U Lípy"_qs, u"Položky"_qs, u"Polévka\t45 Kč"_qs,
-                           u"Knedlík\t2 x 5 Kč"_qs, u"Celkem 55 Kč"_qs, u"Děkujeme"_qs}));
+              (QStringList{u"U Lípy"_s, u"Položky"_s, u"Polévka\t45 Kč"_s, u"Knedlík\t2 x 5 Kč"_s,
+                           u"Celkem 55 Kč"_s, u"Děkujeme"_s}));
 
     // A right-aligned memo anchored to the right edge ends at the printable width.
     const qreal printableRight = (80 - 3) * kReportUnitsPerMm;
-    const TPreparedText* value = document.FindText(u"Value"_qs);
+    const TPreparedText* value = document.FindText(u"Value"_s);
     ASSERT_NE(value, nullptr);
     EXPECT_NEAR(value->Rect.right(), printableRight, 0.01);
     EXPECT_NEAR(value->Lines[0].Origin.x() + value->Lines[0].Width, printableRight - 2, 0.01);
     // The endless page is as long as its content and the margins.
-    const TPreparedText* thanks = document.FindText(u"Thanks"_qs);
+    const TPreparedText* thanks = document.FindText(u"Thanks"_s);
     EXPECT_NEAR(document.Pages[0].HeightMm * kReportUnitsPerMm,
                 thanks->Rect.bottom() + 3 * kReportUnitsPerMm, 0.01);
     EXPECT_NEAR(thanks->Rect.top(), 3 * kReportUnitsPerMm + 30 + 20 + 2 * 20 + 30, 0.01);
@@ -64,7 +66,7 @@ TEST(ReportLayout, EmptyOrUnknownDataLeavesBandsAndPlaceholdersOut) {
     const QByteArray design = ReceiptPageDesign(kBill);
     for (const TPreparedDocument& document :
          {Prepare(design, {}, {&none.DataSet}), Prepare(design)}) {
-        EXPECT_EQ(document.Rows(), QStringList{u"Děkujeme"_qs})
+        EXPECT_EQ(document.Rows(), QStringList{u"Děkujeme"_s})
             << "no rows: no caption, no footer, and [Title] is empty";
     }
 
@@ -77,10 +79,10 @@ TEST(ReportLayout, EmptyOrUnknownDataLeavesBandsAndPlaceholdersOut) {
     </TfrxReportTitle>
   </TfrxReportPage>
 </TfrxReport>)fr3";
-    const TPreparedDocument document = Prepare(declared, {{u"Shop"_qs, u"Na Rohu"_qs}});
-    EXPECT_EQ(document.FindText(u"M"_qs)->Text(), u"Na Rohu||||[a"_qs)
+    const TPreparedDocument document = Prepare(declared, {{u"Shop"_s, u"Na Rohu"_s}});
+    EXPECT_EQ(document.FindText(u"M"_s)->Text(), u"Na Rohu||||[a"_s)
         << "the callback answers first";
-    EXPECT_EQ(Prepare(declared).FindText(u"M"_qs)->Text(), u"U 'Lípy'||||[a"_qs);
+    EXPECT_EQ(Prepare(declared).FindText(u"M"_s)->Text(), u"U 'Lípy'||||[a"_s);
 }
 
 TEST(ReportLayout, GrowingMemoPushesObjectsBelowAndStretchesItsBand) {
@@ -92,21 +94,21 @@ TEST(ReportLayout, GrowingMemoPushesObjectsBelowAndStretchesItsBand) {
     </TfrxMasterData>
     <TfrxMasterData Name="Fixed" Height="20" Top="50" RowCount="1">
       <TfrxMemoView Name="Clipped" Width="80" Height="20" CanGrow="True" Text="[Text]"/>
-    </TfrxMasterData>)fr3"_qs;
-    const QString text = u"jedna dva tři čtyři pět šest sedm osm devět deset"_qs;
-    const TPreparedDocument document = Prepare(ReceiptPageDesign(bands), {{u"Text"_qs, text}});
+    </TfrxMasterData>)fr3"_s;
+    const QString text = u"jedna dva tři čtyři pět šest sedm osm devět deset"_s;
+    const TPreparedDocument document = Prepare(ReceiptPageDesign(bands), {{u"Text"_s, text}});
 
-    const TPreparedText* grown = document.FindText(u"Long"_qs);
+    const TPreparedText* grown = document.FindText(u"Long"_s);
     ASSERT_GT(grown->Lines.size(), 2u);
     EXPECT_EQ(grown->Text().replace(u'\n', u' '), text) << "wrapped between words";
     const qreal growth = grown->Rect.height() - 20;
     EXPECT_GT(growth, 0);
-    EXPECT_NEAR(document.FindText(u"Below"_qs)->Rect.top(), grown->Rect.top() + 25 + growth, 0.01);
-    EXPECT_NEAR(document.FindText(u"Beside"_qs)->Rect.top(), grown->Rect.top() + 25, 0.01)
+    EXPECT_NEAR(document.FindText(u"Below"_s)->Rect.top(), grown->Rect.top() + 25 + growth, 0.01);
+    EXPECT_NEAR(document.FindText(u"Beside"_s)->Rect.top(), grown->Rect.top() + 25, 0.01)
         << "not below the memo: stays";
 
-    const TPreparedText* clipped = document.FindText(u"Clipped"_qs);
-    EXPECT_NEAR(clipped->Rect.top(), document.FindText(u"Below"_qs)->Rect.bottom(), 0.01)
+    const TPreparedText* clipped = document.FindText(u"Clipped"_s);
+    EXPECT_NEAR(clipped->Rect.top(), document.FindText(u"Below"_s)->Rect.bottom(), 0.01)
         << "the stretched band ends at its lowest object";
     EXPECT_DOUBLE_EQ(clipped->Rect.height(), 20) << "a band that is not stretched keeps its memos";
     EXPECT_LT(clipped->Lines.size(), grown->Lines.size()) << "lines below the box are left out";
@@ -115,13 +117,13 @@ TEST(ReportLayout, GrowingMemoPushesObjectsBelowAndStretchesItsBand) {
 TEST(ReportLayout, FixedPagesBreakAndRepeatHeaderAndFooter) {
     QList<QHash<QString, QString>> list;
     for (int i = 0; i < 30; ++i)
-        list.append({{u"Name"_qs, u"Řádek %1"_qs.arg(i)}});
+        list.append({{u"Name"_s, u"Řádek %1"_s.arg(i)}});
     TestRows items = Items(list);
     QByteArray design = ReceiptPageDesign(kBill);
     design.replace("EndlessHeight=\"True\"", "EndlessHeight=\"False\"");
     design.replace("PaperHeight=\"200\"", "PaperHeight=\"60\"");
     const TPreparedDocument document =
-        Prepare(design, {{u"Title"_qs, u"Hlava"_qs}}, {&items.DataSet});
+        Prepare(design, {{u"Title"_s, u"Hlava"_s}}, {&items.DataSet});
 
     ASSERT_GT(document.Pages.size(), 2u);
     int printedRows = 0;
@@ -129,12 +131,12 @@ TEST(ReportLayout, FixedPagesBreakAndRepeatHeaderAndFooter) {
         EXPECT_DOUBLE_EQ(page.HeightMm, 60);
         TPreparedDocument single{{}, {page}};
         const QStringList pageRows = single.Rows();
-        EXPECT_EQ(pageRows.first(), u"Hlava"_qs);
-        EXPECT_EQ(pageRows.last(), u"Děkujeme"_qs);
-        const TPreparedText* footer = single.FindText(u"Thanks"_qs);
+        EXPECT_EQ(pageRows.first(), u"Hlava"_s);
+        EXPECT_EQ(pageRows.last(), u"Děkujeme"_s);
+        const TPreparedText* footer = single.FindText(u"Thanks"_s);
         EXPECT_NEAR(footer->Rect.bottom(), (60 - 3) * kReportUnitsPerMm, 0.01)
             << "footer at the bottom";
-        for (const TPreparedText* text : single.FindTexts(u"Name"_qs)) {
+        for (const TPreparedText* text : single.FindTexts(u"Name"_s)) {
             EXPECT_LE(text->Rect.bottom(), footer->Rect.top() + 0.01);
             ++printedRows;
         }
@@ -143,7 +145,7 @@ TEST(ReportLayout, FixedPagesBreakAndRepeatHeaderAndFooter) {
 }
 
 TEST(ReportLayout, RunawayDatasetIsStoppedWithAnError) {
-    TUserDataSet endless(u"frxItems"_qs);
+    TUserDataSet endless(u"frxItems"_s);
     endless.OnCheckEOF = [] { return false; };
     EXPECT_THROW(Prepare(ReceiptPageDesign(kBill), {}, {&endless}), ReportError);
 }
@@ -156,30 +158,30 @@ TEST(ReportLayout, HiddenObjectsAndShrinkingBandsTakeNoRoom) {
     </TfrxPageHeader>
     <TfrxPageFooter Name="Foot" Height="20">
       <TfrxMemoView Name="End" Width="80" Height="20" Text="konec"/>
-    </TfrxPageFooter>)fr3"_qs;
+    </TfrxPageFooter>)fr3"_s;
     const TPreparedDocument document = Prepare(ReceiptPageDesign(bands));
-    EXPECT_EQ(document.FindText(u"Hidden"_qs), nullptr);
-    EXPECT_NEAR(document.FindText(u"End"_qs)->Rect.top(), 3 * kReportUnitsPerMm, 0.01)
+    EXPECT_EQ(document.FindText(u"Hidden"_s), nullptr);
+    EXPECT_NEAR(document.FindText(u"End"_s)->Rect.top(), 3 * kReportUnitsPerMm, 0.01)
         << "an empty shrinking note leaves no gap";
 }
 
 TEST(ReportText, PlaceholdersAndTags) {
     const auto resolve = [](const QString& dataSet, const QString& name) {
-        return dataSet.isEmpty() ? u"<%1>"_qs.arg(name) : u"%1.%2"_qs.arg(dataSet, name);
+        return dataSet.isEmpty() ? u"<%1>"_s.arg(name) : u"%1.%2"_s.arg(dataSet, name);
     };
     const std::pair<QString, QString> cases[] = {
-        {u"Stůl: [DeskName]"_qs, u"Stůl: <DeskName>"_qs},
-        {u"[ds.\"Name\"] [<ds.\"Count\">]"_qs, u"ds.Name ds.Count"_qs},
-        {u"[ Vydej ]x"_qs, u"<Vydej>x"_qs},
-        {u"[IIF(<a> = 1, 'x', 'y')]!"_qs, u"!"_qs},
-        {u"[\"]\"]"_qs, u""_qs},
-        {u"a[b"_qs, u"a[b"_qs},
-        {u"[[x]]"_qs, u""_qs},
+        {u"Stůl: [DeskName]"_s, u"Stůl: <DeskName>"_s},
+        {u"[ds.\"Name\"] [<ds.\"Count\">]"_s, u"ds.Name ds.Count"_s},
+        {u"[ Vydej ]x"_s, u"<Vydej>x"_s},
+        {u"[IIF(<a> = 1, 'x', 'y')]!"_s, u"!"_s},
+        {u"[\"]\"]"_s, u""_s},
+        {u"a[b"_s, u"a[b"_s},
+        {u"[[x]]"_s, u""_s},
     };
     for (const auto& [text, expected] : cases)
         EXPECT_EQ(ExpandReportText(text, resolve), expected) << text.toStdString();
-    EXPECT_EQ(StripSimpleTags(u"<b>Tučně</b> a <font color=\"#909090\">šedě</font> <x>"_qs),
-              u"Tučně a šedě <x>"_qs);
+    EXPECT_EQ(StripSimpleTags(u"<b>Tučně</b> a <font color=\"#909090\">šedě</font> <x>"_s),
+              u"Tučně a šedě <x>"_s);
 }
 
 TEST(ReportFont, DesignFontsResolveToInstalledFaces) {
@@ -189,7 +191,7 @@ TEST(ReportFont, DesignFontsResolveToInstalledFaces) {
         font.Height = -9;
         const QFontInfo info(ToQFont(font));
         EXPECT_FALSE(info.family().isEmpty()) << family;
-        EXPECT_GT(QFontMetricsF(ToQFont(font)).horizontalAdvance(u"Účtenka"_qs), 10) << family;
+        EXPECT_GT(QFontMetricsF(ToQFont(font)).horizontalAdvance(u"Účtenka"_s), 10) << family;
     }
 }
 
@@ -210,10 +212,10 @@ TEST(ReportFont, DesignerPointSizesRoundLikeTheDesigner) {
 
 TEST(WrapText, BreaksLongWordsBetweenCharacters) {
     const QFontMetricsF metrics(ToQFont(TReportFont()));
-    const QStringList lines = WrapText(QString(200, u'x') + u" konec"_qs, metrics, 60);
+    const QStringList lines = WrapText(QString(200, u'x') + u" konec"_s, metrics, 60);
     ASSERT_GT(lines.size(), 3);
     for (const QString& line : lines)
         EXPECT_LE(metrics.horizontalAdvance(line), 60.01);
-    EXPECT_EQ(lines.join(QString()).remove(u' '), QString(200, u'x') + u"konec"_qs);
-    EXPECT_EQ(WrapText(u"a\n\nb"_qs, metrics, 100), (QStringList{u"a"_qs, QString(), u"b"_qs}));
+    EXPECT_EQ(lines.join(QString()).remove(u' '), QString(200, u'x') + u"konec"_s);
+    EXPECT_EQ(WrapText(u"a\n\nb"_s, metrics, 100), (QStringList{u"a"_s, QString(), u"b"_s}));
 }

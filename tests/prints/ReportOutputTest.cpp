@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 const QString kTicket = uR"(
@@ -20,7 +22,7 @@ const QString kTicket = uR"(
     <TfrxPageFooter Name="Foot" Height="30">
       <TfrxLineView Name="Rule" Align="baWidth" Height="0"/>
       <TfrxMemoView Name="Text" Top="5" Width="250" Height="20" Frame.Typ="15" Text="Účtenka – děkujeme"/>
-    </TfrxPageFooter>)"_qs;
+    </TfrxPageFooter>)"_s;
 
 } // namespace
 
@@ -29,19 +31,19 @@ TEST(ReportOutput, FilePrinterWritesOnePdfPerJobNamedAfterJobAndTime) {
     Clock::SetFixed(EncodeDate(2026, 3, 14) + EncodeTime(12, 30, 5));
     TReport report;
     report.LoadFromText(ReceiptPageDesign(kTicket));
-    report.ReportName = u"Lístek"_qs;
-    report.PrinterName = u"file:tisk/bony"_qs;
+    report.ReportName = u"Lístek"_s;
+    report.PrinterName = u"file:tisk/bony"_s;
     ASSERT_TRUE(report.Print());
     ASSERT_TRUE(report.Print());
     Clock::Reset();
 
     const QStringList files =
-        QDir(dir.file(u"tisk/bony"_qs)).entryList({u"*.pdf"_qs}, QDir::Files, QDir::Name);
-    EXPECT_EQ(files, (QStringList{u"Lístek_20260314-123005-000-2.pdf"_qs,
-                                  u"Lístek_20260314-123005-000.pdf"_qs}));
+        QDir(dir.file(u"tisk/bony"_s)).entryList({u"*.pdf"_s}, QDir::Files, QDir::Name);
+    EXPECT_EQ(files, (QStringList{u"Lístek_20260314-123005-000-2.pdf"_s,
+                                  u"Lístek_20260314-123005-000.pdf"_s}));
     const QString text = PdfText(report.LastPrintFile());
-    EXPECT_TRUE(text.contains(u"042"_qs)) << text.toStdString();
-    EXPECT_TRUE(text.contains(u"Účtenka – děkujeme"_qs)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"042"_s)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"Účtenka – děkujeme"_s)) << text.toStdString();
 }
 
 TEST(ReportOutput, PngShowsThePaperAtPrinterResolution) {
@@ -65,17 +67,16 @@ TEST(ReportOutput, PngShowsThePaperAtPrinterResolution) {
 
 TEST(ReportOutput, UnwritableTargetsFailWithAReason) {
     ScopedWorkDir dir;
-    QFile blocker(dir.file(u"blocked"_qs));
+    QFile blocker(dir.file(u"blocked"_s));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     TReport report;
     report.LoadFromText(ReceiptPageDesign(kTicket));
-    report.PrinterName = u"file:blocked/sub"_qs;
+    report.PrinterName = u"file:blocked/sub"_s;
     EXPECT_THROW(report.Print(), ReportError);
-    report.PrinterName = u"file:"_qs;
+    report.PrinterName = u"file:"_s;
     EXPECT_THROW(report.Print(), ReportError);
-    EXPECT_THROW(WritePreparedPdf(TPreparedDocument(), dir.file(u"x.pdf"_qs), u"x"_qs),
-                 ReportError);
+    EXPECT_THROW(WritePreparedPdf(TPreparedDocument(), dir.file(u"x.pdf"_s), u"x"_s), ReportError);
 }
 
 TEST(PrinterStatus, CupsStateAndReasonsGiveTheStatusWord) {
@@ -86,17 +87,17 @@ TEST(PrinterStatus, CupsStateAndReasonsGiveTheStatusWord) {
         int expected;
     };
     const Case cases[] = {
-        {3, {u"none"_qs}, true, 0},
+        {3, {u"none"_s}, true, 0},
         {4, {}, true, psPrinting},
         {5, {}, true, psPaused | psError},
-        {3, {u"offline-report"_qs}, true, psOffline | psError},
-        {3, {u"paused"_qs}, true, psPaused | psError},
-        {3, {u"media-empty-error"_qs}, true, psPaperOut | psError},
-        {3, {u"media-empty-warning"_qs}, true, psPaperOut},
-        {3, {u"media-jam"_qs, u"toner-low-report"_qs}, true, psPaperJam | psTonerLow | psError},
-        {3, {u"cover-open-error"_qs}, true, psDoorOpen | psError},
-        {3, {u"door-open"_qs}, true, psDoorOpen | psError},
-        {3, {u"cups-insecure-filter-warning"_qs}, true, 0},
+        {3, {u"offline-report"_s}, true, psOffline | psError},
+        {3, {u"paused"_s}, true, psPaused | psError},
+        {3, {u"media-empty-error"_s}, true, psPaperOut | psError},
+        {3, {u"media-empty-warning"_s}, true, psPaperOut},
+        {3, {u"media-jam"_s, u"toner-low-report"_s}, true, psPaperJam | psTonerLow | psError},
+        {3, {u"cover-open-error"_s}, true, psDoorOpen | psError},
+        {3, {u"door-open"_s}, true, psDoorOpen | psError},
+        {3, {u"cups-insecure-filter-warning"_s}, true, 0},
         {3, {}, false, psNotAvailable | psError},
     };
     for (const Case& c : cases)
@@ -105,7 +106,7 @@ TEST(PrinterStatus, CupsStateAndReasonsGiveTheStatusWord) {
 }
 
 TEST(PrinterStatus, FilePrinterIsReadyAndBadQueueNamesAreNotAvailable) {
-    EXPECT_EQ(ReadPrinterStatus(u"file:tisk"_qs), 0);
-    EXPECT_EQ(ReadPrinterStatus(u"a/b"_qs), psNotAvailable | psError);
+    EXPECT_EQ(ReadPrinterStatus(u"file:tisk"_s), 0);
+    EXPECT_EQ(ReadPrinterStatus(u"a/b"_s), psNotAvailable | psError);
     EXPECT_EQ(ReadPrinterStatus(QString()), psNotAvailable | psError);
 }

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 const QByteArray kDesign = R"(<?xml version="1.0" encoding="utf-8" standalone="no"?>
@@ -40,7 +42,7 @@ TEST(ReportReader, ReadsTheSubsetWithDefaultsAndSkipsTheRest) {
     TReportDesign design = ReadReportDesign(kDesign);
     ASSERT_EQ(design.Pages.size(), 1u);
     const TReportPage& page = design.Pages[0];
-    EXPECT_EQ(page.Name, u"ReportPage"_qs);
+    EXPECT_EQ(page.Name, u"ReportPage"_s);
     EXPECT_DOUBLE_EQ(page.PaperWidth, 80);
     EXPECT_DOUBLE_EQ(page.TopMargin, 2.5);
     EXPECT_TRUE(page.EndlessHeight);
@@ -50,10 +52,10 @@ TEST(ReportReader, ReadsTheSubsetWithDefaultsAndSkipsTheRest) {
     ASSERT_EQ(page.Bands[0].Objects.size(), 2u) << "the shape is left out";
 
     const auto& title = std::get<TReportMemo>(page.Bands[0].Objects[0]);
-    EXPECT_EQ(title.Text, u"[Title]\r\n[frxItems.\"Name\"]"_qs);
+    EXPECT_EQ(title.Text, u"[Title]\r\n[frxItems.\"Name\"]"_s);
     EXPECT_EQ(title.HAlign, TReportHAlign::Center);
     EXPECT_EQ(title.VAlign, TReportVAlign::Center);
-    EXPECT_EQ(title.Font.Name, u"Arial"_qs);
+    EXPECT_EQ(title.Font.Name, u"Arial"_s);
     EXPECT_EQ(title.Font.Height, -40);
     EXPECT_EQ(title.Font.Style, fsBold);
     EXPECT_EQ(title.Font.Color, QColor(Qt::white));
@@ -66,12 +68,12 @@ TEST(ReportReader, ReadsTheSubsetWithDefaultsAndSkipsTheRest) {
     EXPECT_EQ(rule.Frame.Color, QColor(Qt::red)) << "TColor is 0x00BBGGRR";
 
     const TReportBand& rows = page.Bands[1];
-    EXPECT_EQ(rows.DataSetName, u"frxItems"_qs);
+    EXPECT_EQ(rows.DataSetName, u"frxItems"_s);
     EXPECT_TRUE(rows.Stretched);
     const auto& cell = std::get<TReportMemo>(rows.Objects[0]);
     EXPECT_FALSE(cell.Visible);
     EXPECT_NEAR(cell.Top, 0, 1e-4);
-    EXPECT_EQ(cell.Font.Name, u"Tahoma"_qs) << "the style's font";
+    EXPECT_EQ(cell.Font.Name, u"Tahoma"_s) << "the style's font";
     EXPECT_EQ(cell.Font.Height, -9);
     EXPECT_EQ(cell.Frame.Typ, 15);
     EXPECT_DOUBLE_EQ(cell.Frame.Width, 2);
@@ -79,8 +81,8 @@ TEST(ReportReader, ReadsTheSubsetWithDefaultsAndSkipsTheRest) {
     EXPECT_DOUBLE_EQ(cell.GapX, 2);
 
     ASSERT_EQ(design.Variables.size(), 2u);
-    EXPECT_EQ(design.Variables[0].Value, u"'Nabídka dne'"_qs);
-    EXPECT_EQ(design.DataSets, std::vector<QString>{u"frxItems"_qs});
+    EXPECT_EQ(design.Variables[0].Value, u"'Nabídka dne'"_s);
+    EXPECT_EQ(design.DataSets, std::vector<QString>{u"frxItems"_s});
 }
 
 TEST(ReportReader, RefusesWhatIsNoDesignWithAReason) {
@@ -95,13 +97,13 @@ TEST(ReportReader, RefusesWhatIsNoDesignWithAReason) {
         {"truncated", kDesign.left(kDesign.size() / 2), "Řádek"},
         {"foreign root", "<?xml version=\"1.0\"?><html><body/></html>", "TfrxReport"},
         {"no page", "<TfrxReport><Variables/></TfrxReport>", "žádnou stránku"},
-        {"bad number", ReceiptPageDesign(uR"(<TfrxPageHeader Name="H" Height="abc"/>)"_qs),
+        {"bad number", ReceiptPageDesign(uR"(<TfrxPageHeader Name="H" Height="abc"/>)"_s),
          "Height=\"abc\""},
         {"bad enum",
          ReceiptPageDesign(
-             uR"(<TfrxPageHeader Name="H"><TfrxMemoView Name="M" HAlign="haMiddle"/></TfrxPageHeader>)"_qs),
+             uR"(<TfrxPageHeader Name="H"><TfrxMemoView Name="M" HAlign="haMiddle"/></TfrxPageHeader>)"_s),
          "HAlign"},
-        {"infinite", ReceiptPageDesign(uR"(<TfrxPageHeader Name="H" Height="1e999"/>)"_qs),
+        {"infinite", ReceiptPageDesign(uR"(<TfrxPageHeader Name="H" Height="1e999"/>)"_s),
          "Height"},
         {"tags not closed", "<TfrxReport><TfrxReportPage Name=\"P\"><TfrxPageHeader></TfrxReport>",
          "Řádek"},
@@ -121,9 +123,9 @@ TEST(ReportReader, RefusesWhatIsNoDesignWithAReason) {
 TEST(ReportReader, LoadFromFileTellsAMissingFileFromABrokenOne) {
     ScopedWorkDir dir;
     TReport report;
-    EXPECT_FALSE(report.LoadFromFile(dir.file(u"Chybi.fr3"_qs)));
+    EXPECT_FALSE(report.LoadFromFile(dir.file(u"Chybi.fr3"_s)));
 
-    QFile broken(dir.file(u"Broken.fr3"_qs));
+    QFile broken(dir.file(u"Broken.fr3"_s));
     ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
     broken.write("<?xml version=\"1.0\"?><TfrxReport><TfrxReportPage");
     broken.close();

@@ -2,23 +2,25 @@
 #include "records/DataStockCategory.h"
 #include "records/DataStockProduct.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 using StockTest = RecordsTest;
 } // namespace
 
 TEST_F(StockTest, CategoryAcceptsAnyIdAndLogsFailures) {
     TDataStockCategory category;
-    ASSERT_TRUE(category.Assign(Json(uR"({"name":"Lihoviny"})"_qs)));
+    ASSERT_TRUE(category.Assign(Json(uR"({"name":"Lihoviny"})"_s)));
     EXPECT_TRUE(category.Exists);
     EXPECT_EQ(category.ID, 0);
     EXPECT_TRUE(category.TableName.isEmpty());
-    EXPECT_EQ(CloneAs(category)->Name.str(), u"Lihoviny"_qs);
+    EXPECT_EQ(CloneAs(category)->Name.str(), u"Lihoviny"_s);
 
-    EXPECT_FALSE(category.Assign(Json(uR"({"id":"x","name":"Pivo"})"_qs)));
+    EXPECT_FALSE(category.Assign(Json(uR"({"id":"x","name":"Pivo"})"_s)));
     EXPECT_FALSE(category.Exists);
     EXPECT_TRUE(category.Name.isEmpty());
     EXPECT_TRUE(LogHasLine(u"Při načtení dat kategorie z JSONu došlo k chybě: "
-                           u"'x' is not a valid integer value"_qs));
+                           u"'x' is not a valid integer value"_s));
 }
 
 TEST_F(StockTest, ProductReadsItsKeys) {
@@ -26,9 +28,9 @@ TEST_F(StockTest, ProductReadsItsKeys) {
     ASSERT_TRUE(product.Assign(
         Json(uR"({"id":4,"name":"Rum","unit":"l","category":"Lihoviny","category_id":"x",)"
              uR"("taking_recalc":"1","taking_pack_volume":700,"taking_empty_pack":"500",)"
-             uR"("taking_full_pack":1200,"real_quantity":"2,25","tolerancy":3})"_qs)));
+             uR"("taking_full_pack":1200,"real_quantity":"2,25","tolerancy":3})"_s)));
     EXPECT_EQ(product.ID, 4);
-    EXPECT_EQ(product.Units.str(), u"l"_qs);
+    EXPECT_EQ(product.Units.str(), u"l"_s);
     EXPECT_EQ(product.CategoryID, 0);
     EXPECT_TRUE(product.TakingRecalcEnabled);
     EXPECT_EQ(product.TakingPackVolume, 700);
@@ -37,26 +39,26 @@ TEST_F(StockTest, ProductReadsItsKeys) {
     EXPECT_EQ(product.Tolerancy, 3);
     const auto copy = CloneAs(product);
     EXPECT_EQ(copy->TakingEmptyPackWeight, 500);
-    EXPECT_EQ(copy->Category.str(), u"Lihoviny"_qs);
+    EXPECT_EQ(copy->Category.str(), u"Lihoviny"_s);
 
     TDataStockProduct noId;
-    ASSERT_TRUE(noId.Assign(Json(uR"({"name":"Bez id","taking_recalc":"2"})"_qs)));
+    ASSERT_TRUE(noId.Assign(Json(uR"({"name":"Bez id","taking_recalc":"2"})"_s)));
     EXPECT_TRUE(noId.Exists);
     EXPECT_FALSE(noId.TakingRecalcEnabled);
 }
 
 TEST_F(StockTest, ProductFailuresClearAndLog) {
     for (const QString& text :
-         {uR"({"name":"A","taking_recalc":"yes"})"_qs, uR"({"name":"A","real_quantity":"abc"})"_qs,
-          uR"({"name":"A","tolerancy":"1,5"})"_qs}) {
+         {uR"({"name":"A","taking_recalc":"yes"})"_s, uR"({"name":"A","real_quantity":"abc"})"_s,
+          uR"({"name":"A","tolerancy":"1,5"})"_s}) {
         TDataStockProduct product;
         EXPECT_FALSE(product.Assign(Json(text))) << text.toStdString();
         EXPECT_FALSE(product.Exists);
         EXPECT_TRUE(product.Name.isEmpty());
-        EXPECT_TRUE(LogHasLine(u"Obsah JSONu: "_qs + Json(text).toJson()));
+        EXPECT_TRUE(LogHasLine(u"Obsah JSONu: "_s + Json(text).toJson()));
     }
-    EXPECT_TRUE(LogHasLine(u"] 'yes' is not a valid integer value"_qs));
-    EXPECT_TRUE(ReadTextFile(fDir.file(u"error.log"_qs)).contains(u"'abc' is not a valid"_qs));
+    EXPECT_TRUE(LogHasLine(u"] 'yes' is not a valid integer value"_s));
+    EXPECT_TRUE(ReadTextFile(fDir.file(u"error.log"_s)).contains(u"'abc' is not a valid"_s));
 }
 
 TEST_F(StockTest, EffectiveValueFromWeight) {

@@ -3,6 +3,8 @@
 
 #include <vector>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 class UserTest : public RecordsTest {
@@ -15,7 +17,7 @@ protected:
     }
 
     RecordHooks::TLogedUserView LastView() const {
-        return fViews.empty() ? RecordHooks::TLogedUserView{u"(none)"_qs, true} : fViews.back();
+        return fViews.empty() ? RecordHooks::TLogedUserView{u"(none)"_s, true} : fViews.back();
     }
 
     std::vector<RecordHooks::TLogedUserView> fViews;
@@ -25,105 +27,105 @@ protected:
 
 TEST_F(UserTest, ReadsUserKeys) {
     TDataUser user;
-    ASSERT_TRUE(user.Assign(Json(
-        uR"({"bar_user_id":"5","name":"Jana Nováková","pin":"0042","chip":"A1B2","x":1})"_qs)));
-    EXPECT_EQ(user.TableName, u"users"_qs);
+    ASSERT_TRUE(user.Assign(
+        Json(uR"({"bar_user_id":"5","name":"Jana Nováková","pin":"0042","chip":"A1B2","x":1})"_s)));
+    EXPECT_EQ(user.TableName, u"users"_s);
     EXPECT_EQ(user.ID, 5);
-    EXPECT_EQ(user.Name.str(), u"Jana Nováková"_qs);
+    EXPECT_EQ(user.Name.str(), u"Jana Nováková"_s);
     EXPECT_EQ(user.Pin, 42);
-    EXPECT_EQ(user.Chip.str(), u"A1B2"_qs);
+    EXPECT_EQ(user.Chip.str(), u"A1B2"_s);
 
-    ASSERT_TRUE(user.Assign(Json(uR"({"pin":"12a"})"_qs))); // keeps id and pin
+    ASSERT_TRUE(user.Assign(Json(uR"({"pin":"12a"})"_s))); // keeps id and pin
     EXPECT_EQ(user.Pin, 42);
     TDataUser fresh;
-    EXPECT_FALSE(fresh.Assign(Json(uR"({"name":"Bez id"})"_qs)));
+    EXPECT_FALSE(fresh.Assign(Json(uR"({"name":"Bez id"})"_s)));
     EXPECT_FALSE(fresh.Exists);
 }
 
 TEST_F(UserTest, ManagerFlag) {
     const std::pair<QString, bool> cases[] = {
-        {uR"(1)"_qs, true},       {uR"("1")"_qs, true}, {uR"(true)"_qs, true},
-        {uR"("true")"_qs, false}, {uR"(0)"_qs, false},  {uR"(false)"_qs, false},
+        {uR"(1)"_s, true},       {uR"("1")"_s, true}, {uR"(true)"_s, true},
+        {uR"("true")"_s, false}, {uR"(0)"_s, false},  {uR"(false)"_s, false},
     };
     for (const auto& [value, manager] : cases) {
         TDataUser user;
         user.IsManager = true;
-        ASSERT_TRUE(user.Assign(Json(uR"({"bar_user_id":1,"is_manager":)"_qs + value + u'}')));
+        ASSERT_TRUE(user.Assign(Json(uR"({"bar_user_id":1,"is_manager":)"_s + value + u'}')));
         EXPECT_EQ(user.IsManager, manager) << value.toStdString();
     }
     TDataUser user;
-    ASSERT_TRUE(user.Assign(Json(uR"({"bar_user_id":1})"_qs)));
+    ASSERT_TRUE(user.Assign(Json(uR"({"bar_user_id":1})"_s)));
     EXPECT_FALSE(user.IsManager);
 }
 
 TEST_F(UserTest, BadIdClearsAndLogs) {
     TDataUser user;
-    user.Name = u"Před"_qs;
-    const JsonValue json = Json(uR"({"name":"Karel","bar_user_id":"abc"})"_qs);
+    user.Name = u"Před"_s;
+    const JsonValue json = Json(uR"({"name":"Karel","bar_user_id":"abc"})"_s);
     EXPECT_FALSE(user.Assign(json));
     EXPECT_TRUE(user.Name.isEmpty());
     EXPECT_TRUE(LogHasLine(u"Při načtení dat uživatele z JSONu došlo k chybě: "
-                           u"'abc' is not a valid integer value"_qs));
-    EXPECT_TRUE(LogHasLine(u"Obsah JSONu: "_qs + json.toJson()));
-    EXPECT_TRUE(ReadTextFile(fDir.file(u"error.log"_qs)).contains(u"'abc' is not a valid"_qs));
+                           u"'abc' is not a valid integer value"_s));
+    EXPECT_TRUE(LogHasLine(u"Obsah JSONu: "_s + json.toJson()));
+    EXPECT_TRUE(ReadTextFile(fDir.file(u"error.log"_s)).contains(u"'abc' is not a valid"_s));
 }
 
 TEST_F(UserTest, AFailedReadKeepsCodeAndChipOutOfTheLogs) {
     TDataUser user;
     EXPECT_FALSE(user.Assign(
-        Json(uR"({"bar_user_id":"abc","name":"Karel","pin":"0042","chip":"A1B2C3"})"_qs)));
+        Json(uR"({"bar_user_id":"abc","name":"Karel","pin":"0042","chip":"A1B2C3"})"_s)));
     EXPECT_TRUE(LogHasLine(
-        uR"(Obsah JSONu: {"bar_user_id":"abc","name":"Karel","pin":"***","chip":"***"})"_qs));
+        uR"(Obsah JSONu: {"bar_user_id":"abc","name":"Karel","pin":"***","chip":"***"})"_s));
     // A value that is not an object quotes the record in the error itself.
-    EXPECT_FALSE(user.Assign(Json(uR"([{"pin":4711,"chip":"A1B2C3"}])"_qs)));
-    const QString logs = ReadLogLines().join(u'\n') + ReadTextFile(fDir.file(u"error.log"_qs));
-    EXPECT_TRUE(logs.contains(uR"([{"pin":"***","chip":"***"}])"_qs)) << logs.toStdString();
-    for (const QString secret : {u"0042"_qs, u"4711"_qs, u"A1B2C3"_qs})
+    EXPECT_FALSE(user.Assign(Json(uR"([{"pin":4711,"chip":"A1B2C3"}])"_s)));
+    const QString logs = ReadLogLines().join(u'\n') + ReadTextFile(fDir.file(u"error.log"_s));
+    EXPECT_TRUE(logs.contains(uR"([{"pin":"***","chip":"***"}])"_s)) << logs.toStdString();
+    for (const QString secret : {u"0042"_s, u"4711"_s, u"A1B2C3"_s})
         EXPECT_FALSE(logs.contains(secret)) << secret.toStdString();
 }
 
 TEST_F(UserTest, LabelFollowsTheSignedInUser) {
     TDataUser& user = GetUser();
-    ASSERT_TRUE(user.Assign(Json(uR"({"bar_user_id":3,"name":"Petr"})"_qs)));
-    EXPECT_EQ(LastView().Label, u"Petr"_qs);
+    ASSERT_TRUE(user.Assign(Json(uR"({"bar_user_id":3,"name":"Petr"})"_s)));
+    EXPECT_EQ(LastView().Label, u"Petr"_s);
     EXPECT_TRUE(LastView().LogoutVisible);
 
     user.ClearData();
-    EXPECT_EQ(LastView().Label, u"Přihlášený uživatel"_qs);
+    EXPECT_EQ(LastView().Label, u"Přihlášený uživatel"_s);
     EXPECT_FALSE(LastView().LogoutVisible);
 
     // Signed in with an empty name: the default label and no logout button.
-    ASSERT_TRUE(user.Assign(Json(uR"({"bar_user_id":3,"name":""})"_qs)));
-    EXPECT_EQ(LastView().Label, u"Přihlášený uživatel"_qs);
+    ASSERT_TRUE(user.Assign(Json(uR"({"bar_user_id":3,"name":""})"_s)));
+    EXPECT_EQ(LastView().Label, u"Přihlášený uživatel"_s);
     EXPECT_FALSE(LastView().LogoutVisible);
 
     // A login answer with a name and no id: shown, but the user is not signed in.
     user.ClearData();
-    EXPECT_FALSE(user.Assign(Json(uR"({"name":"Host"})"_qs)));
-    EXPECT_EQ(LastView().Label, u"Host"_qs);
+    EXPECT_FALSE(user.Assign(Json(uR"({"name":"Host"})"_s)));
+    EXPECT_EQ(LastView().Label, u"Host"_s);
     EXPECT_FALSE(LastView().LogoutVisible);
 }
 
 TEST_F(UserTest, EveryUserRecordChangeRefreshesFromTheSignedInUser) {
-    ASSERT_TRUE(GetUser().Assign(Json(uR"({"bar_user_id":3,"name":"Petr"})"_qs)));
+    ASSERT_TRUE(GetUser().Assign(Json(uR"({"bar_user_id":3,"name":"Petr"})"_s)));
     fViews.clear();
 
     TDataUser listItem; // construction clears, which refreshes
     ASSERT_EQ(fViews.size(), 1u);
-    EXPECT_EQ(LastView().Label, u"Petr"_qs);
+    EXPECT_EQ(LastView().Label, u"Petr"_s);
 
-    ASSERT_TRUE(listItem.Assign(Json(uR"({"bar_user_id":9,"name":"Eva","is_manager":1})"_qs)));
+    ASSERT_TRUE(listItem.Assign(Json(uR"({"bar_user_id":9,"name":"Eva","is_manager":1})"_s)));
     EXPECT_EQ(fViews.size(), 2u);
-    EXPECT_EQ(LastView().Label, u"Petr"_qs);
+    EXPECT_EQ(LastView().Label, u"Petr"_s);
 
     // Chip sign-in copies a list item into the signed-in user.
     GetUser().Assign(&listItem);
-    EXPECT_EQ(LastView().Label, u"Eva"_qs);
+    EXPECT_EQ(LastView().Label, u"Eva"_s);
     EXPECT_EQ(GetUser().ID, 9);
     EXPECT_TRUE(GetUser().IsManager);
 
     const auto clone = listItem.Clone();
-    EXPECT_EQ(dynamic_cast<TDataUser&>(*clone).Name.str(), u"Eva"_qs);
+    EXPECT_EQ(dynamic_cast<TDataUser&>(*clone).Name.str(), u"Eva"_s);
 
     TData other;
     other.ID = 1;
@@ -131,11 +133,11 @@ TEST_F(UserTest, EveryUserRecordChangeRefreshesFromTheSignedInUser) {
     GetUser().Assign(&other); // not a user: only the base fields, still refreshed
     EXPECT_EQ(fViews.size(), before + 1);
     EXPECT_EQ(GetUser().ID, 1);
-    EXPECT_EQ(GetUser().Name.str(), u"Eva"_qs);
+    EXPECT_EQ(GetUser().Name.str(), u"Eva"_s);
 }
 
 TEST_F(UserTest, NoHookNoEffect) {
     RecordHooks::SetLogedUserRefresh({});
-    ASSERT_TRUE(GetUser().Assign(Json(uR"({"bar_user_id":3,"name":"Petr"})"_qs)));
+    ASSERT_TRUE(GetUser().Assign(Json(uR"({"bar_user_id":3,"name":"Petr"})"_s)));
     EXPECT_TRUE(fViews.empty());
 }

@@ -19,6 +19,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 // A catalogue of a few products, a signed-in manager and an empty select-one bill of the
 // designed size, in a folder of its own (settings file included), at a fixed time.
 //   1 Pivo   45 (half 25), FULL / REDUCED 40 take-away, category 1 (#FF0000)
@@ -50,12 +52,12 @@ protected:
 
     static void SaveCatalogue() {
         TOwningList<TDataProduct> products;
-        products.push_back(Product(1, u"Pivo"_qs, 1, 45, 25, u"FULL"_qs, u"REDUCED"_qs, 40));
-        products.push_back(Product(2, u"Guláš"_qs, 2, 150, 90, u"REDUCED"_qs, u"REDUCED"_qs, 150));
-        products.push_back(Product(3, u"Kofola"_qs, 1, 30, 0, u"FULL"_qs, u"FULL"_qs, 30));
+        products.push_back(Product(1, u"Pivo"_s, 1, 45, 25, u"FULL"_s, u"REDUCED"_s, 40));
+        products.push_back(Product(2, u"Guláš"_s, 2, 150, 90, u"REDUCED"_s, u"REDUCED"_s, 150));
+        products.push_back(Product(3, u"Kofola"_s, 1, 30, 0, u"FULL"_s, u"FULL"_s, 30));
         GetProductsCache().Save(products);
         TOwningList<TDataCategory> categories;
-        for (const auto& [id, color] : {std::pair{1, u"FF0000"_qs}, std::pair{2, u"00FF00"_qs}}) {
+        for (const auto& [id, color] : {std::pair{1, u"FF0000"_s}, std::pair{2, u"00FF00"_s}}) {
             auto category = std::make_unique<TDataCategory>();
             category->ID = id;
             category->Exists = true;
@@ -104,7 +106,7 @@ protected:
         line.Name = product.Name;
         line.Price = product.PriceNormal;
         line.Vat = 21;
-        line.VatType = u"FULL"_qs;
+        line.VatType = u"FULL"_s;
         line.Count = aCount;
         line.ClosedCount = aCount;
         Items().Add(line, false, true);

@@ -5,6 +5,8 @@
 #include <QSignalSpy>
 #include <QStyle>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 constexpr int H = 76; // button height of a large display
@@ -135,8 +137,8 @@ TEST_F(BillTest, AddingTenThousandCrownsAsksFirst) {
         EXPECT_EQ(Items().Count(), c.added ? 1 : 0);
         ASSERT_EQ(boxes.boxes.size(), c.asked ? 1u : 0u);
         if (c.asked) {
-            EXPECT_EQ(boxes.boxes[0].text, u"Přidáváte za hodnotu "_qs + DisplayPrice(10000) +
-                                               u". Opravdu chcete přidat takové množství?"_qs);
+            EXPECT_EQ(boxes.boxes[0].text, u"Přidáváte za hodnotu "_s + DisplayPrice(10000) +
+                                               u". Opravdu chcete přidat takové množství?"_s);
             EXPECT_EQ(boxes.boxes[0].buttons, QMessageBox::Yes | QMessageBox::Abort);
         }
     }
@@ -149,7 +151,7 @@ TEST_F(BillTest, AddingTenThousandCrownsAsksFirst) {
 
 TEST_F(BillTest, ADiscountOnTwoOfFiveItemsSplitsTheLine) {
     fFrame.Add(1, 5, 0, false, false);
-    Items().AddDiscount(&Line(0), 2, u"%"_qs, 10);
+    Items().AddDiscount(&Line(0), 2, u"%"_s, 10);
 
     ASSERT_EQ(Items().Count(), 2);
     EXPECT_EQ(Line(0).Count, 3);
@@ -164,7 +166,7 @@ TEST_F(BillTest, ADiscountOnTwoOfFiveItemsSplitsTheLine) {
     EXPECT_EQ(discounted.ButtonItem->Discount(), 9);
 
     // One more item with the same discount joins that line, whose discount follows it.
-    Items().AddDiscount(&Line(0), 1, u"%"_qs, 10);
+    Items().AddDiscount(&Line(0), 1, u"%"_s, 10);
     ASSERT_EQ(Items().Count(), 2);
     EXPECT_EQ(Line(0).Count, 2);
     EXPECT_EQ(Line(1).Count, 3);
@@ -178,7 +180,7 @@ TEST_F(BillTest, LineDiscountsAreCappedAtTheUnitPriceOrAHundredPercent) {
         Extended value;
         Extended stored;
     };
-    for (const Case& c : {Case{u"%"_qs, 150, 100}, Case{u"$"_qs, 60, 45}, Case{u"$"_qs, 20, 20}}) {
+    for (const Case& c : {Case{u"%"_s, 150, 100}, Case{u"$"_s, 60, 45}, Case{u"$"_s, 20, 20}}) {
         fFrame.ClearFrame();
         fFrame.Add(1, 1, 0, false, false);
         Items().AddDiscount(&Line(0), 1, c.type, c.value);
@@ -191,8 +193,8 @@ TEST_F(BillTest, ATableDiscountInPercentIsTakenFromTheGrossAmount) {
     fFrame.Add(2, 3, 0, false, false); // 450
     fFrame.Add(0, 50, 0, false, false);
     TFrameDataOrderItem& gulas = *Items().Find(Line(0));
-    Items().AddDiscount(&gulas, 1, u"$"_qs, 50);
-    Items().AddDiscount(nullptr, 0, u"%"_qs, 10);
+    Items().AddDiscount(&gulas, 1, u"$"_s, 50);
+    Items().AddDiscount(nullptr, 0, u"%"_s, 10);
 
     ASSERT_EQ(Items().GetDiscounts().size(), 1u);
     const TDataDiscount& discount = *Items().GetDiscounts()[0];
@@ -280,7 +282,7 @@ TEST_F(BillTest, ASelectOneBillKeepsOneCheckAndReportsTaps) {
 TEST_F(BillTest, ALineStaysDrawnAfterItsNoteOrItsPricesChange) {
     fFrame.Add(1, 1, 0, false, false);
     fFrame.Add(3, 1, 0, false, false);
-    Line(0).SetNote(u"bez pěny"_qs);
+    Line(0).SetNote(u"bez pěny"_s);
     EXPECT_EQ(Line(0).ButtonItem->Note(), u"bez pěny");
     EXPECT_EQ(Line(0).ButtonItem->OrderItem().Note, u"bez pěny");
     Items().ViewPricesTakeAway();
@@ -330,7 +332,7 @@ TEST_F(BillTest, TransferSidesCarryMoveKeysBesideEveryLine) {
 TEST_F(BillTest, ClearClosedOnlyKeepsTheNewLocalLines) {
     AddSentLine(5, 1, 2);
     fFrame.Add(3, 1, 0, false, false);
-    Items().SetNote(u"stůl u okna"_qs);
+    Items().SetNote(u"stůl u okna"_s);
     Items().ClearClosedOnly();
     ASSERT_EQ(Items().Count(), 1);
     EXPECT_EQ(Line(0).Name, u"Kofola");
@@ -339,7 +341,7 @@ TEST_F(BillTest, ClearClosedOnlyKeepsTheNewLocalLines) {
     Items().ClearChanged();
     EXPECT_FALSE(Items().Changed());
     EXPECT_EQ(Line(0).ClosedCount, 1);
-    Items().SetNote(u"stůl u dveří"_qs);
+    Items().SetNote(u"stůl u dveří"_s);
     EXPECT_TRUE(Items().Changed());
     Items().Clear();
     EXPECT_FALSE(Items().Changed());

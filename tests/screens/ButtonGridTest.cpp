@@ -12,6 +12,8 @@
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 class GridFrame : public TButtonsFrame {
@@ -98,19 +100,19 @@ TEST_F(ButtonGridTest, ButtonsThatDoNotFitLeaveRoomForTheScrollBar) {
 }
 
 TEST_F(ButtonGridTest, LayoutZoomIsClampedAndStoredBack) {
-    SetLocalSeting(u"DisplayLayoutZoom"_qs, 0);
+    SetLocalSeting(u"DisplayLayoutZoom"_s, 0);
     GridFrame frame;
     frame.resize(170, 2000); // zoom 1: 168 is the first width with two columns
     frame.AddButtons(2);
     SetButtonsCount(frame, 2);
     EXPECT_EQ(frame.ColsInRow(), 2);
-    EXPECT_EQ(GetLocalSeting(u"DisplayLayoutZoom"_qs, 50), 1);
+    EXPECT_EQ(GetLocalSeting(u"DisplayLayoutZoom"_s, 50), 1);
 
-    SetLocalSeting(u"DisplayLayoutZoom"_qs, 400);
+    SetLocalSeting(u"DisplayLayoutZoom"_s, 400);
     frame.resize(466, 2000);
     SetButtonsCount(frame, 2);
     EXPECT_EQ(frame.ColsInRow(), 3);
-    EXPECT_EQ(GetLocalSeting(u"DisplayLayoutZoom"_qs, 50), 100);
+    EXPECT_EQ(GetLocalSeting(u"DisplayLayoutZoom"_s, 50), 100);
 }
 
 TEST_F(ButtonGridTest, WheelScrollsByTenPixels) {

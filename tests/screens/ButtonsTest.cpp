@@ -14,6 +14,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 const QColor kOrange{0xE8, 0x8B, 0x06};
@@ -230,14 +232,14 @@ TEST(RestOrderItemButton, ClickTogglesThenNotifiesClickedAndButtonClicked) {
     button.resize(200, 76);
     QStringList events;
     QObject::connect(&button, &QAbstractButton::clicked,
-                     [&] { events << (button.Checked() ? u"clicked checked"_qs : u"clicked"_qs); });
+                     [&] { events << (button.Checked() ? u"clicked checked"_s : u"clicked"_s); });
     QObject::connect(&button, &TBaseRestButton::ButtonClicked, [&](TBaseRestButton* aButton) {
         EXPECT_EQ(aButton, &button);
-        events << u"ButtonClicked"_qs;
+        events << u"ButtonClicked"_s;
     });
 
     QTest::mouseClick(&button, Qt::LeftButton);
-    EXPECT_EQ(events, QStringList({u"clicked checked"_qs, u"ButtonClicked"_qs}));
+    EXPECT_EQ(events, QStringList({u"clicked checked"_s, u"ButtonClicked"_s}));
     button.click();
     EXPECT_FALSE(button.Checked());
     EXPECT_EQ(events.size(), 4);
@@ -285,13 +287,13 @@ TEST(RestOrderButton, SyncStateTextsAndStripe) {
     const TDateTime sent = EncodeDate(2024, 3, 1);
     const QString waiting = QStringLiteral("Čeká na synchronizaci");
     const Case cases[] = {
-        {"EET waiting with message", true, 0, u"timeout"_qs, 0, waiting + u" (timeout)"_qs, waiting,
+        {"EET waiting with message", true, 0, u"timeout"_s, 0, waiting + u" (timeout)"_s, waiting,
          Qt::red},
         {"EET waiting", true, 0, {}, 0, waiting + u' ', waiting, Qt::red},
-        {"EET sent", true, sent, {}, 0, u"OK"_qs, waiting, Qt::yellow},
-        {"EET off", false, 0, {}, 0, u"Vypnuto"_qs, waiting, Qt::yellow},
-        {"on the server, EET off", false, 0, {}, sent, u"OK"_qs, u"OK"_qs, Qt::green},
-        {"on the server, EET waiting", true, 0, u"x"_qs, sent, u"OK"_qs, u"OK"_qs, Qt::green},
+        {"EET sent", true, sent, {}, 0, u"OK"_s, waiting, Qt::yellow},
+        {"EET off", false, 0, {}, 0, u"Vypnuto"_s, waiting, Qt::yellow},
+        {"on the server, EET off", false, 0, {}, sent, u"OK"_s, u"OK"_s, Qt::green},
+        {"on the server, EET waiting", true, 0, u"x"_s, sent, u"OK"_s, u"OK"_s, Qt::green},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -336,14 +338,14 @@ TEST(RestOrderButton, PaintsTheOrder) {
 
 TEST(RestOrderButton, TextsOfPaymentAndOrderType) {
     using namespace OrderButtonTexts;
-    EXPECT_EQ(PaymentText(u"CASH"_qs), u"Hotově"_qs);
-    EXPECT_EQ(PaymentText(u"ENTERPRISE_ACCOUNT"_qs), u"Účet podniku"_qs);
-    EXPECT_EQ(PaymentText(u"TICKET"_qs), u"Stravenky"_qs);
-    EXPECT_EQ(PaymentText(u"CREDIT_CARD"_qs), u"Kreditní karta"_qs);
-    EXPECT_EQ(PaymentText(u"BITCOIN"_qs), u"BITCOIN"_qs);
-    EXPECT_EQ(OrderTypeText(u"NORMAL"_qs), u"Na místě"_qs);
-    EXPECT_EQ(OrderTypeText(u"TAKEAWAY"_qs), u"S sebou / rozvoz"_qs);
-    EXPECT_EQ(OrderTypeText(u"DELIVERY"_qs), u"DELIVERY"_qs);
+    EXPECT_EQ(PaymentText(u"CASH"_s), u"Hotově"_s);
+    EXPECT_EQ(PaymentText(u"ENTERPRISE_ACCOUNT"_s), u"Účet podniku"_s);
+    EXPECT_EQ(PaymentText(u"TICKET"_s), u"Stravenky"_s);
+    EXPECT_EQ(PaymentText(u"CREDIT_CARD"_s), u"Kreditní karta"_s);
+    EXPECT_EQ(PaymentText(u"BITCOIN"_s), u"BITCOIN"_s);
+    EXPECT_EQ(OrderTypeText(u"NORMAL"_s), u"Na místě"_s);
+    EXPECT_EQ(OrderTypeText(u"TAKEAWAY"_s), u"S sebou / rozvoz"_s);
+    EXPECT_EQ(OrderTypeText(u"DELIVERY"_s), u"DELIVERY"_s);
 }
 
 TEST(RestOrderButton, ClickTogglesBeforeClicked) {
@@ -399,14 +401,14 @@ TEST(RestActionButton, CheckBoxPictureBeforeALeftAlignedCaption) {
 
     ASSERT_EQ(recorder.images.size(), 1u);
     EXPECT_EQ(recorder.images[0].topLeft, QPointF(11, 30 - 9));
-    EXPECT_EQ(recorder.images[0].image, CheckBoxPicture(u"CHECKED_D"_qs));
+    EXPECT_EQ(recorder.images[0].image, CheckBoxPicture(u"CHECKED_D"_s));
     const RecordedText& caption = Text(recorder, QStringLiteral("Tisk účtenky"));
     EXPECT_EQ(caption.box.left(), 10 + 20 + 7);
     EXPECT_NEAR(caption.box.center().y(), 30, 1.0);
 }
 
 TEST(CheckBoxPictures, FourDistinctPicturesOfTwentyByNineteen) {
-    const QString names[] = {u"CHECKED"_qs, u"UNCHECKED"_qs, u"CHECKED_D"_qs, u"UNCHECKED_D"_qs};
+    const QString names[] = {u"CHECKED"_s, u"UNCHECKED"_s, u"CHECKED_D"_s, u"UNCHECKED_D"_s};
     for (const QString& name : names) {
         EXPECT_EQ(CheckBoxPicture(name).size(), QSize(20, 19)) << name.toStdString();
         for (const QString& other : names) {
@@ -415,6 +417,6 @@ TEST(CheckBoxPictures, FourDistinctPicturesOfTwentyByNineteen) {
             }
         }
     }
-    EXPECT_TRUE(CheckBoxPicture(u"OTHER"_qs).isNull());
-    EXPECT_EQ(CheckBoxPictureName(false, false), u"UNCHECKED_D"_qs);
+    EXPECT_TRUE(CheckBoxPicture(u"OTHER"_s).isNull());
+    EXPECT_EQ(CheckBoxPictureName(false, false), u"UNCHECKED_D"_s);
 }

@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 struct RecordingDisplay : TCalculatorDisplay {
@@ -24,11 +26,11 @@ TEST(Calculator, KeysBuildTheValueAndPushEveryChange) {
                            TypeCalculatorButton::Num5, TypeCalculatorButton::Num0})
         calculator.Press(key);
     EXPECT_EQ(calculator.Value(), u"2,50");
-    EXPECT_EQ(display.shown, (QStringList{u"2"_qs, u"2,"_qs, u"2,5"_qs, u"2,50"_qs}));
+    EXPECT_EQ(display.shown, (QStringList{u"2"_s, u"2,"_s, u"2,5"_s, u"2,50"_s}));
 
-    calculator.SetValue(u"2,50"_qs); // unchanged: not pushed again
+    calculator.SetValue(u"2,50"_s); // unchanged: not pushed again
     EXPECT_EQ(display.shown.size(), 4);
-    calculator.SetValueQuietly(u"7"_qs);
+    calculator.SetValueQuietly(u"7"_s);
     EXPECT_EQ(display.shown.size(), 4);
     EXPECT_EQ(calculator.Value(), u"7");
 
@@ -46,9 +48,9 @@ TEST(Calculator, KeysBuildTheValueAndPushEveryChange) {
 
 TEST(Calculator, IntValueIsZeroUnlessTheValueIsAnInteger) {
     TCalculator calculator(nullptr);
-    const std::pair<QString, int> cases[] = {{u"42"_qs, 42},         {u""_qs, 0},
-                                             {u"2,5"_qs, 0},         {u"007"_qs, 7},
-                                             {u"99999999999"_qs, 0}, {u"$1F"_qs, 0}};
+    const std::pair<QString, int> cases[] = {{u"42"_s, 42},         {u""_s, 0},
+                                             {u"2,5"_s, 0},         {u"007"_s, 7},
+                                             {u"99999999999"_s, 0}, {u"$1F"_s, 0}};
     for (const auto& [value, expected] : cases) {
         calculator.SetValue(value);
         EXPECT_EQ(calculator.IntValue(), expected) << value.toStdString();

@@ -14,6 +14,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 std::unique_ptr<TDataCategory> Category(int aID, const QString& aName, const QString& aColor) {
@@ -49,11 +51,11 @@ protected:
     void SetUp() override {
         InitView(1280);
         Clock::SetFixed(EncodeDate(2026, 12, 14) + EncodeTime(12, 0, 0));
-        fCatalogue.categories.push_back(Category(1, u"Nápoje"_qs, u"#E88B06"_qs));
-        fCatalogue.categories.push_back(Category(2, u"Jídla"_qs, u"zzz"_qs));
-        fCatalogue.products.push_back(Product(11, 1, u"Pivo"_qs, 50, 30));
-        fCatalogue.products.push_back(Product(12, 1, u"Víno"_qs, 80, 0));
-        fCatalogue.products.push_back(Product(21, 2, u"Guláš"_qs, 150, 90));
+        fCatalogue.categories.push_back(Category(1, u"Nápoje"_s, u"#E88B06"_s));
+        fCatalogue.categories.push_back(Category(2, u"Jídla"_s, u"zzz"_s));
+        fCatalogue.products.push_back(Product(11, 1, u"Pivo"_s, 50, 30));
+        fCatalogue.products.push_back(Product(12, 1, u"Víno"_s, 80, 0));
+        fCatalogue.products.push_back(Product(21, 2, u"Guláš"_s, 150, 90));
         // Fresh caches answer the requests without the server while the clock stands.
         GetCategoriesCache().Save(fCatalogue.categories);
         GetProductsCache().Save(fCatalogue.products);
@@ -100,7 +102,7 @@ TEST_F(CatalogueTest, RefreshMakesOneButtonPerCategoryAndOpensTheFirst) {
 
     const QList<TRestCategoryButton*> buttons = ButtonsOf<TRestCategoryButton>(fCategories);
     ASSERT_EQ(buttons.size(), 2);
-    EXPECT_EQ(buttons[0]->text(), u"Nápoje"_qs);
+    EXPECT_EQ(buttons[0]->text(), u"Nápoje"_s);
     EXPECT_EQ(buttons[0]->Tag(), 1);
     EXPECT_EQ(buttons[0]->BackColor(), QColor(0xE8, 0x8B, 0x06));
     EXPECT_EQ(buttons[0]->FontColor(), QColor(Qt::white));
@@ -110,8 +112,8 @@ TEST_F(CatalogueTest, RefreshMakesOneButtonPerCategoryAndOpensTheFirst) {
     EXPECT_EQ(fCategories.OpenedId(), 1);
     EXPECT_EQ(fProducts.GetCategory().ID, 1);
     ASSERT_EQ(shown.count(), 1);
-    EXPECT_EQ(shown[0][0].toString(), u"Nápoje"_qs);
-    EXPECT_EQ(Captions(fProducts), QStringList({u"Pivo"_qs, u"Víno"_qs}));
+    EXPECT_EQ(shown[0][0].toString(), u"Nápoje"_s);
+    EXPECT_EQ(Captions(fProducts), QStringList({u"Pivo"_s, u"Víno"_s}));
     const QList<TRestFoodButton*> products = ButtonsOf<TRestFoodButton>(fProducts);
     EXPECT_EQ(products[0]->Price(), 50);
     EXPECT_EQ(products[0]->Tag(), 11);
@@ -125,10 +127,10 @@ TEST_F(CatalogueTest, ASecondRefreshKeepsOneButtonPerCategoryAndTheShownCategory
     ASSERT_EQ(fProducts.GetCategory().ID, 2);
 
     fCategories.RefreshCategories();
-    EXPECT_EQ(Captions(fCategories), QStringList({u"Nápoje"_qs, u"Jídla"_qs}));
+    EXPECT_EQ(Captions(fCategories), QStringList({u"Nápoje"_s, u"Jídla"_s}));
     EXPECT_EQ(fCategories.GetCategories().Count(), 2);
     EXPECT_EQ(fProducts.GetCategory().ID, 2);
-    EXPECT_EQ(Captions(fProducts), QStringList({u"Guláš"_qs}));
+    EXPECT_EQ(Captions(fProducts), QStringList({u"Guláš"_s}));
 }
 
 TEST_F(CatalogueTest, TappingTheShownCategoryDoesNotReloadItsProducts) {
@@ -157,14 +159,14 @@ TEST_F(CatalogueTest, RefusalEmptiesThePanelAndShowsTheServersMessage) {
     CatalogueQuery::SetCategoriesRequest([] {
         TCategoriesAnswer answer;
         answer.Executed = true;
-        answer.ErrorMessage = u"Neplatný klíč zařízení"_qs;
+        answer.ErrorMessage = u"Neplatný klíč zařízení"_s;
         return answer;
     });
     fCategories.RefreshCategories();
     EXPECT_TRUE(fCategories.Buttons().isEmpty());
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_EQ(messages.messages[0].first, MessageKind::Error);
-    EXPECT_EQ(messages.messages[0].second, u"Neplatný klíč zařízení"_qs);
+    EXPECT_EQ(messages.messages[0].second, u"Neplatný klíč zařízení"_s);
 }
 
 TEST_F(CatalogueTest, ARequestThatCannotBeMadeLeavesThePanels) {
@@ -224,9 +226,9 @@ TEST_F(CatalogueTest, TappingAProductHandsItOverAndClearingForgetsIt) {
 
 TEST_F(CatalogueTest, FontOfThePanelAndItsButtons) {
     fCategories.RefreshCategories();
-    fProducts.SetFont(u"Tahoma"_qs, 9);
+    fProducts.SetFont(u"Tahoma"_s, 9);
     for (TBaseRestButton* button : fProducts.Buttons()) {
-        EXPECT_EQ(button->font().family(), u"Tahoma"_qs);
+        EXPECT_EQ(button->font().family(), u"Tahoma"_s);
         EXPECT_EQ(button->font().pointSize(), 9);
     }
 }

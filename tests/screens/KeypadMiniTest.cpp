@@ -7,6 +7,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 void Press(TRestActionButton* aKey) {
@@ -47,7 +49,7 @@ TEST(FrameCalculatorMini, AnEmptyValueShowsTheDefault) {
     // Typing: the field left empty shows the default again.
     keypad.SetDefaultValue(1);
     keypad.ClearFrame();
-    QTest::keyClicks(keypad.EditInput, u"7"_qs);
+    QTest::keyClicks(keypad.EditInput, u"7"_s);
     EXPECT_EQ(keypad.EditInput->text(), u"7");
     QTest::keyClick(keypad.EditInput, Qt::Key_Backspace);
     EXPECT_EQ(keypad.EditInput->text(), u"1");
@@ -71,14 +73,14 @@ TEST(FrameCalculatorMini, OnlyAnAmountThatFitsTheFieldCanBeEntered) {
     keypad.SetDefaultValue(0);
     keypad.RefreshValue();
     // A hardware keyboard: letters and a second comma are refused, and so is an eighth digit.
-    QTest::keyClicks(keypad.EditInput, u"5a0x0,5,0"_qs);
+    QTest::keyClicks(keypad.EditInput, u"5a0x0,5,0"_s);
     EXPECT_EQ(keypad.EditInput->text(), u"500,50");
     keypad.ClearFrame();
     keypad.SetDefaultValue(0);
     keypad.RefreshValue();
-    QTest::keyClicks(keypad.EditInput, u"123456789"_qs);
+    QTest::keyClicks(keypad.EditInput, u"123456789"_s);
     EXPECT_EQ(keypad.EditInput->text(), u"1234567");
-    EXPECT_LE(keypad.EditInput->fontMetrics().horizontalAdvance(u"9999999,99"_qs),
+    EXPECT_LE(keypad.EditInput->fontMetrics().horizontalAdvance(u"9999999,99"_s),
               keypad.EditInput->width());
 
     // The keys stop at the same length.

@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 // Records which seam a key reached, with its arguments.
@@ -22,37 +24,37 @@ struct SeamLog {
     TCalculatorActions Actions() {
         TCalculatorActions actions;
         actions.Pay = [this](bool speed) {
-            calls << u"Pay "_qs + (speed ? u"quick"_qs : u"dialog"_qs);
+            calls << u"Pay "_s + (speed ? u"quick"_s : u"dialog"_s);
         };
         actions.PayTransfer = [this](bool left) {
-            calls << u"PayTransfer "_qs + (left ? u"left"_qs : u"right"_qs);
+            calls << u"PayTransfer "_s + (left ? u"left"_s : u"right"_s);
         };
         actions.Discount = [this](const TDiscountRequest& request) {
-            calls << u"Discount"_qs;
+            calls << u"Discount"_s;
             discountRequest = request;
             return discount;
         };
         actions.EditNote = [this](const TNoteRequest& request) {
-            calls << u"EditNote"_qs;
+            calls << u"EditNote"_s;
             noteRequest = request;
             return note;
         };
         actions.Storno = [this](Extended count, Extended price) {
-            calls << u"Storno"_qs;
+            calls << u"Storno"_s;
             stornoCount = count;
             stornoPrice = price;
             return stornoConfirmed;
         };
-        actions.PrintPreview = [this] { calls << u"PrintPreview"_qs; };
-        actions.SettingsManager = [this] { calls << u"SettingsManager"_qs; };
-        actions.CloseTable = [this] { calls << u"CloseTable"_qs; };
+        actions.PrintPreview = [this] { calls << u"PrintPreview"_s; };
+        actions.SettingsManager = [this] { calls << u"SettingsManager"_s; };
+        actions.CloseTable = [this] { calls << u"CloseTable"_s; };
         actions.OpenTable = [this](const QString& name, TOpenTableTarget target) {
-            static const QString targets[] = {u"bill"_qs, u"left"_qs, u"right"_qs};
-            calls << u"OpenTable "_qs + name + u' ' + targets[static_cast<int>(target)];
+            static const QString targets[] = {u"bill"_s, u"left"_s, u"right"_s};
+            calls << u"OpenTable "_s + name + u' ' + targets[static_cast<int>(target)];
         };
-        actions.MoveItems = [this] { calls << u"MoveItems"_qs; };
-        actions.MoveNewItems = [this] { calls << u"MoveNewItems"_qs; };
-        actions.CloseTransfer = [this] { calls << u"CloseTransfer"_qs; };
+        actions.MoveItems = [this] { calls << u"MoveItems"_s; };
+        actions.MoveNewItems = [this] { calls << u"MoveNewItems"_s; };
+        actions.CloseTransfer = [this] { calls << u"CloseTransfer"_s; };
         return actions;
     }
 };
@@ -75,7 +77,7 @@ protected:
     void Key(const QString& aKeys) {
         for (const QChar key : aKeys)
             Press(key == u'.' ? fKeypad.ButtonPoint
-                              : fKeypad.findChild<TRestActionButton*>(u"Button"_qs + key));
+                              : fKeypad.findChild<TRestActionButton*>(u"Button"_s + key));
     }
     QString Shown() const { return fKeypad.EditInput->text(); }
     const TDataProduct& Catalogue(int aID) {
@@ -91,7 +93,7 @@ protected:
 TEST_F(KeypadTest, DigitsPointAndCorrectionKeysEditTheValue) {
     EXPECT_EQ(Shown(), u"1");
     EXPECT_EQ(fKeypad.GetCount(), 1);
-    Key(u"2.5"_qs);
+    Key(u"2.5"_s);
     EXPECT_EQ(fKeypad.GetCalculator().Value(), u"2,5");
     EXPECT_EQ(Shown(), u"2,5");
     EXPECT_EQ(fKeypad.GetCount(), Extended(2.5));
@@ -99,7 +101,7 @@ TEST_F(KeypadTest, DigitsPointAndCorrectionKeysEditTheValue) {
         Press(fKeypad.ButtonC);
     EXPECT_TRUE(fKeypad.GetCalculator().Value().isEmpty());
     EXPECT_EQ(Shown(), u"1");
-    Key(u"40"_qs);
+    Key(u"40"_s);
     EXPECT_EQ(fKeypad.GetCalculator().IntValue(), 40);
     Press(fKeypad.ButtonCE);
     EXPECT_EQ(Shown(), u"1");
@@ -107,11 +109,11 @@ TEST_F(KeypadTest, DigitsPointAndCorrectionKeysEditTheValue) {
 }
 
 TEST_F(KeypadTest, AHardwareKeyboardReplacesTheShownValue) {
-    QTest::keyClicks(fKeypad.EditInput, u"2.5"_qs);
+    QTest::keyClicks(fKeypad.EditInput, u"2.5"_s);
     EXPECT_EQ(Shown(), u"2.5");
     EXPECT_EQ(fKeypad.GetCount(), Extended(2.5));
     EXPECT_EQ(fKeypad.GetCalculator().Value(), u"2.5");
-    QTest::keyClicks(fKeypad.EditInput, u"x"_qs);
+    QTest::keyClicks(fKeypad.EditInput, u"x"_s);
     EXPECT_EQ(fKeypad.GetCount(), 0);
 }
 
@@ -119,7 +121,7 @@ TEST_F(KeypadTest, AProductTapAddsTheKeyedCountAndClearsTheKeypad) {
     QSignalSpy halfs(&fKeypad, &TFrameCalculator::HalfsChanged);
     Press(fKeypad.ButtonHalf);
     EXPECT_TRUE(fKeypad.ButtonHalf->Checked());
-    Key(u"3"_qs);
+    Key(u"3"_s);
     fKeypad.SetProduct(Catalogue(1));
 
     ASSERT_EQ(Items().Count(), 1);
@@ -130,13 +132,13 @@ TEST_F(KeypadTest, AProductTapAddsTheKeyedCountAndClearsTheKeypad) {
     EXPECT_FALSE(fKeypad.ButtonHalf->Checked());
     EXPECT_EQ(halfs.size(), 2);
 
-    Key(u"2.3456"_qs);
+    Key(u"2.3456"_s);
     fKeypad.SetProduct(Catalogue(3));
     EXPECT_EQ(Line(1).Count, Extended(2346) / 1000);
 }
 
 TEST_F(KeypadTest, PlusAddsToTheCheckedLineOnly) {
-    Key(u"5"_qs);
+    Key(u"5"_s);
     Press(fKeypad.ButtonPlus);
     EXPECT_EQ(Items().Count(), 0);
     EXPECT_EQ(Shown(), u"1");
@@ -145,7 +147,7 @@ TEST_F(KeypadTest, PlusAddsToTheCheckedLineOnly) {
     Press(fKeypad.ButtonHalf);
     fKeypad.SetProduct(Catalogue(2));
     Tap(1);
-    Key(u"2"_qs);
+    Key(u"2"_s);
     Press(fKeypad.ButtonPlus);
     ASSERT_EQ(Items().Count(), 2);
     EXPECT_EQ(Line(0).Count, 1);
@@ -154,10 +156,10 @@ TEST_F(KeypadTest, PlusAddsToTheCheckedLineOnly) {
 }
 
 TEST_F(KeypadTest, OstatniAddsAnAmountInCrowns) {
-    Key(u"0"_qs);
+    Key(u"0"_s);
     Press(fKeypad.ButtonOther);
     EXPECT_EQ(Items().Count(), 0);
-    Key(u"150"_qs);
+    Key(u"150"_s);
     Press(fKeypad.ButtonOther);
     ASSERT_EQ(Items().Count(), 1);
     EXPECT_EQ(Line(0).Name, u"Ostatní");
@@ -167,10 +169,10 @@ TEST_F(KeypadTest, OstatniAddsAnAmountInCrowns) {
 
 TEST_F(KeypadTest, OdebratTakesTheKeyedCountOffTheCheckedLine) {
     QSignalSpy summary(&fFrame, &TFrameOrder::SummaryChanged);
-    Key(u"3"_qs);
+    Key(u"3"_s);
     fKeypad.SetProduct(Catalogue(1));
     Tap(0);
-    Key(u"2"_qs);
+    Key(u"2"_s);
     summary.clear();
     Press(fKeypad.ButtonDeleteItems);
     EXPECT_EQ(Line(0).Count, 1);
@@ -187,8 +189,8 @@ TEST_F(KeypadTest, DalsiChodStartsTheNextCourseInTheNormalTemplateOnly) {
 }
 
 TEST_F(KeypadTest, EveryKeyOfAnotherWindowReachesItsSeam) {
-    SetLocalSeting(u"EnableSpeedPayment"_qs, true);
-    SetLocalSeting(u"EnableMoveOpenedOrder"_qs, true);
+    SetLocalSeting(u"EnableSpeedPayment"_s, true);
+    SetLocalSeting(u"EnableMoveOpenedOrder"_s, true);
     fKeypad.SetTemplateNormal();
     fKeypad.SetProduct(Catalogue(1));
     Tap(0);
@@ -197,17 +199,17 @@ TEST_F(KeypadTest, EveryKeyOfAnotherWindowReachesItsSeam) {
         QString call;
     };
     const Case normal[] = {
-        {fKeypad.ButtonPlatba, u"Pay dialog"_qs},
-        {fKeypad.ButtonRychlaPlatba, u"Pay quick"_qs},
-        {fKeypad.ButtonPrintNahled, u"PrintPreview"_qs},
-        {fKeypad.ButtonSpravce, u"SettingsManager"_qs},
-        {fKeypad.ButtonCloseTable, u"CloseTable"_qs},
-        {fKeypad.ButtonOpenTable, u"OpenTable 1 bill"_qs},
-        {fKeypad.ButtonMoveItems, u"MoveItems"_qs},
-        {fKeypad.ButtonPresunOtevrenouObj, u"MoveNewItems"_qs},
-        {fKeypad.ButtonSleva, u"Discount"_qs},
-        {fKeypad.ButtonPoznamka, u"EditNote"_qs},
-        {fKeypad.ButtonStornoItems, u"Storno"_qs},
+        {fKeypad.ButtonPlatba, u"Pay dialog"_s},
+        {fKeypad.ButtonRychlaPlatba, u"Pay quick"_s},
+        {fKeypad.ButtonPrintNahled, u"PrintPreview"_s},
+        {fKeypad.ButtonSpravce, u"SettingsManager"_s},
+        {fKeypad.ButtonCloseTable, u"CloseTable"_s},
+        {fKeypad.ButtonOpenTable, u"OpenTable 1 bill"_s},
+        {fKeypad.ButtonMoveItems, u"MoveItems"_s},
+        {fKeypad.ButtonPresunOtevrenouObj, u"MoveNewItems"_s},
+        {fKeypad.ButtonSleva, u"Discount"_s},
+        {fKeypad.ButtonPoznamka, u"EditNote"_s},
+        {fKeypad.ButtonStornoItems, u"Storno"_s},
     };
     for (const Case& c : normal) {
         Tap(0);
@@ -221,11 +223,11 @@ TEST_F(KeypadTest, EveryKeyOfAnotherWindowReachesItsSeam) {
 
     fKeypad.SetTemplateToTransfer();
     const Case transfer[] = {
-        {fKeypad.ButtonMoveToLeft, u"PayTransfer left"_qs},
-        {fKeypad.ButtonMoveToRight, u"PayTransfer right"_qs},
-        {fKeypad.ButtonOpenTableLeft, u"OpenTable 1 left"_qs},
-        {fKeypad.ButtonOpenTable, u"OpenTable 1 right"_qs},
-        {fKeypad.ButtonMoveItems, u"CloseTransfer"_qs},
+        {fKeypad.ButtonMoveToLeft, u"PayTransfer left"_s},
+        {fKeypad.ButtonMoveToRight, u"PayTransfer right"_s},
+        {fKeypad.ButtonOpenTableLeft, u"OpenTable 1 left"_s},
+        {fKeypad.ButtonOpenTable, u"OpenTable 1 right"_s},
+        {fKeypad.ButtonMoveItems, u"CloseTransfer"_s},
     };
     for (const Case& c : transfer) {
         fSeams.calls.clear();
@@ -237,14 +239,14 @@ TEST_F(KeypadTest, EveryKeyOfAnotherWindowReachesItsSeam) {
 }
 
 TEST_F(KeypadTest, OtevritStulSendsTheTypedNameAndClearsIt) {
-    Key(u"12"_qs);
+    Key(u"12"_s);
     Press(fKeypad.ButtonOpenTable);
-    EXPECT_EQ(fSeams.calls, QStringList{u"OpenTable 12 bill"_qs});
+    EXPECT_EQ(fSeams.calls, QStringList{u"OpenTable 12 bill"_s});
     EXPECT_EQ(Shown(), u"1");
 }
 
 TEST_F(KeypadTest, PaymentKeysUncheckTheBillAndQuickPaymentNeedsLines) {
-    SetLocalSeting(u"EnableSpeedPayment"_qs, true);
+    SetLocalSeting(u"EnableSpeedPayment"_s, true);
     fKeypad.ApplySettings();
     Press(fKeypad.ButtonRychlaPlatba);
     EXPECT_TRUE(fSeams.calls.isEmpty());
@@ -265,7 +267,7 @@ TEST_F(KeypadTest, PaymentKeysUncheckTheBillAndQuickPaymentNeedsLines) {
     Press(fKeypad.ButtonPlatba);
     EXPECT_FALSE(Line(0).ButtonItem->Checked());
 
-    SetLocalSeting(u"EnableSpeedPayment"_qs, false);
+    SetLocalSeting(u"EnableSpeedPayment"_s, false);
     fKeypad.ApplySettings();
     EXPECT_FALSE(fKeypad.ButtonRychlaPlatba->isEnabled());
 }
@@ -306,7 +308,7 @@ TEST_F(KeypadTest, ANoteGoesToTheCheckedNewLineOrToTheTable) {
     fKeypad.SetProduct(Catalogue(1));
     fKeypad.SetProduct(Catalogue(3));
     Tap(0);
-    fSeams.note = u"bez pěny"_qs;
+    fSeams.note = u"bez pěny"_s;
     Press(fKeypad.ButtonPoznamka);
     EXPECT_EQ(fSeams.noteRequest.Title, u"Poznámka k položce");
     EXPECT_EQ(Line(0).Note, u"bez pěny");
@@ -318,7 +320,7 @@ TEST_F(KeypadTest, ANoteGoesToTheCheckedNewLineOrToTheTable) {
     fKeypad.SetProduct(Catalogue(2));
     EXPECT_EQ(TopOf(0), 76 + 4 + 5 + 4);
 
-    fSeams.note = u"stůl u okna"_qs;
+    fSeams.note = u"stůl u okna"_s;
     fKeypad.ButtonPoznamka->setEnabled(true);
     Press(fKeypad.ButtonPoznamka);
     EXPECT_EQ(fSeams.noteRequest.Title, u"Poznámka k objednávce");
@@ -330,11 +332,11 @@ TEST_F(KeypadTest, ANoteGoesToTheCheckedNewLineOrToTheTable) {
 }
 
 TEST_F(KeypadTest, SlevaAppliesTheDialogsDiscount) {
-    Key(u"5"_qs);
+    Key(u"5"_s);
     fKeypad.SetProduct(Catalogue(1));
     Tap(0);
-    Key(u"2"_qs);
-    fSeams.discount = TDiscountChoice{true, 2, u"%"_qs, 10};
+    Key(u"2"_s);
+    fSeams.discount = TDiscountChoice{true, 2, u"%"_s, 10};
     Clock::Advance(1);
     Press(fKeypad.ButtonSleva);
     EXPECT_EQ(fSeams.discountRequest.Count, 2);
@@ -344,7 +346,7 @@ TEST_F(KeypadTest, SlevaAppliesTheDialogsDiscount) {
     EXPECT_EQ(Line(1).Count, 2);
     EXPECT_EQ(Line(1).RealDiscount, 9);
 
-    fSeams.discount = TDiscountChoice{false, 0, u"$"_qs, 20};
+    fSeams.discount = TDiscountChoice{false, 0, u"$"_s, 20};
     Press(fKeypad.ButtonSleva);
     ASSERT_EQ(Items().GetDiscounts().size(), 1u);
     EXPECT_EQ(Items().GetSumDiscountOnDesk(), 20);
@@ -355,9 +357,9 @@ TEST_F(KeypadTest, StornoIsOfferedTheItemPriceAfterItsShareOfTheDiscount) {
     EXPECT_TRUE(fSeams.calls.isEmpty());
 
     AddSentLine(5, 1, 3);
-    Items().AddDiscount(&Line(0), 3, u"%"_qs, 10);
+    Items().AddDiscount(&Line(0), 3, u"%"_s, 10);
     Tap(0);
-    Key(u"2"_qs);
+    Key(u"2"_s);
     Press(fKeypad.ButtonStornoItems);
     EXPECT_EQ(fSeams.stornoCount, 2);
     EXPECT_EQ(fSeams.stornoPrice, Extended(40.5L));
@@ -388,7 +390,7 @@ TEST_F(KeypadTest, TheKeypadFillsItsGridOfFourColumnsAndNineRows) {
     EXPECT_EQ(fKeypad.GetButton(1), 78);
     EXPECT_FALSE(fKeypad.ButtonPresunOtevrenouObj->isVisible());
 
-    SetLocalSeting(u"EnableMoveOpenedOrder"_qs, true);
+    SetLocalSeting(u"EnableMoveOpenedOrder"_s, true);
     fKeypad.SetTemplateNormal();
     EXPECT_EQ(fKeypad.ButtonPlus->geometry(), QRect(248, 270, 78, 86));
     EXPECT_TRUE(fKeypad.ButtonPresunOtevrenouObj->isVisible());
@@ -418,7 +420,7 @@ TEST_F(KeypadTest, TheTransferTemplateShowsOnlyItsKeys) {
 }
 
 TEST_F(KeypadTest, SetFontGivesTheDigitKeysTheirOwnSize) {
-    fKeypad.SetFont(u"Tahoma"_qs, 18, 12);
+    fKeypad.SetFont(u"Tahoma"_s, 18, 12);
     for (TRestActionButton* key :
          {fKeypad.Button5, fKeypad.ButtonC, fKeypad.ButtonCE, fKeypad.ButtonPlus})
         EXPECT_EQ(key->font().pointSize(), 18) << key->objectName().toStdString();

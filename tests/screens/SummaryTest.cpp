@@ -14,6 +14,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 TEST(FrameOrderSummary, HeightAndTextsByTheDiscounts) {
     struct Case {
         const char* name;
@@ -36,10 +38,10 @@ TEST(FrameOrderSummary, HeightAndTextsByTheDiscounts) {
         EXPECT_EQ(summary.PanelSlevaCelyStul()->isHidden(), c.desk <= 0);
         EXPECT_EQ(summary.LabelCelkem()->text(), DisplayPrice(235));
         if (c.products > 0) {
-            EXPECT_EQ(summary.LabelSlevyProdukty()->text(), u"- "_qs + DisplayPrice(c.products));
+            EXPECT_EQ(summary.LabelSlevyProdukty()->text(), u"- "_s + DisplayPrice(c.products));
         }
         if (c.desk > 0) {
-            EXPECT_EQ(summary.LabelSlevyStul()->text(), u"- "_qs + DisplayPrice(c.desk));
+            EXPECT_EQ(summary.LabelSlevyStul()->text(), u"- "_s + DisplayPrice(c.desk));
         }
     }
 }
@@ -63,9 +65,9 @@ TEST(FrameDeskNoteSummary, GrowsWithTheNoteUpToFiveLinesThenScrolls) {
         bool scrolls;
     };
     const Case cases[] = {
-        {"one line", u"Alergie na ořechy"_qs, 1, false},
-        {"five lines", u"1\n2\n3\n4\n5"_qs, 5, false},
-        {"six lines", u"1\r\n2\r\n3\r\n4\r\n5\r\n6"_qs, 5, true},
+        {"one line", u"Alergie na ořechy"_s, 1, false},
+        {"five lines", u"1\n2\n3\n4\n5"_s, 5, false},
+        {"six lines", u"1\r\n2\r\n3\r\n4\r\n5\r\n6"_s, 5, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -90,20 +92,20 @@ TEST(FormOrderNote, CountsTheCharactersLeftAndRefusesTheEightyFirst) {
     dialog.show();
     dialog.MemoText()->setFocus();
     QTest::keyClicks(dialog.MemoText(), QString(79, u'a'));
-    EXPECT_EQ(dialog.Label1()->text(), u"Poznámka k položce - (1 znaků)"_qs);
-    QTest::keyClicks(dialog.MemoText(), u"bc"_qs);
+    EXPECT_EQ(dialog.Label1()->text(), u"Poznámka k položce - (1 znaků)"_s);
+    QTest::keyClicks(dialog.MemoText(), u"bc"_s);
     EXPECT_EQ(dialog.GetNote(), QString(79, u'a') + u'b');
-    EXPECT_EQ(dialog.Label1()->text(), u"Poznámka k položce - (0 znaků)"_qs);
+    EXPECT_EQ(dialog.Label1()->text(), u"Poznámka k položce - (0 znaků)"_s);
 
     dialog.ClearForm();
-    QTest::keyClicks(dialog.MemoText(), u"bez"_qs);
+    QTest::keyClicks(dialog.MemoText(), u"bez"_s);
     QTest::keyClick(dialog.MemoText(), Qt::Key_Return);
-    QTest::keyClicks(dialog.MemoText(), u" cibule"_qs);
-    EXPECT_EQ(dialog.GetNote(), u"bez cibule"_qs);
+    QTest::keyClicks(dialog.MemoText(), u" cibule"_s);
+    EXPECT_EQ(dialog.GetNote(), u"bez cibule"_s);
 
     QApplication::clipboard()->setText(QString(100, u'x'));
     dialog.MemoText()->paste();
-    EXPECT_EQ(dialog.GetNote(), u"bez cibule"_qs + QString(70, u'x'));
+    EXPECT_EQ(dialog.GetNote(), u"bez cibule"_s + QString(70, u'x'));
 }
 
 TEST(FormOrderNote, AStoredLongerNoteIsShownWhole) {
@@ -111,7 +113,7 @@ TEST(FormOrderNote, AStoredLongerNoteIsShownWhole) {
     const QString note(90, u'n');
     dialog.SetNote(note);
     EXPECT_EQ(dialog.GetNote(), note);
-    EXPECT_EQ(dialog.Label1()->text(), u"Poznámka k položce - (-10 znaků)"_qs);
+    EXPECT_EQ(dialog.Label1()->text(), u"Poznámka k položce - (-10 znaků)"_s);
 }
 
 TEST(FormOrderNote, OnlyTheCloseKeyEndsItWithOk) {
@@ -144,11 +146,11 @@ TEST(FrameStatusBar, TheConnectionLinkOnlyWhenAskedFor) {
     bar.show();
     QSignalSpy link(&bar, &TFrameStatusBar::SetConnectionClicked);
 
-    bar.SetStatus(u"Vyhledávám server ..."_qs, false);
-    EXPECT_EQ(bar.LabelStatus()->text(), u"Vyhledávám server ..."_qs);
+    bar.SetStatus(u"Vyhledávám server ..."_s, false);
+    EXPECT_EQ(bar.LabelStatus()->text(), u"Vyhledávám server ..."_s);
     EXPECT_TRUE(bar.LabelSetConnection()->isHidden());
 
-    bar.SetStatus(u"Server nebyl nalezen!"_qs, true);
+    bar.SetStatus(u"Server nebyl nalezen!"_s, true);
     EXPECT_FALSE(bar.LabelSetConnection()->isHidden());
     EXPECT_EQ(bar.LabelSetConnection()->x(),
               bar.LabelStatus()->x() + bar.LabelStatus()->width() + 3);

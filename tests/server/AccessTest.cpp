@@ -156,3 +156,18 @@ TEST(ServerAccess, GuessingAUsersCodeFromADeviceIsSlowedDown) {
     EXPECT_TRUE(server.output().contains(
         u"Přihlašování uživatele 2 ze zařízení TEST-DEVICE (127.0.0.1) pozastaveno"_s));
 }
+
+// Wrong keys from one address: after ten, even a right key that still needs its slow check
+// is refused there for a while, while a key already verified keeps working.
+TEST(ServerAccess, AnAddressSendingWrongKeysIsRefusedAtOnce) {
+    TestServer server({u"--api-login"_s, u"second"_s, u"--api-key"_s, u"second-key"_s});
+    server.registerDevice();
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(At(server.call(u"Desks"_s, {}, u"wrong"_s), u"error_code"_s), u"1010"_s);
+    const JsonValue second = server.send(
+        uR"({"api_login":"second","api_app_key":"second-key","device_id":"K2","method":"RegisterClient"})"_s);
+    EXPECT_EQ(At(second, u"error_code"_s), u"1010"_s);
+    EXPECT_EQ(At(server.call(u"Desks"_s), u"status"_s), u"true"_s);
+    ASSERT_TRUE(server.terminate());
+    EXPECT_TRUE(server.output().contains(u"Odmítnuta kontrola API klíče z 127.0.0.1"_s));
+}

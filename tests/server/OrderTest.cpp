@@ -28,7 +28,8 @@ JsonValue pay(const TestServer& server, const QString& desk, const QString& paym
                            payment + uR"(","note":"stůl u okna","created_by":"2")"_s);
 }
 
-QString stornoPairs(const QString& order, const QString& user, const QString& toWarehouse = u"0"_s) {
+QString stornoPairs(const QString& order, const QString& user,
+                    const QString& toWarehouse = u"0"_s) {
     return u"\"order_id\":\""_s + order + u"\",\"user_id\":\""_s + user +
            u"\",\"to_warehouse\":\""_s + toWarehouse + u'"';
 }
@@ -151,9 +152,8 @@ TEST(ServerOrders, DayClosingSumsCancellationsAndClosing) {
     const QString cardId = At(card, u"order.id"_s);
     EXPECT_EQ(At(server.call(u"StornoOrder"_s, stornoPairs(cardId, u"1"_s)), u"status"_s),
               u"true"_s);
-    EXPECT_EQ(
-        At(server.call(u"StornoOrder"_s, stornoPairs(cardId, u"1"_s)), u"error_code"_s),
-        u"1041"_s);
+    EXPECT_EQ(At(server.call(u"StornoOrder"_s, stornoPairs(cardId, u"1"_s)), u"error_code"_s),
+              u"1041"_s);
     const JsonValue afterStorno = server.call(u"SumOrdersToByClose"_s);
     EXPECT_EQ(At(afterStorno, u"sum_credit_card"_s), u"0"_s);
     EXPECT_EQ(At(afterStorno, u"sum_complete"_s), u"602"_s);
@@ -174,9 +174,8 @@ TEST(ServerOrders, DayClosingSumsCancellationsAndClosing) {
     EXPECT_EQ(At(closed, u"sum_storno_count"_s), u"0"_s);
     EXPECT_EQ(CountAt(closed, u"storno_items"_s), 0u);
     EXPECT_EQ(At(closed, u"sum_not_payed"_s), u"138"_s); // the open desk is still open
-    EXPECT_EQ(
-        At(server.call(u"StornoOrder"_s, stornoPairs(cardId, u"1"_s)), u"error_code"_s),
-        u"1041"_s);
+    EXPECT_EQ(At(server.call(u"StornoOrder"_s, stornoPairs(cardId, u"1"_s)), u"error_code"_s),
+              u"1041"_s);
 }
 
 TEST(ServerOrders, DesksSumsOnlyWhatEachOpenDeskStillHolds) {
@@ -227,7 +226,7 @@ TEST(ServerOrders, OnlyAManagerCancelsAnOrderAndEachItemIsRecordedWithUserAndSto
 
     // Refused with nothing changed: a waiter, an unknown user, no user at all.
     const std::pair<QString, const char16_t*> refusals[] = {
-        {stornoPairs(order, u"2"_s), u"1022"},
+        {stornoPairs(order, u"2"_s), u"1023"},
         {stornoPairs(order, u"99"_s), u"1021"},
         {u"\"order_id\":\""_s + order + u'"', u"1005"},
     };

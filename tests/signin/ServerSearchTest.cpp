@@ -11,6 +11,8 @@
 #include <mutex>
 #include <set>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 // A /24 where the test decides which hosts answer and after how long; the others stay
@@ -23,7 +25,7 @@ public:
     int silentMs = 50;
 
     bool Probe(const QString& aAddress, int aPort, const std::atomic_bool& aCancel) {
-        EXPECT_TRUE(aAddress.startsWith(u"127."_qs)) << "not loopback: " << aAddress.toStdString();
+        EXPECT_TRUE(aAddress.startsWith(u"127."_s)) << "not loopback: " << aAddress.toStdString();
         {
             std::lock_guard lock(fLock);
             fProbed.push_back(aAddress);
@@ -81,10 +83,10 @@ protected:
         return found;
     }
 
-    static QString Host(int aNumber) { return u"127.0.0."_qs + QString::number(aNumber); }
+    static QString Host(int aNumber) { return u"127.0.0."_s + QString::number(aNumber); }
 
     ScopedWorkDir workDir;
-    ScopedEnv prefix{"TAVERNICA_LAN_PREFIX", u"127.0.0."_qs};
+    ScopedEnv prefix{"TAVERNICA_LAN_PREFIX", u"127.0.0."_s};
     ScopedEnv hint{"TAVERNICA_SERVER_HINT", QString()};
     SimulatedNetwork network;
     std::vector<QString> tested;
@@ -154,25 +156,25 @@ TEST_F(ServerSearchTest, AProbeThatFailsIsLoggedAndTheSearchGoesOn) {
     EXPECT_EQ(Search(Host(1)), Host(2));
     const QStringList log = ReadLogLines();
     EXPECT_TRUE(
-        log.filter(u"Test spojení se serverovou aplikací skončil s chybou: síť nedostupná"_qs)
+        log.filter(u"Test spojení se serverovou aplikací skončil s chybou: síť nedostupná"_s)
             .size() == 2);
     EXPECT_EQ(
-        log.filter(u"Test proběhl úspěšně, adresa 127.0.0.2 se uloží pro příští použití"_qs).size(),
+        log.filter(u"Test proběhl úspěšně, adresa 127.0.0.2 se uloží pro příští použití"_s).size(),
         1);
 }
 
 TEST(ConnectProbeTest, AnswersOnlyForAListeningPort) {
     QTcpServer server;
-    ASSERT_TRUE(server.listen(QHostAddress(u"127.0.0.41"_qs), 0));
+    ASSERT_TRUE(server.listen(QHostAddress(u"127.0.0.41"_s), 0));
     const int open = server.serverPort();
     std::atomic_bool cancel{false};
-    EXPECT_TRUE(ConnectProbe(u"127.0.0.41"_qs, open, cancel));
-    EXPECT_FALSE(ConnectProbe(u"127.0.0.42"_qs, open, cancel)); // nothing listens there
-    EXPECT_FALSE(ConnectProbe(u"127.0.0.41"_qs, 0, cancel));
-    EXPECT_FALSE(ConnectProbe(u"127.0.0.41"_qs, 70000, cancel));
+    EXPECT_TRUE(ConnectProbe(u"127.0.0.41"_s, open, cancel));
+    EXPECT_FALSE(ConnectProbe(u"127.0.0.42"_s, open, cancel)); // nothing listens there
+    EXPECT_FALSE(ConnectProbe(u"127.0.0.41"_s, 0, cancel));
+    EXPECT_FALSE(ConnectProbe(u"127.0.0.41"_s, 70000, cancel));
     EXPECT_FALSE(ConnectProbe(QString(), open, cancel));
     cancel = true;
-    EXPECT_FALSE(ConnectProbe(u"127.0.0.41"_qs, open, cancel));
+    EXPECT_FALSE(ConnectProbe(u"127.0.0.41"_s, open, cancel));
 }
 
 } // namespace

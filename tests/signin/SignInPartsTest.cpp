@@ -17,6 +17,8 @@
 #include <QTest>
 #include <QWheelEvent>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 using SignInParts = SignInFixture;
@@ -27,20 +29,20 @@ TEST_F(SignInParts, KeypadKeysEditTheCodeAndEnterLogsIn) {
     keypad.ClearFrame();
     for (int digit : {1, 2, 3})
         keypad.Buttons[digit]->click();
-    EXPECT_EQ(keypad.EditInput->text(), u"123"_qs);
+    EXPECT_EQ(keypad.EditInput->text(), u"123"_s);
     keypad.ButtonC->click();
-    EXPECT_EQ(keypad.EditInput->text(), u"12"_qs);
-    EXPECT_EQ(keypad.GetCalculator().Value(), u"12"_qs);
+    EXPECT_EQ(keypad.EditInput->text(), u"12"_s);
+    EXPECT_EQ(keypad.GetCalculator().Value(), u"12"_s);
     keypad.ButtonCE->click();
     EXPECT_EQ(keypad.EditInput->text(), QString());
 
     // Typed on a keyboard: the model follows without echo; Enter is "LOGIN".
     keypad.ClearFrame();
-    QTest::keyClicks(keypad.EditInput, u"4711"_qs);
-    EXPECT_EQ(keypad.GetCalculator().Value(), u"4711"_qs);
+    QTest::keyClicks(keypad.EditInput, u"4711"_s);
+    EXPECT_EQ(keypad.GetCalculator().Value(), u"4711"_s);
     QTest::keyClick(keypad.EditInput, Qt::Key_Return);
     ASSERT_EQ(login.count(), 1);
-    EXPECT_EQ(login.at(0).at(0).toString(), u"4711"_qs);
+    EXPECT_EQ(login.at(0).at(0).toString(), u"4711"_s);
     EXPECT_EQ(keypad.EditInput->echoMode(), QLineEdit::Password);
 }
 
@@ -75,15 +77,15 @@ TEST_F(SignInParts, TheConnectionSettingsCheckTheAddressBeforeKeepingIt) {
     QString mainStatus;
     SignInHooks::SetMainWindowStatus([&](const QString& aText) { mainStatus = aText; });
     const ScopedReset removeHook([] { SignInHooks::SetMainWindowStatus({}); });
-    const QString wrong = u"Adresa není správná, aplikaci není možné připojit"_qs;
+    const QString wrong = u"Adresa není správná, aplikaci není možné připojit"_s;
     struct Case {
         QString address, port, error;
     };
     const Case refused[] = {
-        {QString(), u"3333"_qs, u"Není zadána adresa serveru"_qs},
-        {server.Address(), QString(), u"Není zadán port"_qs},
-        {u"127.0.24.250"_qs, u"3333"_qs, wrong}, // nothing listens there
-        {server.Address(), u"99999999999"_qs, wrong},
+        {QString(), u"3333"_s, u"Není zadána adresa serveru"_s},
+        {server.Address(), QString(), u"Není zadán port"_s},
+        {u"127.0.24.250"_s, u"3333"_s, wrong}, // nothing listens there
+        {server.Address(), u"99999999999"_s, wrong},
     };
     for (const Case& c : refused) {
         messages.messages.clear();
@@ -95,25 +97,25 @@ TEST_F(SignInParts, TheConnectionSettingsCheckTheAddressBeforeKeepingIt) {
         EXPECT_EQ(Errors(), QStringList{c.error}) << c.address.toStdString();
         EXPECT_NE(window.result(), QDialog::Accepted);
     }
-    EXPECT_EQ(GetLocalSetingText(u"Server"_qs), u"127.0.0.1"_qs);
+    EXPECT_EQ(GetLocalSetingText(u"Server"_s), u"127.0.0.1"_s);
     EXPECT_TRUE(mainStatus.isEmpty());
 
     messages.messages.clear();
-    window.EditHostName->setText(u" "_qs + server.Address());
-    window.EditPort->setText(u"3333"_qs);
+    window.EditHostName->setText(u" "_s + server.Address());
+    window.EditPort->setText(u"3333"_s);
     window.ButtonConnect->click();
     EXPECT_TRUE(Errors().isEmpty());
     EXPECT_EQ(window.result(), QDialog::Accepted);
-    EXPECT_EQ(GetLocalSetingText(u"Server"_qs), server.Address());
-    EXPECT_EQ(GetLocalSeting(u"Port"_qs, 0), 3333);
+    EXPECT_EQ(GetLocalSetingText(u"Server"_s), server.Address());
+    EXPECT_EQ(GetLocalSeting(u"Port"_s, 0), 3333);
     EXPECT_EQ(ClientAPI().GetServerIP(), server.Address());
-    EXPECT_EQ(mainStatus, u"Jste připojen k \""_qs + server.Address() + u":3333\""_qs);
+    EXPECT_EQ(mainStatus, u"Jste připojen k \""_s + server.Address() + u":3333\""_s);
 
     // Showing it offers the port in use.
     ClientAPI().SetPort(4444);
     window.ClearForm();
     window.show();
-    EXPECT_EQ(window.EditPort->text(), u"4444"_qs);
+    EXPECT_EQ(window.EditPort->text(), u"4444"_s);
     EXPECT_FALSE(window.EditPort->validator() == nullptr);
 }
 
@@ -126,7 +128,7 @@ TEST_F(SignInParts, AChipSignsItsOwnerInThroughTheServer) {
     window.show();
 
     // The same number without its leading zeros, and an empty read, sign nobody in.
-    for (const QString& read : {u"1234567"_qs, QString()}) {
+    for (const QString& read : {u"1234567"_s, QString()}) {
         QTest::keyClicks(&window, read);
         EXPECT_EQ(window.Label1->text(), read);
         QTest::keyClick(&window, Qt::Key_Return);
@@ -135,20 +137,20 @@ TEST_F(SignInParts, AChipSignsItsOwnerInThroughTheServer) {
         EXPECT_FALSE(GetUser().Exists);
     }
 
-    QTest::keyClicks(&window, u"0001234567"_qs);
+    QTest::keyClicks(&window, u"0001234567"_s);
     QTest::keyClick(&window, Qt::Key_Enter);
     EXPECT_EQ(window.result(), QDialog::Accepted);
     EXPECT_EQ(GetUser().ID, 1);
-    EXPECT_EQ(GetUser().Name.str(), u"Jana Nováková"_qs);
+    EXPECT_EQ(GetUser().Name.str(), u"Jana Nováková"_s);
 
     // Showing it again starts with an empty line.
-    window.Label1->setText(u"99"_qs);
+    window.Label1->setText(u"99"_s);
     window.show();
     EXPECT_TRUE(window.Label1->text().isEmpty());
 }
 
 TEST_F(SignInParts, AnEmptyRestaurantShowsTheNoticeUntilUsersComeFromTheServer) {
-    SignInTestServer empty([](QJsonObject& aSeed) { aSeed[u"users"_qs] = QJsonArray(); });
+    SignInTestServer empty([](QJsonObject& aSeed) { aSeed[u"users"_s] = QJsonArray(); });
     SignInTestServer demo;
     StoreDemoAccess();
     InitView(1280);
@@ -158,19 +160,19 @@ TEST_F(SignInParts, AnEmptyRestaurantShowsTheNoticeUntilUsersComeFromTheServer) 
 
     UseServer(empty);
     ASSERT_TRUE(ClientAPI().RegisterDevice(false));
-    SetLocalSeting(u"AdministrationAddress"_qs, u"http://127.0.0.1:8080/sprava"_qs);
+    SetLocalSeting(u"AdministrationAddress"_s, u"http://127.0.0.1:8080/sprava"_s);
     list.RefreshSez();
     EXPECT_EQ(list.GetUsers().Count(), 0u);
     EXPECT_TRUE(list.StaticText1->isVisible());
     EXPECT_EQ(list.StaticText1->text(),
               u"Nemáte vytvořené zaměstnance pro tuto provozovnu. Prosím přejděte do "
-              u"administrace na adrese http://127.0.0.1:8080/sprava a vytvořte je."_qs);
+              u"administrace na adrese http://127.0.0.1:8080/sprava a vytvořte je."_s);
     EXPECT_TRUE(list.ButtonRefresh->isVisible());
     EXPECT_EQ(list.StaticText1->width(), 320 - 32);
     EXPECT_EQ(list.ButtonRefresh->geometry().right() + 1, 320 - 16);
 
     // A failed load changes nothing.
-    ClientAPI().SetServerIP(u"127.0.24.250"_qs);
+    ClientAPI().SetServerIP(u"127.0.24.250"_s);
     list.ButtonRefresh->click();
     EXPECT_TRUE(list.StaticText1->isVisible());
 
@@ -184,7 +186,7 @@ TEST_F(SignInParts, AnEmptyRestaurantShowsTheNoticeUntilUsersComeFromTheServer) 
     ASSERT_EQ(selected.count(), 1); // the first user, at once
     const auto* first = selected.at(0).at(0).value<const TDataUser*>();
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->Name.str(), u"Jana Nováková"_qs);
+    EXPECT_EQ(first->Name.str(), u"Jana Nováková"_s);
 
     // The terminal holds no codes, whatever the server sends.
     for (const auto& user : list.GetUsers().Items()) {
@@ -207,7 +209,7 @@ TEST_F(SignInParts, TheUserListScrollsTenPerWheelTurnAndSelectsByTag) {
         auto user = std::make_unique<TDataUser>();
         user->ID = id;
         user->Exists = true;
-        user->Name = u"Uživatel "_qs + QString::number(id);
+        user->Name = u"Uživatel "_s + QString::number(id);
         user->IsManager = id == 2;
         user->Pin = 1000 + id;
         list.GetUsers().Add(std::move(user), id == 1);
@@ -218,7 +220,7 @@ TEST_F(SignInParts, TheUserListScrollsTenPerWheelTurnAndSelectsByTag) {
     EXPECT_EQ(buttons[0]->x(), 4 + ViewSettings().ButtonHeight);
     EXPECT_EQ(buttons[0]->width(), 320 - ViewSettings().ButtonHeight - 25);
     EXPECT_EQ(buttons[0]->Tag(), 1);
-    EXPECT_EQ(list.GetUsers().Find(2)->Name.str(), u"Uživatel 2"_qs);
+    EXPECT_EQ(list.GetUsers().Find(2)->Name.str(), u"Uživatel 2"_s);
     EXPECT_EQ(list.GetUsers().Find(9), nullptr);
     EXPECT_EQ(list.GetUsers().Find(3)->Pin, 0);
 

@@ -24,6 +24,8 @@
 #include <QThread>
 #include <sched.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 class SignInWindowTest : public SignInFixture {
@@ -65,14 +67,14 @@ TEST_F(SignInWindowTest, ShowingItFindsTheServerRegistersAndListsTheUsers) {
     StoreDemoAccess();
     ShowAndWaitForUsers();
 
-    EXPECT_EQ(login.LabelRestaurace->text(), u"Hostinec U Zlatého Čápa"_qs);
-    EXPECT_EQ(Status(), u"Připojeno k \""_qs + server.Address() +
+    EXPECT_EQ(login.LabelRestaurace->text(), u"Hostinec U Zlatého Čápa"_s);
+    EXPECT_EQ(Status(), u"Připojeno k \""_s + server.Address() +
                             u":3333\", nainstalovaná verze baru: 1.0.0, dostupná verze: "
-                            u"1.0.0.1 - JE K DISPOZICI AKTUALIZACE"_qs);
+                            u"1.0.0.1 - JE K DISPOZICI AKTUALIZACE"_s);
     EXPECT_FALSE(login.FrameStatusBar->LabelSetConnection()->isVisible());
     EXPECT_TRUE(login.ButtonNewVersion->isVisible());
     EXPECT_TRUE(login.FrameCalculator->isEnabled());
-    EXPECT_EQ(GetLocalSetingText(u"Server"_qs), server.Address());
+    EXPECT_EQ(GetLocalSetingText(u"Server"_s), server.Address());
 
     // Three buttons stacked from the top, the first checked and selected.
     const std::vector<TRestActionButton*> buttons = UserButtons();
@@ -81,8 +83,8 @@ TEST_F(SignInWindowTest, ShowingItFindsTheServerRegistersAndListsTheUsers) {
         EXPECT_EQ(buttons[i]->y(), i * step);
         EXPECT_EQ(buttons[i]->Checked(), i == 0);
     }
-    EXPECT_EQ(buttons[1]->text(), u"Petr Svoboda"_qs);
-    EXPECT_EQ(login.LabelSelectedUser->text(), u"Jana Nováková"_qs);
+    EXPECT_EQ(buttons[1]->text(), u"Petr Svoboda"_s);
+    EXPECT_EQ(login.LabelSelectedUser->text(), u"Jana Nováková"_s);
     EXPECT_GE(login.LabelSelectedUser->width(), login.LabelSelectedUser->sizeHint().width());
     EXPECT_TRUE(login.ImageSelectedUser->isVisible());
     EXPECT_TRUE(Errors().isEmpty());
@@ -97,7 +99,7 @@ TEST_F(SignInWindowTest, ShowingItFindsTheServerRegistersAndListsTheUsers) {
         });
     login.ButtonNewVersion->click();
     const QRect screen = login.screen()->geometry();
-    EXPECT_EQ(offered, u"1.0.0.1"_qs);
+    EXPECT_EQ(offered, u"1.0.0.1"_s);
     EXPECT_EQ(updaterGeometry, QRect(screen.width() / 4, screen.height() / 4, screen.width() / 2,
                                      screen.height() / 2));
 
@@ -107,21 +109,21 @@ TEST_F(SignInWindowTest, ShowingItFindsTheServerRegistersAndListsTheUsers) {
     SignInHooks::SetUpdaterLauncher({});
     EXPECT_EQ(Informations(),
               QStringList{u"Tato instalace neobsahuje program pro aktualizaci. Verzi 1.0.0.1 "
-                          u"nainstalujte instalačním balíčkem od správce systému."_qs});
+                          u"nainstalujte instalačním balíčkem od správce systému."_s});
     EXPECT_TRUE(login.isVisible());
 }
 
 TEST_F(SignInWindowTest, TheSameVersionOffersNoUpdate) {
     SignInTestServer server([](QJsonObject& aSeed) {
-        QJsonObject restaurant = aSeed[u"restaurant"_qs].toObject();
-        restaurant[u"software_versions"_qs] =
-            QJsonObject{{u"bar"_qs, u"1.0.0"_qs}, {u"server"_qs, u"1.0.0"_qs}};
-        aSeed[u"restaurant"_qs] = restaurant;
+        QJsonObject restaurant = aSeed[u"restaurant"_s].toObject();
+        restaurant[u"software_versions"_s] =
+            QJsonObject{{u"bar"_s, u"1.0.0"_s}, {u"server"_s, u"1.0.0"_s}};
+        aSeed[u"restaurant"_s] = restaurant;
     });
     UseServer(server);
     StoreDemoAccess();
     ShowAndWaitForUsers();
-    EXPECT_TRUE(Status().endsWith(u"dostupná verze: 1.0.0"_qs)) << Status().toStdString();
+    EXPECT_TRUE(Status().endsWith(u"dostupná verze: 1.0.0"_s)) << Status().toStdString();
     EXPECT_FALSE(login.ButtonNewVersion->isVisible());
 }
 
@@ -137,9 +139,9 @@ TEST_F(SignInWindowTest, LoginNeedsAUserAndTheRightCode) {
         QString error;
     };
     const Attempt refused[] = {
-        {-1, u"2222"_qs, u"Vyberte uživatele"_qs},
-        {1, QString(), u"Zadejte heslo"_qs},
-        {1, u"1111"_qs, u"Přístupové údaje nebyli nalezeny"_qs},
+        {-1, u"2222"_s, u"Vyberte uživatele"_s},
+        {1, QString(), u"Zadejte heslo"_s},
+        {1, u"1111"_s, u"Přístupové údaje nebyli nalezeny"_s},
     };
     for (const Attempt& attempt : refused) {
         messages.messages.clear();
@@ -158,19 +160,19 @@ TEST_F(SignInWindowTest, LoginNeedsAUserAndTheRightCode) {
     UserButtons()[1]->click();
     EXPECT_TRUE(UserButtons()[1]->Checked());
     EXPECT_FALSE(UserButtons()[0]->Checked());
-    TypeCode(u"2222"_qs);
+    TypeCode(u"2222"_s);
     login.FrameCalculator->ButtonLogin->click();
     EXPECT_TRUE(Errors().isEmpty());
     EXPECT_EQ(login.result(), QDialog::Accepted);
     EXPECT_FALSE(login.isVisible());
     EXPECT_EQ(GetUser().ID, 2);
-    EXPECT_EQ(GetUser().Name.str(), u"Petr Svoboda"_qs);
+    EXPECT_EQ(GetUser().Name.str(), u"Petr Svoboda"_s);
 }
 
 TEST_F(SignInWindowTest, ARefusedTerminalRegistersThroughTheDeviceWindow) {
     SignInTestServer server;
     UseServer(server);
-    StoreDemoAccess(u"stary-klic"_qs);
+    StoreDemoAccess(u"stary-klic"_s);
 
     QString shownLogin, shownKey, shownDevice, clipboard;
     QLineEdit::EchoMode keyEcho = QLineEdit::Normal;
@@ -190,45 +192,45 @@ TEST_F(SignInWindowTest, ARefusedTerminalRegistersThroughTheDeviceWindow) {
         device.ButtonOverit->click(); // the old key again: refused, the window stays
         EXPECT_NE(device.result(), QDialog::Accepted);
         errorsInWindow = Errors();
-        device.EditAppKey->setText(u"demo-key"_qs);
+        device.EditAppKey->setText(u"demo-key"_s);
         device.ButtonOverit->click();
         return device.result();
     });
     ShowAndWaitForUsers();
 
-    EXPECT_EQ(shownLogin, u"demo"_qs);
-    EXPECT_EQ(shownKey, u"stary-klic"_qs);
+    EXPECT_EQ(shownLogin, u"demo"_s);
+    EXPECT_EQ(shownKey, u"stary-klic"_s);
     EXPECT_EQ(keyEcho, QLineEdit::Password);
     EXPECT_EQ(shownDevice, LoadDeviceID());
     EXPECT_EQ(shownDevice.size(), 43);
     EXPECT_EQ(clipboard, shownDevice);
-    const QString refusal = u"Vaše zařízení není oprávněno k připojení do systému"_qs;
+    const QString refusal = u"Vaše zařízení není oprávněno k připojení do systému"_s;
     EXPECT_EQ(errorsInWindow, (QStringList{refusal, refusal}));
-    EXPECT_EQ(Informations(), (QStringList{u"Nyní obsah schránky vložte do aplikace"_qs,
-                                           u"Vaše zařízení je připojeno. Gratulujeme!"_qs}));
-    EXPECT_EQ(LoadRegistry(u"ApiKey"_qs), u"demo-key"_qs);
-    EXPECT_EQ(LoadRegistry(u"ApiLogin"_qs), u"demo"_qs);
-    EXPECT_EQ(login.LabelRestaurace->text(), u"Hostinec U Zlatého Čápa"_qs);
+    EXPECT_EQ(Informations(), (QStringList{u"Nyní obsah schránky vložte do aplikace"_s,
+                                           u"Vaše zařízení je připojeno. Gratulujeme!"_s}));
+    EXPECT_EQ(LoadRegistry(u"ApiKey"_s), u"demo-key"_s);
+    EXPECT_EQ(LoadRegistry(u"ApiLogin"_s), u"demo"_s);
+    EXPECT_EQ(login.LabelRestaurace->text(), u"Hostinec U Zlatého Čápa"_s);
 }
 
 TEST_F(SignInWindowTest, GivingUpOnTheDeviceWindowEndsTheSignIn) {
     SignInTestServer server;
     UseServer(server);
-    StoreDemoAccess(u"stary-klic"_qs);
+    StoreDemoAccess(u"stary-klic"_s);
     MessageBox::SetModalRunner([](QDialog&) { return int(QDialog::Rejected); });
     login.show();
     ASSERT_TRUE(WaitUntil([this] { return !login.isVisible(); }));
     EXPECT_EQ(login.result(), QDialog::Rejected);
-    EXPECT_EQ(LoadRegistry(u"ApiKey"_qs), u"stary-klic"_qs);
+    EXPECT_EQ(LoadRegistry(u"ApiKey"_s), u"stary-klic"_s);
     EXPECT_EQ(ReadLogLines()
-                  .filter(u"Aplikace nedokázala získat přístup do API, aplikace se uzavře"_qs)
+                  .filter(u"Aplikace nedokázala získat přístup do API, aplikace se uzavře"_s)
                   .size(),
               1);
 }
 
 TEST_F(SignInWindowTest, WithoutAServerTheAddressIsTypedByHand) {
     SignInTestServer server;
-    SetLocalSeting(u"Server"_qs, u"127.0.24.250"_qs);
+    SetLocalSeting(u"Server"_s, u"127.0.24.250"_s);
     StoreDemoAccess();
     SetServerProbe([](const QString&, int, const std::atomic_bool&) { return false; });
     QString mainStatus;
@@ -242,18 +244,18 @@ TEST_F(SignInWindowTest, WithoutAServerTheAddressIsTypedByHand) {
         statusWhenOpened = Status();
         linkShown = login.FrameStatusBar->LabelSetConnection()->isVisibleTo(login.FrameStatusBar);
         connection.EditHostName->setText(server.Address());
-        connection.EditPort->setText(u"3333"_qs);
+        connection.EditPort->setText(u"3333"_s);
         connection.ButtonConnect->click();
         return connection.result();
     });
     ShowAndWaitForUsers();
 
-    EXPECT_EQ(statusWhenOpened, u"Server nebyl nalezen!"_qs);
+    EXPECT_EQ(statusWhenOpened, u"Server nebyl nalezen!"_s);
     EXPECT_TRUE(linkShown);
-    EXPECT_EQ(mainStatus, u"Jste připojen k \""_qs + server.Address() + u":3333\""_qs);
-    EXPECT_EQ(GetLocalSetingText(u"Server"_qs), server.Address());
+    EXPECT_EQ(mainStatus, u"Jste připojen k \""_s + server.Address() + u":3333\""_s);
+    EXPECT_EQ(GetLocalSetingText(u"Server"_s), server.Address());
     EXPECT_EQ(Informations(),
-              QStringList{u"Připojení k serveru bylo úspěšné, nyní můžete pokračovat"_qs});
+              QStringList{u"Připojení k serveru bylo úspěšné, nyní můžete pokračovat"_s});
 }
 
 TEST_F(SignInWindowTest, CancellingTheConnectionSettingsEndsTheSignIn) {
@@ -262,7 +264,7 @@ TEST_F(SignInWindowTest, CancellingTheConnectionSettingsEndsTheSignIn) {
     login.show();
     ASSERT_TRUE(WaitUntil([this] { return !login.isVisible(); }));
     EXPECT_EQ(login.result(), QDialog::Rejected);
-    EXPECT_EQ(ReadLogLines().filter(u"Serverová aplikace nebyla nalezena"_qs).size(), 1);
+    EXPECT_EQ(ReadLogLines().filter(u"Serverová aplikace nebyla nalezena"_s).size(), 1);
 }
 
 TEST_F(SignInWindowTest, ClosingTheWindowStopsTheSearchQuietly) {
@@ -272,12 +274,12 @@ TEST_F(SignInWindowTest, ClosingTheWindowStopsTheSearchQuietly) {
         return false;
     });
     login.show();
-    ASSERT_TRUE(WaitUntil([this] { return Status().startsWith(u"Vyhledávám server ... 127"_qs); }));
+    ASSERT_TRUE(WaitUntil([this] { return Status().startsWith(u"Vyhledávám server ... 127"_s); }));
     login.ButtonClose->click();
     EXPECT_EQ(login.result(), QDialog::Rejected);
     // Neither the connection settings (an unexpected dialog fails the test) nor the start.
     ASSERT_TRUE(WaitUntil([] {
-        return ReadLogLines().filter(u"Vyhledávání serverové aplikace bylo přerušeno"_qs).size() ==
+        return ReadLogLines().filter(u"Vyhledávání serverové aplikace bylo přerušeno"_s).size() ==
                1;
     }));
     WaitUntil([] { return false; }, 300);
@@ -286,22 +288,22 @@ TEST_F(SignInWindowTest, ClosingTheWindowStopsTheSearchQuietly) {
 }
 
 TEST_F(SignInWindowTest, TheAddressThatAnswersIsKeptForTheNextStart) {
-    SetLocalSeting(u"Server"_qs, u"127.0.24.251"_qs);
-    SetLocalSeting(u"Port"_qs, 9); // nothing listens there: the start stops after the search
+    SetLocalSeting(u"Server"_s, u"127.0.24.251"_s);
+    SetLocalSeting(u"Port"_s, 9); // nothing listens there: the start stops after the search
     SetServerProbe([](const QString& aAddress, int, const std::atomic_bool&) {
-        return aAddress == u"127.0.0.37"_qs;
+        return aAddress == u"127.0.0.37"_s;
     });
     login.show();
-    ASSERT_TRUE(WaitUntil([this] { return Status().startsWith(u"Jste připojen k"_qs); }));
-    EXPECT_EQ(Status(), u"Jste připojen k \"127.0.0.37:9\""_qs);
-    EXPECT_EQ(GetLocalSetingText(u"Server"_qs), u"127.0.0.37"_qs);
-    EXPECT_EQ(ClientAPI().GetServerIP(), u"127.0.0.37"_qs);
+    ASSERT_TRUE(WaitUntil([this] { return Status().startsWith(u"Jste připojen k"_s); }));
+    EXPECT_EQ(Status(), u"Jste připojen k \"127.0.0.37:9\""_s);
+    EXPECT_EQ(GetLocalSetingText(u"Server"_s), u"127.0.0.37"_s);
+    EXPECT_EQ(ClientAPI().GetServerIP(), u"127.0.0.37"_s);
     EXPECT_EQ(ClientAPI().GetPort(), 9);
     ASSERT_TRUE(WaitUntil([this] { return login.FrameCalculator->isEnabled(); }));
 }
 
 TEST_F(SignInWindowTest, TheSearchGetsTheProcessorOnABusyMachine) {
-    SetLocalSeting(u"Server"_qs, u"127.0.24.251"_qs); // nothing listens there
+    SetLocalSeting(u"Server"_s, u"127.0.24.251"_s); // nothing listens there
     std::atomic_int policy{-1};
     SetServerProbe([&](const QString&, int, const std::atomic_bool&) {
         policy = sched_getscheduler(0);
@@ -310,19 +312,19 @@ TEST_F(SignInWindowTest, TheSearchGetsTheProcessorOnABusyMachine) {
     login.show();
     ASSERT_TRUE(WaitUntil([&] { return policy != -1; }));
     EXPECT_EQ(policy, SCHED_OTHER); // not SCHED_IDLE, which runs only when nothing else does
-    ASSERT_TRUE(WaitUntil([this] { return Status().startsWith(u"Jste připojen k"_qs); }));
+    ASSERT_TRUE(WaitUntil([this] { return Status().startsWith(u"Jste připojen k"_s); }));
     login.hide();
 }
 
 TEST_F(SignInWindowTest, OnlyARestartSearchesAgain) {
-    SetLocalSeting(u"Server"_qs, u"127.0.24.251"_qs); // nothing listens there
+    SetLocalSeting(u"Server"_s, u"127.0.24.251"_s); // nothing listens there
     std::atomic_int probes{0};
     SetServerProbe([&](const QString&, int, const std::atomic_bool&) {
         ++probes;
         return true; // the saved address answers, but nothing registers there
     });
     login.show();
-    ASSERT_TRUE(WaitUntil([this] { return Status().startsWith(u"Jste připojen k"_qs); }));
+    ASSERT_TRUE(WaitUntil([this] { return Status().startsWith(u"Jste připojen k"_s); }));
     EXPECT_FALSE(login.FrameStatusBar->LabelSetConnection()->isVisible());
     login.hide();
     WaitUntil([] { return false; }, 400); // the start timer finds no server to register with
@@ -351,7 +353,7 @@ struct LayoutCase {
 };
 
 TEST_F(SignInWindowTest, TheWindowLaysItselfOutFromItsSize) {
-    SetLocalSeting(u"Server"_qs, u"127.0.24.251"_qs); // found, but nothing to register with
+    SetLocalSeting(u"Server"_s, u"127.0.24.251"_s); // found, but nothing to register with
     SetServerProbe([](const QString&, int, const std::atomic_bool&) { return true; });
     const LayoutCase cases[] = {
         // large: keys of 91, the keypad standing where its keys are centred

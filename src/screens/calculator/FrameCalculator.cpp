@@ -13,6 +13,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 const QColor Background{0x13, 0x13, 0x13};
@@ -48,20 +50,20 @@ TFrameCalculator::TFrameCalculator(QWidget* aParent) : QFrame(aParent), fCalcula
     font.setPixelSize(ActionPixels);
     QFrame::setFont(font);
 
-    ButtonRychlaPlatba = MakeKey(u"ButtonRychlaPlatba"_qs, u"Rychlá platba"_qs, Red, ActionPixels);
-    ButtonSleva = MakeKey(u"ButtonSleva"_qs, u"Sleva"_qs, Blue, ActionPixels);
-    ButtonPlatba = MakeKey(u"ButtonPlatba"_qs, u"Platba"_qs, Red, ActionPixels);
-    ButtonMoveToLeft = MakeKey(u"ButtonMoveToLeft"_qs, u"<< Platit"_qs, Red, ActionPixels);
-    ButtonPoznamka = MakeKey(u"ButtonPoznamka"_qs, u"Poznámka k účtu"_qs, Red, ActionPixels);
-    ButtonPrintNahled = MakeKey(u"ButtonPrintNahled"_qs, u"Tisk náhledu"_qs, Red, ActionPixels);
-    ButtonMoveToRight = MakeKey(u"ButtonMoveToRight"_qs, u"Platit >>"_qs, Red, ActionPixels);
-    ButtonDalsiChod = MakeKey(u"ButtonDalsiChod"_qs, u"Další chod"_qs, Orange, ActionPixels);
+    ButtonRychlaPlatba = MakeKey(u"ButtonRychlaPlatba"_s, u"Rychlá platba"_s, Red, ActionPixels);
+    ButtonSleva = MakeKey(u"ButtonSleva"_s, u"Sleva"_s, Blue, ActionPixels);
+    ButtonPlatba = MakeKey(u"ButtonPlatba"_s, u"Platba"_s, Red, ActionPixels);
+    ButtonMoveToLeft = MakeKey(u"ButtonMoveToLeft"_s, u"<< Platit"_s, Red, ActionPixels);
+    ButtonPoznamka = MakeKey(u"ButtonPoznamka"_s, u"Poznámka k účtu"_s, Red, ActionPixels);
+    ButtonPrintNahled = MakeKey(u"ButtonPrintNahled"_s, u"Tisk náhledu"_s, Red, ActionPixels);
+    ButtonMoveToRight = MakeKey(u"ButtonMoveToRight"_s, u"Platit >>"_s, Red, ActionPixels);
+    ButtonDalsiChod = MakeKey(u"ButtonDalsiChod"_s, u"Další chod"_s, Orange, ActionPixels);
 
     PanelInput = new QFrame(this);
-    PanelInput->setObjectName(u"PanelInput"_qs);
+    PanelInput->setObjectName(u"PanelInput"_s);
     SetFill(*PanelInput, InputGrey);
     EditInput = new QLineEdit(PanelInput);
-    EditInput->setObjectName(u"EditInput"_qs);
+    EditInput->setObjectName(u"EditInput"_s);
     EditInput->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     EditInput->setFrame(false);
     SetFill(*EditInput, InputGrey);
@@ -69,35 +71,35 @@ TFrameCalculator::TFrameCalculator(QWidget* aParent) : QFrame(aParent), fCalcula
     editFont.setPixelSize(21);
     EditInput->setFont(editFont);
     EditInput->setFixedHeight(QFontMetrics(editFont).height() + 4);
-    EditInput->setText(u"1"_qs);
+    EditInput->setText(u"1"_s);
     fTypedInput = new TTypedInput(*EditInput, fCalculator);
 
-    ButtonSpravce = MakeKey(u"ButtonSpravce"_qs, u"Správce"_qs, Red, ActionPixels);
-    Button7 = MakeKey(u"Button7"_qs, u"7"_qs, Blue, DigitPixels);
-    Button8 = MakeKey(u"Button8"_qs, u"8"_qs, Blue, DigitPixels);
-    Button9 = MakeKey(u"Button9"_qs, u"9"_qs, Blue, DigitPixels);
-    ButtonPlus = MakeKey(u"ButtonPlus"_qs, u"+"_qs, Orange, PlusPixels);
+    ButtonSpravce = MakeKey(u"ButtonSpravce"_s, u"Správce"_s, Red, ActionPixels);
+    Button7 = MakeKey(u"Button7"_s, u"7"_s, Blue, DigitPixels);
+    Button8 = MakeKey(u"Button8"_s, u"8"_s, Blue, DigitPixels);
+    Button9 = MakeKey(u"Button9"_s, u"9"_s, Blue, DigitPixels);
+    ButtonPlus = MakeKey(u"ButtonPlus"_s, u"+"_s, Orange, PlusPixels);
     ButtonOpenTableLeft =
-        MakeKey(u"ButtonOpenTableLeft"_qs, u"Otevřít stůl vlevo"_qs, Green, ActionPixels);
-    Button4 = MakeKey(u"Button4"_qs, u"4"_qs, Blue, DigitPixels);
-    Button5 = MakeKey(u"Button5"_qs, u"5"_qs, Blue, DigitPixels);
-    Button6 = MakeKey(u"Button6"_qs, u"6"_qs, Blue, DigitPixels);
+        MakeKey(u"ButtonOpenTableLeft"_s, u"Otevřít stůl vlevo"_s, Green, ActionPixels);
+    Button4 = MakeKey(u"Button4"_s, u"4"_s, Blue, DigitPixels);
+    Button5 = MakeKey(u"Button5"_s, u"5"_s, Blue, DigitPixels);
+    Button6 = MakeKey(u"Button6"_s, u"6"_s, Blue, DigitPixels);
     ButtonPresunOtevrenouObj =
-        MakeKey(u"ButtonPresunOtevrenouObj"_qs, u"Přesun nových položek"_qs, Orange, ActionPixels);
-    Button1 = MakeKey(u"Button1"_qs, u"1"_qs, Blue, DigitPixels);
-    Button2 = MakeKey(u"Button2"_qs, u"2"_qs, Blue, DigitPixels);
-    Button3 = MakeKey(u"Button3"_qs, u"3"_qs, Blue, DigitPixels);
-    ButtonOpenTable = MakeKey(u"ButtonOpenTable"_qs, u"Otevřít stůl"_qs, Green, ActionPixels);
-    Button0 = MakeKey(u"Button0"_qs, u"0"_qs, Blue, DigitPixels);
-    ButtonPoint = MakeKey(u"ButtonPoint"_qs, u"."_qs, Blue, DigitPixels);
-    ButtonC = MakeKey(u"ButtonC"_qs, u"C"_qs, Blue, DigitPixels);
-    ButtonOther = MakeKey(u"ButtonOther"_qs, u"Ostatní"_qs, Orange, ActionPixels);
-    ButtonHalf = MakeKey(u"ButtonHalf"_qs, u"1/2 porce"_qs, Orange, ActionPixels);
-    ButtonCE = MakeKey(u"ButtonCE"_qs, u"CE"_qs, Orange, DigitPixels);
-    ButtonCloseTable = MakeKey(u"ButtonCloseTable"_qs, u"Zavřít stůl"_qs, Wine, ActionPixels);
-    ButtonStornoItems = MakeKey(u"ButtonStornoItems"_qs, u"Storno položky"_qs, Red, ActionPixels);
-    ButtonDeleteItems = MakeKey(u"ButtonDeleteItems"_qs, u"Odebrat položku"_qs, Red, ActionPixels);
-    ButtonMoveItems = MakeKey(u"ButtonMoveItems"_qs, u"Přesun položek"_qs, Red, ActionPixels);
+        MakeKey(u"ButtonPresunOtevrenouObj"_s, u"Přesun nových položek"_s, Orange, ActionPixels);
+    Button1 = MakeKey(u"Button1"_s, u"1"_s, Blue, DigitPixels);
+    Button2 = MakeKey(u"Button2"_s, u"2"_s, Blue, DigitPixels);
+    Button3 = MakeKey(u"Button3"_s, u"3"_s, Blue, DigitPixels);
+    ButtonOpenTable = MakeKey(u"ButtonOpenTable"_s, u"Otevřít stůl"_s, Green, ActionPixels);
+    Button0 = MakeKey(u"Button0"_s, u"0"_s, Blue, DigitPixels);
+    ButtonPoint = MakeKey(u"ButtonPoint"_s, u"."_s, Blue, DigitPixels);
+    ButtonC = MakeKey(u"ButtonC"_s, u"C"_s, Blue, DigitPixels);
+    ButtonOther = MakeKey(u"ButtonOther"_s, u"Ostatní"_s, Orange, ActionPixels);
+    ButtonHalf = MakeKey(u"ButtonHalf"_s, u"1/2 porce"_s, Orange, ActionPixels);
+    ButtonCE = MakeKey(u"ButtonCE"_s, u"CE"_s, Orange, DigitPixels);
+    ButtonCloseTable = MakeKey(u"ButtonCloseTable"_s, u"Zavřít stůl"_s, Wine, ActionPixels);
+    ButtonStornoItems = MakeKey(u"ButtonStornoItems"_s, u"Storno položky"_s, Red, ActionPixels);
+    ButtonDeleteItems = MakeKey(u"ButtonDeleteItems"_s, u"Odebrat položku"_s, Red, ActionPixels);
+    ButtonMoveItems = MakeKey(u"ButtonMoveItems"_s, u"Přesun položek"_s, Red, ActionPixels);
 
     ConnectKeys();
     resize(327, 798);
@@ -177,7 +179,7 @@ void TFrameCalculator::SetValue(const QString& aValue) {
 
 void TFrameCalculator::RefreshValue() {
     const QString& value = fCalculator.Value();
-    EditInput->setText(value.isEmpty() ? u"1"_qs : value);
+    EditInput->setText(value.isEmpty() ? u"1"_s : value);
 }
 
 Extended TFrameCalculator::GetCount() const {
@@ -299,10 +301,10 @@ void TFrameCalculator::PoznamkaClick() {
         return;
     TFrameDataOrderItem* line = fFrameOrder->GetSelectedOrderItem();
     if (line && line->IsNew()) {
-        if (const auto note = fActions.EditNote({u"Poznámka k položce"_qs, line->Note}))
+        if (const auto note = fActions.EditNote({u"Poznámka k položce"_s, line->Note}))
             line->SetNote(*note);
     } else if (const auto note = fActions.EditNote(
-                   {u"Poznámka k objednávce"_qs, fFrameOrder->GetItems().GetNote()})) {
+                   {u"Poznámka k objednávce"_s, fFrameOrder->GetItems().GetNote()})) {
         fFrameOrder->SetNote(*note);
     }
 }
@@ -368,9 +370,9 @@ void TFrameCalculator::SetTemplateNormal() {
          std::initializer_list<QWidget*>{ButtonMoveToLeft, ButtonMoveToRight, ButtonOpenTableLeft})
         key->hide();
     ButtonPresunOtevrenouObj->setVisible(MoveOpenedOrderEnabled());
-    ButtonMoveItems->setText(u"Přesun položek"_qs);
+    ButtonMoveItems->setText(u"Přesun položek"_s);
     ButtonMoveItems->SetBackColor(Red);
-    ButtonOpenTable->setText(u"Otevřít stůl"_qs);
+    ButtonOpenTable->setText(u"Otevřít stůl"_s);
     FrameResize();
 }
 
@@ -384,9 +386,9 @@ void TFrameCalculator::SetTemplateToTransfer() {
     for (QWidget* key :
          std::initializer_list<QWidget*>{ButtonMoveToLeft, ButtonMoveToRight, ButtonOpenTableLeft})
         key->show();
-    ButtonMoveItems->setText(u"Zavřít přesun položek"_qs);
+    ButtonMoveItems->setText(u"Zavřít přesun položek"_s);
     ButtonMoveItems->SetBackColor(TransferWine);
-    ButtonOpenTable->setText(u"Otevřít stůl vpravo"_qs);
+    ButtonOpenTable->setText(u"Otevřít stůl vpravo"_s);
     FrameResize();
 }
 
@@ -397,7 +399,7 @@ void TFrameCalculator::RefreshRights() {
 }
 
 void TFrameCalculator::ApplySettings() {
-    ButtonRychlaPlatba->setEnabled(GetLocalSetingBool(u"EnableSpeedPayment"_qs));
+    ButtonRychlaPlatba->setEnabled(GetLocalSetingBool(u"EnableSpeedPayment"_s));
 }
 
 void TFrameCalculator::ApplyMapMode(bool aMapMode) {
@@ -416,7 +418,7 @@ void TFrameCalculator::ApplyMapMode(bool aMapMode) {
 
 void TFrameCalculator::OrderLineClicked(bool aChecked, bool aIsNew) {
     ButtonPoznamka->setEnabled(aChecked && aIsNew);
-    ButtonPoznamka->setText(u"Poznámka k položce"_qs);
+    ButtonPoznamka->setText(u"Poznámka k položce"_s);
     ButtonSleva->setEnabled(GetUser().IsManager && (!aChecked || aIsNew));
 }
 

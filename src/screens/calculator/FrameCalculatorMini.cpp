@@ -10,6 +10,8 @@
 #include <QRegularExpressionValidator>
 #include <map>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 const QColor Background{0x13, 0x13, 0x13};
@@ -48,12 +50,12 @@ TFrameCalculatorMini::TFrameCalculatorMini(QWidget* aParent) : QFrame(aParent), 
     QFrame::setFont(font);
 
     PanelInput = new QFrame(this);
-    PanelInput->setObjectName(u"PanelInput"_qs);
+    PanelInput->setObjectName(u"PanelInput"_s);
     SetFill(*PanelInput, InputGrey);
     PanelInput->setGeometry(Column[0], 0, Column[2] + KeyWidth, KeyHeight);
     fRows.push_back({PanelInput, 0});
     EditInput = new QLineEdit(PanelInput);
-    EditInput->setObjectName(u"EditInput"_qs);
+    EditInput->setObjectName(u"EditInput"_s);
     EditInput->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     EditInput->setFrame(false);
     SetFill(*EditInput, InputGrey);
@@ -61,7 +63,7 @@ TFrameCalculatorMini::TFrameCalculatorMini(QWidget* aParent) : QFrame(aParent), 
     editFont.setPixelSize(29);
     EditInput->setFont(editFont);
     EditInput->setFixedHeight(QFontMetrics(editFont).height() + 4);
-    EditInput->setText(u"1"_qs);
+    EditInput->setText(u"1"_s);
     // A hardware keyboard types an amount only, short enough for the field.
     EditInput->setValidator(new QRegularExpressionValidator(AmountPattern(), EditInput));
     fTypedInput = new TTypedInput(*EditInput, fCalculator, [this] {
@@ -70,19 +72,19 @@ TFrameCalculatorMini::TFrameCalculatorMini(QWidget* aParent) : QFrame(aParent), 
     });
     connect(EditInput, &QLineEdit::textChanged, this, &TFrameCalculatorMini::ValueChanged);
 
-    Button7 = MakeKey(u"Button7"_qs, u"7"_qs, Blue, 1, 0);
-    Button8 = MakeKey(u"Button8"_qs, u"8"_qs, Blue, 1, 1);
-    Button9 = MakeKey(u"Button9"_qs, u"9"_qs, Blue, 1, 2);
-    Button4 = MakeKey(u"Button4"_qs, u"4"_qs, Blue, 2, 0);
-    Button5 = MakeKey(u"Button5"_qs, u"5"_qs, Blue, 2, 1);
-    Button6 = MakeKey(u"Button6"_qs, u"6"_qs, Blue, 2, 2);
-    Button1 = MakeKey(u"Button1"_qs, u"1"_qs, Blue, 3, 0);
-    Button2 = MakeKey(u"Button2"_qs, u"2"_qs, Blue, 3, 1);
-    Button3 = MakeKey(u"Button3"_qs, u"3"_qs, Blue, 3, 2);
-    Button0 = MakeKey(u"Button0"_qs, u"0"_qs, Blue, 4, 0);
-    ButtonPoint = MakeKey(u"ButtonPoint"_qs, u"."_qs, Blue, 4, 1);
-    ButtonCEc = MakeKey(u"ButtonCEc"_qs, u"CE"_qs, Orange, 4, 1);
-    ButtonC = MakeKey(u"ButtonC"_qs, u"C"_qs, Blue, 4, 2);
+    Button7 = MakeKey(u"Button7"_s, u"7"_s, Blue, 1, 0);
+    Button8 = MakeKey(u"Button8"_s, u"8"_s, Blue, 1, 1);
+    Button9 = MakeKey(u"Button9"_s, u"9"_s, Blue, 1, 2);
+    Button4 = MakeKey(u"Button4"_s, u"4"_s, Blue, 2, 0);
+    Button5 = MakeKey(u"Button5"_s, u"5"_s, Blue, 2, 1);
+    Button6 = MakeKey(u"Button6"_s, u"6"_s, Blue, 2, 2);
+    Button1 = MakeKey(u"Button1"_s, u"1"_s, Blue, 3, 0);
+    Button2 = MakeKey(u"Button2"_s, u"2"_s, Blue, 3, 1);
+    Button3 = MakeKey(u"Button3"_s, u"3"_s, Blue, 3, 2);
+    Button0 = MakeKey(u"Button0"_s, u"0"_s, Blue, 4, 0);
+    ButtonPoint = MakeKey(u"ButtonPoint"_s, u"."_s, Blue, 4, 1);
+    ButtonCEc = MakeKey(u"ButtonCEc"_s, u"CE"_s, Orange, 4, 1);
+    ButtonC = MakeKey(u"ButtonC"_s, u"C"_s, Blue, 4, 2);
 
     const std::map<TRestActionButton*, TypeCalculatorButton> presses = {
         {Button1, TypeCalculatorButton::Num1},        {Button2, TypeCalculatorButton::Num2},
