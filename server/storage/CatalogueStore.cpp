@@ -1,206 +1,158 @@
 #include "storage/CatalogueStore.h"
 
-#include "storage/Database.h"
+#include "storage/Columns.h"
 
 using namespace Qt::Literals::StringLiterals;
 
+namespace {
+
+using RestaurantColumns = Columns<RestaurantRow>;
+constexpr Column<RestaurantRow> kRestaurantColumns[] = {
+    // The one restaurant of the server.
+    RestaurantColumns::constant(u"id", u"1"),
+    RestaurantColumns::of<&RestaurantRow::hash>(u"hash"),
+    RestaurantColumns::of<&RestaurantRow::name>(u"name"),
+    RestaurantColumns::of<&RestaurantRow::city>(u"city"),
+    RestaurantColumns::of<&RestaurantRow::street>(u"street"),
+    RestaurantColumns::of<&RestaurantRow::phone>(u"phone"),
+    RestaurantColumns::of<&RestaurantRow::www>(u"www"),
+    RestaurantColumns::of<&RestaurantRow::zip>(u"zip"),
+    RestaurantColumns::of<&RestaurantRow::defaultCurrencyId>(u"default_currency_id"),
+    RestaurantColumns::of<&RestaurantRow::vatFull>(u"vat_full"),
+    RestaurantColumns::of<&RestaurantRow::vatReduced>(u"vat_reduced"),
+    RestaurantColumns::of<&RestaurantRow::vatReduced2>(u"vat_reduced2"),
+    RestaurantColumns::of<&RestaurantRow::vatReduced3>(u"vat_reduced3"),
+    RestaurantColumns::of<&RestaurantRow::vatNone>(u"vat_none"),
+    RestaurantColumns::of<&RestaurantRow::invoicesName>(u"invoices_name"),
+    RestaurantColumns::of<&RestaurantRow::invoicesIco>(u"invoices_ico"),
+    RestaurantColumns::of<&RestaurantRow::invoicesDic>(u"invoices_dic"),
+    RestaurantColumns::of<&RestaurantRow::invoicesIsPayer>(u"invoices_is_payer"),
+    RestaurantColumns::of<&RestaurantRow::versionBar>(u"version_bar"),
+    RestaurantColumns::of<&RestaurantRow::versionServer>(u"version_server"),
+    RestaurantColumns::of<&RestaurantRow::rooms>(u"rooms"),
+};
+constexpr RowTable<RestaurantRow> kRestaurant(u"restaurant", kRestaurantColumns);
+
+using CategoryColumns = Columns<CategoryRow>;
+constexpr Column<CategoryRow> kCategoryColumns[] = {
+    CategoryColumns::of<&CategoryRow::id>(u"id"),
+    CategoryColumns::of<&CategoryRow::name>(u"name"),
+    CategoryColumns::of<&CategoryRow::color>(u"color"),
+    CategoryColumns::of<&CategoryRow::position>(u"position"),
+    CategoryColumns::of<&CategoryRow::description>(u"description"),
+    CategoryColumns::of<&CategoryRow::createdAt>(u"created_at"),
+    CategoryColumns::of<&CategoryRow::updatedAt>(u"updated_at"),
+};
+constexpr RowTable<CategoryRow> kCategories(u"categories", kCategoryColumns);
+
+using ProductColumns = Columns<ProductRow>;
+constexpr Column<ProductRow> kProductColumns[] = {
+    ProductColumns::of<&ProductRow::id>(u"id"),
+    ProductColumns::of<&ProductRow::categoryId>(u"category_id"),
+    ProductColumns::of<&ProductRow::name>(u"name"),
+    ProductColumns::of<&ProductRow::position>(u"position"),
+    ProductColumns::of<&ProductRow::priceNormal>(u"price_normal"),
+    ProductColumns::of<&ProductRow::priceReduced>(u"price_reduced"),
+    ProductColumns::of<&ProductRow::halfEnabled>(u"half_enabled"),
+    ProductColumns::of<&ProductRow::halfPriceNormal>(u"half_price_normal"),
+    ProductColumns::of<&ProductRow::halfPriceReduced>(u"half_price_reduced"),
+    ProductColumns::of<&ProductRow::vatNormal>(u"vat_normal"),
+    ProductColumns::of<&ProductRow::vatTakeAway>(u"vat_takeaway"),
+    ProductColumns::of<&ProductRow::ean>(u"ean"),
+    ProductColumns::of<&ProductRow::plu>(u"plu"),
+    ProductColumns::of<&ProductRow::onTableClose>(u"on_table_close"),
+    ProductColumns::joined<&ProductRow::categoryColor>(u"c.color"),
+};
+constexpr RowTable<ProductRow> kProducts(u"products", kProductColumns, u"p");
+
+using StockCategoryColumns = Columns<StockCategoryRow>;
+constexpr Column<StockCategoryRow> kStockCategoryColumns[] = {
+    StockCategoryColumns::of<&StockCategoryRow::id>(u"id"),
+    StockCategoryColumns::of<&StockCategoryRow::name>(u"name"),
+};
+constexpr RowTable<StockCategoryRow> kStockCategories(u"stock_categories", kStockCategoryColumns);
+
+using StockItemColumns = Columns<StockItemRow>;
+constexpr Column<StockItemRow> kStockItemColumns[] = {
+    StockItemColumns::of<&StockItemRow::id>(u"id"),
+    StockItemColumns::of<&StockItemRow::categoryId>(u"category_id"),
+    StockItemColumns::joined<&StockItemRow::categoryName>(u"c.name"),
+    StockItemColumns::of<&StockItemRow::name>(u"name"),
+    StockItemColumns::of<&StockItemRow::unit>(u"unit"),
+    StockItemColumns::of<&StockItemRow::takingRecalc>(u"taking_recalc"),
+    StockItemColumns::of<&StockItemRow::packVolume>(u"pack_volume"),
+    StockItemColumns::of<&StockItemRow::emptyPack>(u"empty_pack"),
+    StockItemColumns::of<&StockItemRow::fullPack>(u"full_pack"),
+    StockItemColumns::of<&StockItemRow::realQuantity>(u"real_quantity"),
+    StockItemColumns::of<&StockItemRow::tolerancy>(u"tolerancy"),
+};
+constexpr RowTable<StockItemRow> kStockItems(u"stock_items", kStockItemColumns, u"s");
+
+// Inserts a row with every stored column of its table.
+template <class Row>
+void insertRow(const Database& aDatabase, const RowTable<Row>& aTable, const Row& aRow,
+               QStringView aVerb = u"INSERT") {
+    SqlQuery q(aDatabase, aTable.insertSql(aVerb));
+    aTable.bindInsert(q, aRow);
+    q.exec();
+}
+
+template <class Row>
+std::vector<Row> selectRows(const Database& aDatabase, const RowTable<Row>& aTable,
+                            const QString& aRest) {
+    SqlQuery q(aDatabase, aTable.selectSql(aRest));
+    q.exec();
+    std::vector<Row> result;
+    while (q.next())
+        result.push_back(aTable.read(q));
+    return result;
+}
+
+} // namespace
+
 void CatalogueStore::saveRestaurant(const RestaurantRow& r) {
-    SqlQuery(fDatabase,
-             u"INSERT OR REPLACE INTO restaurant (id, hash, name, city, street, phone, www, zip, "
-             u"default_currency_id, vat_full, vat_reduced, vat_reduced2, vat_reduced3, vat_none, "
-             u"invoices_name, invoices_ico, invoices_dic, invoices_is_payer, version_bar, "
-             u"version_server, rooms) VALUES (1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-             u"?, ?, ?, ?)"_s)
-        .bind(r.hash)
-        .bind(r.name)
-        .bind(r.city)
-        .bind(r.street)
-        .bind(r.phone)
-        .bind(r.www)
-        .bind(r.zip)
-        .bind(r.defaultCurrencyId)
-        .bind(r.vatFull)
-        .bind(r.vatReduced)
-        .bind(r.vatReduced2)
-        .bind(r.vatReduced3)
-        .bind(r.vatNone)
-        .bind(r.invoicesName)
-        .bind(r.invoicesIco)
-        .bind(r.invoicesDic)
-        .bind(r.invoicesIsPayer)
-        .bind(r.versionBar)
-        .bind(r.versionServer)
-        .bind(r.rooms)
-        .exec();
+    insertRow(fDatabase, kRestaurant, r, u"INSERT OR REPLACE");
 }
 
 std::optional<RestaurantRow> CatalogueStore::restaurant() const {
-    SqlQuery q(fDatabase,
-               u"SELECT hash, name, city, street, phone, www, zip, default_currency_id, vat_full, "
-               u"vat_reduced, vat_reduced2, vat_reduced3, vat_none, invoices_name, invoices_ico, "
-               u"invoices_dic, invoices_is_payer, version_bar, version_server, rooms "
-               u"FROM restaurant WHERE id = 1"_s);
-    q.exec();
-    if (!q.next())
-        return std::nullopt;
-    RestaurantRow r;
-    r.hash = q.text(0);
-    r.name = q.text(1);
-    r.city = q.text(2);
-    r.street = q.text(3);
-    r.phone = q.text(4);
-    r.www = q.text(5);
-    r.zip = q.text(6);
-    r.defaultCurrencyId = q.integer(7);
-    r.vatFull = q.decimal(8);
-    r.vatReduced = q.decimal(9);
-    r.vatReduced2 = q.decimal(10);
-    r.vatReduced3 = q.decimal(11);
-    r.vatNone = q.decimal(12);
-    r.invoicesName = q.text(13);
-    r.invoicesIco = q.text(14);
-    r.invoicesDic = q.text(15);
-    r.invoicesIsPayer = q.flag(16);
-    r.versionBar = q.text(17);
-    r.versionServer = q.text(18);
-    r.rooms = q.text(19);
-    return r;
+    auto rows = selectRows(fDatabase, kRestaurant, u"WHERE id = 1"_s);
+    return rows.empty() ? std::nullopt : std::optional(std::move(rows.front()));
 }
 
 void CatalogueStore::addCategory(const CategoryRow& r) {
-    SqlQuery(fDatabase, u"INSERT INTO categories (id, name, color, position, description, "
-                        u"created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?)"_s)
-        .bind(r.id)
-        .bind(r.name)
-        .bind(r.color)
-        .bind(r.position)
-        .bind(r.description)
-        .bind(r.createdAt)
-        .bind(r.updatedAt)
-        .exec();
+    insertRow(fDatabase, kCategories, r);
 }
 
 std::vector<CategoryRow> CatalogueStore::categories() const {
-    SqlQuery q(fDatabase, u"SELECT id, name, color, position, description, created_at, "
-                          u"updated_at FROM categories ORDER BY position, id"_s);
-    q.exec();
-    std::vector<CategoryRow> result;
-    while (q.next())
-        result.push_back(
-            {q.integer(0), q.text(1), q.text(2), q.integer(3), q.text(4), q.real(5), q.real(6)});
-    return result;
+    return selectRows(fDatabase, kCategories, u"ORDER BY position, id"_s);
 }
 
 void CatalogueStore::addProduct(const ProductRow& r) {
-    SqlQuery(fDatabase,
-             u"INSERT INTO products (id, category_id, name, position, price_normal, price_reduced, "
-             u"half_enabled, half_price_normal, half_price_reduced, vat_normal, vat_takeaway, ean, "
-             u"plu, on_table_close) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s)
-        .bind(r.id)
-        .bind(r.categoryId)
-        .bind(r.name)
-        .bind(r.position)
-        .bind(r.priceNormal)
-        .bind(r.priceReduced)
-        .bind(r.halfEnabled)
-        .bind(r.halfPriceNormal)
-        .bind(r.halfPriceReduced)
-        .bind(r.vatNormal)
-        .bind(r.vatTakeAway)
-        .bind(r.ean)
-        .bind(r.plu)
-        .bind(r.onTableClose)
-        .exec();
+    insertRow(fDatabase, kProducts, r);
 }
 
 std::vector<ProductRow> CatalogueStore::products() const {
-    SqlQuery q(fDatabase,
-               u"SELECT p.id, p.category_id, p.name, p.position, p.price_normal, p.price_reduced, "
-               u"p.half_enabled, p.half_price_normal, p.half_price_reduced, p.vat_normal, "
-               u"p.vat_takeaway, p.ean, p.plu, p.on_table_close, c.color FROM products p "
-               u"JOIN categories c ON c.id = p.category_id ORDER BY p.category_id, p.position, "
-               u"p.id"_s);
-    q.exec();
-    std::vector<ProductRow> result;
-    while (q.next()) {
-        ProductRow r;
-        r.id = q.integer(0);
-        r.categoryId = q.integer(1);
-        r.name = q.text(2);
-        r.position = q.integer(3);
-        r.priceNormal = q.integer(4);
-        r.priceReduced = q.integer(5);
-        r.halfEnabled = q.flag(6);
-        r.halfPriceNormal = q.decimal(7);
-        r.halfPriceReduced = q.decimal(8);
-        r.vatNormal = q.text(9);
-        r.vatTakeAway = q.text(10);
-        r.ean = q.text(11);
-        r.plu = q.text(12);
-        r.onTableClose = q.flag(13);
-        r.categoryColor = q.text(14);
-        result.push_back(std::move(r));
-    }
-    return result;
+    return selectRows(fDatabase, kProducts,
+                      u"JOIN categories c ON c.id = p.category_id "
+                      u"ORDER BY p.category_id, p.position, p.id"_s);
 }
 
 void CatalogueStore::addStockCategory(const StockCategoryRow& r) {
-    SqlQuery(fDatabase, u"INSERT INTO stock_categories (id, name) VALUES (?, ?)"_s)
-        .bind(r.id)
-        .bind(r.name)
-        .exec();
+    insertRow(fDatabase, kStockCategories, r);
 }
 
 std::vector<StockCategoryRow> CatalogueStore::stockCategories() const {
-    SqlQuery q(fDatabase, u"SELECT id, name FROM stock_categories ORDER BY id"_s);
-    q.exec();
-    std::vector<StockCategoryRow> result;
-    while (q.next())
-        result.push_back({q.integer(0), q.text(1)});
-    return result;
+    return selectRows(fDatabase, kStockCategories, u"ORDER BY id"_s);
 }
 
 void CatalogueStore::addStockItem(const StockItemRow& r) {
-    SqlQuery(fDatabase,
-             u"INSERT INTO stock_items (id, category_id, name, unit, taking_recalc, pack_volume, "
-             u"empty_pack, full_pack, real_quantity, tolerancy) VALUES (?, ?, ?, ?, ?, ?, ?, ?, "
-             u"?, ?)"_s)
-        .bind(r.id)
-        .bind(r.categoryId)
-        .bind(r.name)
-        .bind(r.unit)
-        .bind(r.takingRecalc)
-        .bind(r.packVolume)
-        .bind(r.emptyPack)
-        .bind(r.fullPack)
-        .bind(r.realQuantity)
-        .bind(r.tolerancy)
-        .exec();
+    insertRow(fDatabase, kStockItems, r);
 }
 
 std::vector<StockItemRow> CatalogueStore::stockItems() const {
-    SqlQuery q(fDatabase, u"SELECT s.id, s.category_id, c.name, s.name, s.unit, s.taking_recalc, "
-                          u"s.pack_volume, s.empty_pack, s.full_pack, s.real_quantity, s.tolerancy "
-                          u"FROM stock_items s JOIN stock_categories c ON c.id = s.category_id "
-                          u"ORDER BY s.category_id, s.id"_s);
-    q.exec();
-    std::vector<StockItemRow> result;
-    while (q.next()) {
-        StockItemRow r;
-        r.id = q.integer(0);
-        r.categoryId = q.integer(1);
-        r.categoryName = q.text(2);
-        r.name = q.text(3);
-        r.unit = q.text(4);
-        r.takingRecalc = q.flag(5);
-        r.packVolume = q.integer(6);
-        r.emptyPack = q.integer(7);
-        r.fullPack = q.integer(8);
-        r.realQuantity = q.decimal(9);
-        r.tolerancy = q.integer(10);
-        result.push_back(std::move(r));
-    }
-    return result;
+    return selectRows(fDatabase, kStockItems,
+                      u"JOIN stock_categories c ON c.id = s.category_id "
+                      u"ORDER BY s.category_id, s.id"_s);
 }
 
 bool CatalogueStore::hasStockItem(int id) const {

@@ -15,6 +15,8 @@ template <class Row> struct Column {
     void (*bind)(SqlQuery&, const Row&) = nullptr;
     bool key = false;     // the id: given by the database, the WHERE of an UPDATE
     bool updated = true;  // written by UPDATE
+    bool stored = true;   // a column of this table, written by INSERT
+    bool selected = true; // read by SELECT
     QStringView insertAs; // a fixed SQL value every INSERT writes instead of the row's
 
     // Set by INSERT only.
@@ -70,6 +72,24 @@ template <class Row> struct Columns {
         return column;
     }
 
+    // A column of a joined table, named with its table's alias: read only.
+    template <auto Member> static constexpr Column<Row> joined(QStringView name) {
+        Column<Row> column = of<Member>(name);
+        column.stored = false;
+        column.updated = false;
+        return column;
+    }
+
+    // A column no member holds, always written with the same SQL value.
+    static constexpr Column<Row> constant(QStringView name, QStringView sql) {
+        Column<Row> column;
+        column.name = name;
+        column.insertAs = sql;
+        column.updated = false;
+        column.selected = false;
+        return column;
+    }
+
     // A moment that is NULL in the database while the row holds 0 (a desk or an order not
     // yet closed).
     template <auto Member> static constexpr Column<Row> momentOrNull(QStringView name) {
@@ -89,27 +109,39 @@ template <class Row> struct Columns {
 // A table of the database with the columns of its row type.
 template <class Row> class RowTable {
 public:
+    // With an alias, the table's own columns are selected as "<alias>.<name>", so that the
+    // rest of the statement may join other tables.
     template <size_t N>
-    constexpr RowTable(QStringView table, const Column<Row> (&columns)[N])
-        : fTable(table), fColumns(columns) {}
+    constexpr RowTable(QStringView table, const Column<Row> (&columns)[N], QStringView alias = {})
+        : fTable(table), fAlias(alias), fColumns(columns) {}
 
-    // "SELECT <every column> FROM <table> " and the rest of the statement.
+    // "SELECT <every selected column> FROM <table> [alias] " and the rest of the statement.
     QString selectSql(const QString& rest) const {
         QString sql = QStringLiteral("SELECT ");
+        bool first = true;
         for (const Column<Row>& column : fColumns) {
-            if (&column != fColumns.data())
+            if (!column.selected)
+                continue;
+            if (!first)
                 sql += QStringLiteral(", ");
+            first = false;
+            if (column.stored && !fAlias.isEmpty())
+                sql += fAlias + u'.';
             sql += column.name;
         }
-        return sql + QStringLiteral(" FROM ") + fTable + u' ' + rest;
+        sql += QStringLiteral(" FROM ") + fTable;
+        if (!fAlias.isEmpty())
+            sql += u' ' + fAlias;
+        return sql + u' ' + rest;
     }
 
-    // Every column but the id; bindInsert binds those without a fixed value.
-    QString insertSql() const {
+    // Every stored column but the id; bindInsert binds those without a fixed value.
+    // aVerb may be "INSERT OR REPLACE".
+    QString insertSql(QStringView aVerb = u"INSERT") const {
         QString names;
         QString values;
         for (const Column<Row>& column : fColumns) {
-            if (column.key)
+            if (column.key || !column.stored)
                 continue;
             if (!names.isEmpty()) {
                 names += QStringLiteral(", ");
@@ -118,7 +150,7 @@ public:
             names += column.name;
             values += column.insertAs.isEmpty() ? QStringView(u"?") : column.insertAs;
         }
-        return QStringLiteral("INSERT INTO ") + fTable + QStringLiteral(" (") + names +
+        return aVerb.toString() + QStringLiteral(" INTO ") + fTable + QStringLiteral(" (") + names +
                QStringLiteral(") VALUES (") + values + u')';
     }
 
@@ -138,7 +170,7 @@ public:
 
     void bindInsert(SqlQuery& q, const Row& row) const {
         for (const Column<Row>& column : fColumns)
-            if (!column.key && column.insertAs.isEmpty())
+            if (!column.key && column.stored && column.insertAs.isEmpty())
                 column.bind(q, row);
     }
 
@@ -156,11 +188,13 @@ public:
         Row row;
         int index = 0;
         for (const Column<Row>& column : fColumns)
-            column.read(row, q, index++);
+            if (column.selected)
+                column.read(row, q, index++);
         return row;
     }
 
 private:
     QStringView fTable;
+    QStringView fAlias;
     std::span<const Column<Row>> fColumns;
 };
