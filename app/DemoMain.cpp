@@ -20,13 +20,13 @@
 #include "screens/calculator/FrameCalculator.h"
 #include "screens/calculator/FrameCalculatorMini.h"
 #include "screens/order/DeskOperations.h"
+#include "screens/order/FrameDataOrderItem.h"
+#include "screens/order/FrameOrder.h"
+#include "screens/summary/FormOrderNote.h"
 #include "shell/FormMain.h"
 #include "shell/MainLifecycle.h"
 #include "shell/MainOrderDialogs.h"
 #include "shell/Terminal.h"
-#include "screens/order/FrameDataOrderItem.h"
-#include "screens/order/FrameOrder.h"
-#include "screens/summary/FormOrderNote.h"
 #include "signin/keypad/CalculatorLogin.h"
 #include "signin/login/UsersLoginLarge.h"
 #include "signin/users/ListUsers.h"
@@ -285,8 +285,8 @@ int main(int argc, char** argv) {
     }
     Key(keypad, QStringLiteral("8"));
     keypad.ButtonOpenTable->click();
-    Add(keypad, 1, 4);   // beer
-    Add(keypad, 27, 2);  // espresso
+    Add(keypad, 1, 4);                                       // beer
+    Add(keypad, 27, 2);                                      // espresso
     Tap(*form.Bill().GetItems().Items().back()->ButtonItem); // the beer
     Key(keypad, QStringLiteral("2"));
     keypad.ButtonSleva->click();

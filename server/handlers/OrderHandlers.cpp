@@ -108,8 +108,7 @@ JsonValue HandleStornoOrder(RequestContext& context) {
     const bool toWarehouse = f.flag(u"to_warehouse");
     const UserRow user = RequireUser(context, userId);
     if (!user.isManager)
-        throw RequestError(ErrorCode::ManagerRequired,
-                           u"Objednávku může stornovat jen vedoucí"_s);
+        throw RequestError(ErrorCode::ManagerRequired, u"Objednávku může stornovat jen vedoucí"_s);
     const std::optional<OrderRow> original = orders.order(orderId);
     if (!original)
         throw RequestError(ErrorCode::OrderNotFound, u"Objednávka nebyla nalezena"_s);

@@ -12,8 +12,8 @@ enum class ErrorCode : int {
     DeviceNotRegistered = 1011,
     LoginFailed = 1020,
     UnknownUser = 1021,
-    LoginLocked = 1022, // too many wrong codes for the user from this device: wait
-    ManagerRequired = 1022, // the user may not do this
+    LoginLocked = 1022,     // too many wrong codes for the user from this device: wait
+    ManagerRequired = 1023, // the user may not do this
     DeskClosed = 1030,
     DeskEmpty = 1031,
     ItemNotFound = 1032,

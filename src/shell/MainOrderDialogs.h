@@ -11,7 +11,8 @@ class TFormMain;
 // on first use as a child of the main window.
 
 // "Sleva": the discount dialog for the checked line or the whole bill.
-std::optional<TDiscountChoice> ShowDiscountDialog(TFormMain& aForm, const TDiscountRequest& aRequest);
+std::optional<TDiscountChoice> ShowDiscountDialog(TFormMain& aForm,
+                                                  const TDiscountRequest& aRequest);
 // "Storno položky": the cancellation dialog over the product panel, the window dimmed behind
 // it; the bill sends the cancellation once it is confirmed.
 bool ShowDeskStorno(TFormMain& aForm, Extended aCount, Extended aPrice);

@@ -8,8 +8,8 @@
 #include "dialogs/orders/FormOrderDetail.h"
 #include "dialogs/orders/FrameOrdersList.h"
 #include "dialogs/payment/FormOrderChoicePayment.h"
-#include "dialogs/storno/FormOrderStornoSelector.h"
 #include "dialogs/storno/FormDeskStorno.h"
+#include "dialogs/storno/FormOrderStornoSelector.h"
 #include "records/DataUser.h"
 #include "screens/buttons/RestActionButton.h"
 #include "screens/buttons/RestOrderButton.h"
@@ -23,10 +23,10 @@
 #include "shell/MainOrderDialogs.h"
 
 #include <QLabel>
-#include <algorithm>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -108,7 +108,14 @@ TEST(OrderDialogs, DiscountDialogGivesTableAndLineDiscountsAndItsListCancelsThem
         QString selectedCaption;
     };
     const Case cases[] = {
-        {"table, untouched field", 0, {}, false, false, {}, QStringLiteral("Sleva na celý lístek"), {}},
+        {"table, untouched field",
+         0,
+         {},
+         false,
+         false,
+         {},
+         QStringLiteral("Sleva na celý lístek"),
+         {}},
         {"2 of 5, 150 %", kLager, QStringLiteral("2"), true, false, QStringLiteral("150"),
          QStringLiteral("Sleva na produkt"), QStringLiteral("Vybrané, celkem 2")},
         {"all of 5, 10 Kč", kWater, QStringLiteral("1"), false, true, QStringLiteral("10"),
@@ -361,7 +368,8 @@ Extended DaySum() {
 // first, the order the server kept them.
 QStringList ReceiptLines(const QString& aPdfText) {
     QStringList lines;
-    static const QRegularExpression printTime(QStringLiteral("\\d+\\.\\d+\\.\\d{4} \\d+:\\d\\d:\\d\\d"));
+    static const QRegularExpression printTime(
+        QStringLiteral("\\d+\\.\\d+\\.\\d{4} \\d+:\\d\\d:\\d\\d"));
     for (QString line : aPdfText.split(u'\n', Qt::SkipEmptyParts))
         lines << line.remove(printTime).simplified();
     lines.sort();
@@ -413,9 +421,9 @@ TEST(OrderDialogs, ClosedOrdersListDetailReprintAndCancellationWithCorrectiveTab
     for (const QString& file : before)
         receipts.removeAll(file);
     ASSERT_FALSE(receipts.isEmpty());
-    const QString original =
-        PdfText(terminal.server().printsFolder() + u'/' + receipts.back());
-    const int second = PayDirectly(terminal, QStringLiteral("32"), kTonic, 3, QStringLiteral("%"), 10);
+    const QString original = PdfText(terminal.server().printsFolder() + u'/' + receipts.back());
+    const int second =
+        PayDirectly(terminal, QStringLiteral("32"), kTonic, 3, QStringLiteral("%"), 10);
     const int third = PayDirectly(terminal, QStringLiteral("33"), kWater, 2);
     const Extended daySum = DaySum();
 
@@ -469,8 +477,7 @@ TEST(OrderDialogs, ClosedOrdersListDetailReprintAndCancellationWithCorrectiveTab
         for (const QString& file : printed)
             reprints.removeAll(file);
         ASSERT_EQ(1, reprints.size());
-        const QString reprint =
-            PdfText(terminal.server().printsFolder() + u'/' + reprints.front());
+        const QString reprint = PdfText(terminal.server().printsFolder() + u'/' + reprints.front());
         EXPECT_EQ(ReceiptLines(original).join(u'|').toStdString(),
                   ReceiptLines(reprint).join(u'|').toStdString());
 

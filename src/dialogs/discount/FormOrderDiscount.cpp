@@ -167,8 +167,8 @@ void TFormOrderDiscount::FormActivate() {
 void TFormOrderDiscount::showEvent(QShowEvent* aEvent) {
     FormActivate();
     const QRect over = parentWidget() ? parentWidget()->window()->geometry()
-                       : screen()      ? screen()->availableGeometry()
-                                       : QRect();
+                       : screen()     ? screen()->availableGeometry()
+                                      : QRect();
     if (over.isValid())
         move(over.center() - rect().center());
     QDialog::showEvent(aEvent);

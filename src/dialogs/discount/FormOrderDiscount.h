@@ -23,7 +23,8 @@ public:
     ~TFormOrderDiscount() override;
 
     void ClearForm();
-    void SetSelectedProduct(bool aValue, Extended aInputCount, const TBaseDataOrderItem* aOrderItem);
+    void SetSelectedProduct(bool aValue, Extended aInputCount,
+                            const TBaseDataOrderItem* aOrderItem);
     bool GetDiscountToProduct() const { return DiscountToProduct; }
     QString GetDiscountType() const;
     Extended GetDiscountValue() const;

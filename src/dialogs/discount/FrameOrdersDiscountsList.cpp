@@ -136,7 +136,8 @@ void TFrameOrdersDiscountsList::RemoveDiscountProduct(int aPosition) {
             items.SetDiscountsChanged();
         }
     } catch (const std::exception& e) {
-        Log(QStringLiteral("Zrušení slevy na položce se nepodařilo: ") + QString::fromUtf8(e.what()));
+        Log(QStringLiteral("Zrušení slevy na položce se nepodařilo: ") +
+            QString::fromUtf8(e.what()));
     }
     fBill->RefreshFrameSummary();
     Rebuild();

@@ -176,8 +176,8 @@ void TFormOrderDetail::PlaceWindow() {
         return;
     const int sixthW = static_cast<int>(std::nearbyint(main->width() / 6.0));
     const int sixthH = static_cast<int>(std::nearbyint(main->height() / 6.0));
-    setGeometry(QRect(main->geometry().topLeft() + QPoint(sixthW, sixthH),
-                      QSize(sixthW * 4, sixthH * 4)));
+    setGeometry(
+        QRect(main->geometry().topLeft() + QPoint(sixthW, sixthH), QSize(sixthW * 4, sixthH * 4)));
 }
 
 bool TFormOrderDetail::SetOrder(const TDataOrder* aOrder) {
@@ -244,7 +244,8 @@ void TFormOrderDetail::ButtonTiskUctenkyClick() {
     // The copy shares the order's item list, which nothing changes while it prints.
     auto order = std::make_shared<TDataOrder>();
     order->Assign(&fOrder);
-    std::erase_if(fPrints, [](const std::unique_ptr<QThread>& aPrint) { return aPrint->isFinished(); });
+    std::erase_if(fPrints,
+                  [](const std::unique_ptr<QThread>& aPrint) { return aPrint->isFinished(); });
     std::unique_ptr<QThread> print(QThread::create([order] {
         // The shared receipt module prints one receipt at a time; the payment dialog prints
         // with a module of its own.

@@ -60,8 +60,8 @@ TFrameOrdersList::TFrameOrdersList(QWidget* aParent) : QScrollArea(aParent) {
     fCanvas = new QWidget;
     fCanvas->setObjectName(QStringLiteral("OrdersCanvas"));
     // Dark also where the window around it has a style sheet.
-    viewport()->setStyleSheet(
-        QStringLiteral("QWidget#qt_scrollarea_viewport, QWidget#OrdersCanvas {background:#131313}"));
+    viewport()->setStyleSheet(QStringLiteral(
+        "QWidget#qt_scrollarea_viewport, QWidget#OrdersCanvas {background:#131313}"));
     setWidget(fCanvas);
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));

@@ -52,8 +52,9 @@ TFormOrderStornoSelector::TFormOrderStornoSelector(QWidget* aParent)
     ButtonClose->setFont(Dosis(16));
     ButtonClose->setGeometry(kWidth - 89 - 8, 8, 89, 90);
     connect(ButtonClose, &QAbstractButton::clicked, this, &QDialog::reject);
-    for (const QRect& strip : {QRect(0, 105, 8, kHeight - 105), QRect(kWidth - 8, 105, 8, kHeight - 105),
-                               QRect(0, kHeight - 8, kWidth, 8)}) {
+    for (const QRect& strip :
+         {QRect(0, 105, 8, kHeight - 105), QRect(kWidth - 8, 105, 8, kHeight - 105),
+          QRect(0, kHeight - 8, kWidth, 8)}) {
         auto* frame = new QFrame(this);
         frame->setGeometry(strip);
         frame->setStyleSheet(QStringLiteral("background:red"));
@@ -66,13 +67,17 @@ TFormOrderStornoSelector::TFormOrderStornoSelector(QWidget* aParent)
                                QStringLiteral("Položky naskladnit zpět"), 16, 229);
     BtnRepairOrderNO = CheckKey(QStringLiteral("BtnRepairOrderNO"),
                                 QStringLiteral("Nevytvářet opravnou objednávku"), 24 + column, 129);
-    BtnRepairOrderYES = CheckKey(
-        QStringLiteral("BtnRepairOrderYES"),
-        QStringLiteral("Vytvořit opravnou (stejnou) objednávku jako otevřený účet"), 24 + column, 229);
-    for (TRestActionButton* key : {BtnWarehouseNO, BtnWarehouseYES, BtnRepairOrderNO, BtnRepairOrderYES})
+    BtnRepairOrderYES =
+        CheckKey(QStringLiteral("BtnRepairOrderYES"),
+                 QStringLiteral("Vytvořit opravnou (stejnou) objednávku jako otevřený účet"),
+                 24 + column, 229);
+    for (TRestActionButton* key :
+         {BtnWarehouseNO, BtnWarehouseYES, BtnRepairOrderNO, BtnRepairOrderYES})
         key->resize(column, 90);
-    connect(BtnWarehouseNO, &QAbstractButton::clicked, this, [this] { Pair(BtnWarehouseNO, BtnWarehouseYES); });
-    connect(BtnWarehouseYES, &QAbstractButton::clicked, this, [this] { Pair(BtnWarehouseYES, BtnWarehouseNO); });
+    connect(BtnWarehouseNO, &QAbstractButton::clicked, this,
+            [this] { Pair(BtnWarehouseNO, BtnWarehouseYES); });
+    connect(BtnWarehouseYES, &QAbstractButton::clicked, this,
+            [this] { Pair(BtnWarehouseYES, BtnWarehouseNO); });
     connect(BtnRepairOrderNO, &QAbstractButton::clicked, this,
             [this] { Pair(BtnRepairOrderNO, BtnRepairOrderYES); });
     connect(BtnRepairOrderYES, &QAbstractButton::clicked, this,

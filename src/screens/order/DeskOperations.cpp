@@ -341,7 +341,6 @@ void TDeskOperations::PrintTicketsAtPayment(const QString& aNote) {
         tickets.PrintOther();
 }
 
-
 void TDeskOperations::SaveStorno(int aOrderItemID, Extended aCount, Extended aPrice,
                                  bool aToWareHouse) {
     // While a send or a payment holds the table, its lines stay as they are.
