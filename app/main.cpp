@@ -19,8 +19,9 @@ int main(int argc, char** argv) {
         MessageBox::Error(nullptr, warning);
 
     TTerminalOptions options;
-    options.CreateScale = [](QObject* aOwner) -> std::unique_ptr<QObject> {
-        return std::make_unique<TDymoScale>(aOwner);
+    // The main window owns the scale alone: it has no Qt parent.
+    options.CreateScale = []() -> std::unique_ptr<QObject> {
+        return std::make_unique<TDymoScale>(nullptr);
     };
     TTerminal terminal(std::move(options));
     FillScreen(terminal.Form());

@@ -74,7 +74,7 @@ void TMainLifecycle::CreateScale() {
     if (!fServices.CreateScale)
         return;
     try {
-        fForm.SetDymoScale(fServices.CreateScale(&fForm));
+        fForm.SetDymoScale(fServices.CreateScale());
     } catch (const std::exception&) {
         MessageBox::Information(
             &fForm, QStringLiteral("Zařízení pro vážení nebylo nalezeno. Program bude pokračovat "

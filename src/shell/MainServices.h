@@ -20,8 +20,8 @@ struct TMainServices {
     std::function<void()> RestartSignIn;
     // The chip window: shown modally over aParent; a chip switches the signed-in user.
     std::function<int(QWidget* aParent)> ChipSignIn;
-    // Creates the scale reader owned by aOwner; throws when no scale can be used.
-    std::function<std::unique_ptr<QObject>(QObject* aOwner)> CreateScale;
+    // Creates the scale reader, which the main window then owns; throws when no scale can be used.
+    std::function<std::unique_ptr<QObject>()> CreateScale;
 
     // The request client.
     std::function<QString()> ServerAddress;

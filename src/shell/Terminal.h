@@ -19,7 +19,7 @@ struct TTerminalOptions {
     // A sign-in of its own instead of the sign-in window (tests log a user in by code).
     std::function<int(QWidget* aParent)> SignIn;
     // The scale beside the terminal; none when empty.
-    std::function<std::unique_ptr<QObject>(QObject* aOwner)> CreateScale;
+    std::function<std::unique_ptr<QObject>()> CreateScale;
 };
 
 // The terminal: installs every hook once and creates every window in the start-up order

@@ -373,7 +373,7 @@ TEST_F(FormMainTest, BackOfficeKeysReachTheirWindowsAndNumpadStarTakesTheWeight)
     Press(Qt::Key_Asterisk, Qt::KeypadModifier);
     EXPECT_EQ(QStringLiteral("1"), Keypad().EditInput->text());
 
-    auto scale = std::make_unique<TDymoScale>(fForm.get(), std::make_unique<OneReportScale>());
+    auto scale = std::make_unique<TDymoScale>(nullptr, std::make_unique<OneReportScale>());
     scale->CheckDevices();
     scale->ReadReports();
     fForm->SetDymoScale(std::move(scale));

@@ -129,7 +129,7 @@ TEST_F(MainLifecycleTest, CancelledSignInClosesTheWindowWithoutNotifications) {
 TEST_F(MainLifecycleTest, MissingScaleIsReportedAndTheStartGoesOn) {
     Calls calls;
     TMainServices services = Services(calls);
-    services.CreateScale = [](QObject*) -> std::unique_ptr<QObject> {
+    services.CreateScale = []() -> std::unique_ptr<QObject> {
         throw std::runtime_error("no HID device");
     };
     TFormMain form(std::move(services));
