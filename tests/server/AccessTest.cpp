@@ -164,6 +164,7 @@ TEST(ServerAccess, AnAddressSendingWrongKeysIsRefusedAtOnce) {
     server.registerDevice();
     for (int i = 0; i < 10; ++i)
         EXPECT_EQ(At(server.call(u"Desks"_s, {}, u"wrong"_s), u"error_code"_s), u"1010"_s);
+    QThread::msleep(1100); // a new second of the refusal log, still within the ten of the limit
     const JsonValue second = server.send(
         uR"({"api_login":"second","api_app_key":"second-key","device_id":"K2","method":"RegisterClient"})"_s);
     EXPECT_EQ(At(second, u"error_code"_s), u"1010"_s);
