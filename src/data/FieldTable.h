@@ -167,6 +167,14 @@ bool ReadPairs(std::type_identity_t<TFields<R>> aFields, R& aRecord, const JsonV
         aOnError);
 }
 
+// Reads every row from its key, which must be there (JsonError otherwise), in table order.
+template <class R>
+void ReadRequired(std::type_identity_t<TFields<R>> aFields, R& aRecord, const JsonValue& aObject) {
+    for (const TField<R>& field : aFields)
+        if (field.Read)
+            field.Read(aRecord, json::Required(aObject, field.Key));
+}
+
 template <class R> void Copy(std::type_identity_t<TFields<R>> aFields, R& aTo, const R& aFrom) {
     for (const TField<R>& field : aFields)
         if (field.Copy)

@@ -1,7 +1,7 @@
 #include "records/BaseDataRestaurant.h"
 
 #include "core/Errors.h"
-#include "data/JsonRead.h"
+#include "data/FieldTable.h"
 #include "records/ReadErrorReport.h"
 
 #include <QStringList>
@@ -9,6 +9,20 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
+
+using F = fields::Of<TBaseDataRestaurant>;
+
+// The keys every registration answer carries.
+constexpr fields::TField<TBaseDataRestaurant> kRequired[] = {
+    F::Field<&TBaseDataRestaurant::Hash, fields::Text>(u"restaurant_hash"),
+    F::Field<&TBaseDataRestaurant::Name, fields::Text>(u"name"),
+    F::Field<&TBaseDataRestaurant::City, fields::Text>(u"city"),
+    F::Field<&TBaseDataRestaurant::Street, fields::Text>(u"street"),
+    F::Field<&TBaseDataRestaurant::Phone, fields::Text>(u"phone"),
+    F::Field<&TBaseDataRestaurant::WWW, fields::Text>(u"www"),
+    F::Field<&TBaseDataRestaurant::Zip, fields::Text>(u"zip"),
+    F::Field<&TBaseDataRestaurant::DefaultCurrencyID, fields::IntIfValid>(u"default_currency_id"),
+};
 
 template <class Read> void IfPresent(const JsonValue& aObject, QStringView aKey, Read&& aRead) {
     if (const JsonValue* value = aObject.find(aKey))
@@ -45,14 +59,7 @@ QString MapText(const JsonValue& aRestMap) {
 } // namespace
 
 void TBaseDataRestaurant::ClearData() {
-    Hash.clear();
-    Name.clear();
-    City.clear();
-    Street.clear();
-    Phone.clear();
-    WWW.clear();
-    Zip.clear();
-    DefaultCurrencyID = 0;
+    fields::Clear(kRequired, *this);
     ResetVat();
     Invoices = {};
     EET = {};
@@ -62,9 +69,9 @@ void TBaseDataRestaurant::ClearData() {
 
 bool TBaseDataRestaurant::Assign(const JsonValue& aJsonValue) {
     try {
-        ReadAddress(aJsonValue);
-        DefaultCurrencyID = 0;
-        json::IntIfValid(json::Required(aJsonValue, u"default_currency_id"), DefaultCurrencyID);
+        // Cleared first: a currency id that is no whole number reads as 0, not as the last one.
+        fields::Clear(kRequired, *this);
+        fields::ReadRequired(kRequired, *this, aJsonValue);
         ReadVat(aJsonValue);
         ReadInvoices(aJsonValue);
         ReadEET(aJsonValue);
@@ -84,16 +91,6 @@ void TBaseDataRestaurant::ResetVat() {
     VatReduced2 = kDefaultVatReduced2;
     VatReduced3 = kDefaultVatReduced3;
     VatNone = kDefaultVatNone;
-}
-
-void TBaseDataRestaurant::ReadAddress(const JsonValue& aJsonValue) {
-    Hash = json::Required(aJsonValue, u"restaurant_hash").text();
-    Name = json::Required(aJsonValue, u"name").text();
-    City = json::Required(aJsonValue, u"city").text();
-    Street = json::Required(aJsonValue, u"street").text();
-    Phone = json::Required(aJsonValue, u"phone").text();
-    WWW = json::Required(aJsonValue, u"www").text();
-    Zip = json::Required(aJsonValue, u"zip").text();
 }
 
 void TBaseDataRestaurant::ReadVat(const JsonValue& aJsonValue) {

@@ -65,7 +65,6 @@ public:
 
 private:
     void ResetVat();
-    void ReadAddress(const JsonValue& aJsonValue);
     void ReadVat(const JsonValue& aJsonValue);
     void ReadInvoices(const JsonValue& aJsonValue);
     void ReadEET(const JsonValue& aJsonValue);
