@@ -2,6 +2,7 @@
 #include "app/CommandLine.h"
 #include "app/ServerApp.h"
 #include "app/SignalWatcher.h"
+#include "storage/AccessStore.h"
 #include "storage/Database.h"
 
 #include <QCoreApplication>
@@ -28,6 +29,33 @@ int CheckDatabase(const QString& path) {
     return 0;
 }
 
+// --release-device: the device may register under another login afterwards.
+int ReleaseDevice(const QString& path, const QString& deviceId) {
+    if (!QFile::exists(path)) {
+        std::fputs((u"Databáze "_s + path + u" neexistuje\n"_s).toLocal8Bit().constData(), stderr);
+        return 1;
+    }
+    try {
+        Database database(path);
+        Transaction transaction(database);
+        const QString login = AccessStore(database).releaseDevice(deviceId);
+        transaction.commit();
+        if (login.isEmpty()) {
+            std::fputs((u"Zařízení "_s + deviceId + u" není registrováno\n"_s).toLocal8Bit().constData(),
+                       stderr);
+            return 1;
+        }
+        std::fputs((u"Zařízení "_s + deviceId + u" uvolněno od API loginu "_s + login + u'\n')
+                       .toLocal8Bit()
+                       .constData(),
+                   stdout);
+        return 0;
+    } catch (const std::exception& error) {
+        std::fputs((QString::fromUtf8(error.what()) + u'\n').toLocal8Bit().constData(), stderr);
+        return 1;
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -45,6 +73,8 @@ int main(int argc, char** argv) {
 
     if (options->checkOnly)
         return CheckDatabase(options->database);
+    if (!options->releaseDevice.isEmpty())
+        return ReleaseDevice(options->database, options->releaseDevice);
 
     SignalWatcher watcher;
     ServerApp server(*options);

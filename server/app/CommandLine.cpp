@@ -34,8 +34,13 @@ std::optional<ServerOptions> ParseCommandLine(const QStringList& arguments, QStr
         u"S"_s);
     const QCommandLineOption check(
         u"check"_s, u"Jen zkontroluje soubor databáze (PRAGMA quick_check) a skončí."_s);
+    const QCommandLineOption releaseDevice(
+        u"release-device"_s,
+        u"Uvolní registrované zařízení od jeho API loginu, aby se mohlo registrovat pod jiným, "
+        u"a skončí."_s,
+        u"ID"_s);
     parser.addOptions({listen, port, database, seed, apiLogin, apiKey, timeout, callerMemory,
-                       loginDelay, check, readyFile});
+                       loginDelay, check, releaseDevice, readyFile});
 
     if (!parser.parse(arguments)) {
         *message = parser.errorText();
@@ -47,8 +52,9 @@ std::optional<ServerOptions> ParseCommandLine(const QStringList& arguments, QStr
         return std::nullopt;
     }
     ServerOptions options;
-    if (parser.isSet(check)) {
-        options.checkOnly = true;
+    if (parser.isSet(check) || parser.isSet(releaseDevice)) {
+        options.checkOnly = parser.isSet(check);
+        options.releaseDevice = parser.value(releaseDevice);
         options.database = parser.value(database);
         if (options.database.isEmpty()) {
             *message = u"--db: zadejte soubor databáze"_s;

@@ -22,12 +22,15 @@ struct ServerOptions {
     int loginDelaySeconds = 30;
     // Only check the database file and end: --listen and --port are not needed.
     bool checkOnly = false;
+    // Only release this device from its API login and end.
+    QString releaseDevice;
 };
 
 // tavernica-server --listen ADDR --port N --db FILE [--seed FILE]
 //                  [--api-login L --api-key K] [--request-timeout MS] [--caller-memory S]
 //                  [--login-delay S] [--ready-file FILE]
 // tavernica-server --check --db FILE
+// tavernica-server --release-device ID --db FILE
 // Nothing on a wrong command line or when help was asked for; *message then says why or
 // holds the help text, and *helpAsked tells which.
 std::optional<ServerOptions> ParseCommandLine(const QStringList& arguments, QString* message,

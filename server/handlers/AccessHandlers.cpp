@@ -73,10 +73,15 @@ JsonValue HandleRegisterClient(RequestContext& context) {
     const std::optional<RestaurantRow> restaurant = CatalogueStore(context.database()).restaurant();
     if (!restaurant)
         throw RequestError(ErrorCode::InternalError, u"Server nemá nastavenou provozovnu"_s);
-    AccessStore(context.database())
-        .registerDevice(context.deviceId(), f.text(u"api_login"),
-                        f.text(u"application_type", QString()), f.text(u"app_ver", QString()),
-                        context.now());
+    // A device stays with the login it registered under, or another client could take over
+    // a terminal's identity and lock it out.
+    if (!AccessStore(context.database())
+             .registerDevice(context.deviceId(), f.text(u"api_login"),
+                             f.text(u"application_type", QString()),
+                             f.text(u"app_ver", QString()), context.now()))
+        throw RequestError(ErrorCode::DeviceTaken,
+                           u"Zařízení je registrováno pod jiným API loginem; uvolnit jej může "
+                           u"správce serveru"_s);
     JsonValue result = answer::Ok();
     result.add(u"restaurant"_s, restaurantJson(*restaurant));
     return result;

@@ -10,6 +10,7 @@ enum class ErrorCode : int {
     DeskNotFound = 1007,
     AccessDenied = 1010, // API login or key not accepted
     DeviceNotRegistered = 1011,
+    DeviceTaken = 1012, // the device is registered under another API login
     LoginFailed = 1020,
     UnknownUser = 1021,
     LoginLocked = 1022,     // too many wrong codes for the user from this device: wait

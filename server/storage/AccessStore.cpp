@@ -23,20 +23,23 @@ CallerAccess AccessStore::callerAccess(const QString& login, const QString& devi
     return {query.text(0), query.flag(1)};
 }
 
-void AccessStore::registerDevice(const QString& deviceId, const QString& login,
+bool AccessStore::registerDevice(const QString& deviceId, const QString& login,
                                  const QString& applicationType, const QString& appVer,
                                  TDateTime now) {
-    SqlQuery(fDatabase,
-             u"INSERT INTO devices (device_id, api_login, application_type, app_ver, "
-             u"registered_at) VALUES (?, ?, ?, ?, ?) ON CONFLICT(device_id) DO UPDATE SET "
-             u"api_login = excluded.api_login, application_type = excluded.application_type, "
-             u"app_ver = excluded.app_ver, registered_at = excluded.registered_at"_s)
-        .bind(deviceId)
-        .bind(login)
-        .bind(applicationType)
-        .bind(appVer)
-        .bind(now)
-        .exec();
+    SqlQuery upsert(fDatabase,
+                    u"INSERT INTO devices (device_id, api_login, application_type, app_ver, "
+                    u"registered_at) VALUES (?, ?, ?, ?, ?) ON CONFLICT(device_id) DO UPDATE SET "
+                    u"application_type = excluded.application_type, app_ver = excluded.app_ver, "
+                    u"registered_at = excluded.registered_at "
+                    u"WHERE devices.api_login = excluded.api_login"_s);
+    upsert.bind(deviceId).bind(login).bind(applicationType).bind(appVer).bind(now).exec();
+    return upsert.rowsAffected() > 0;
+}
+
+QString AccessStore::releaseDevice(const QString& deviceId) {
+    SqlQuery query(fDatabase, u"DELETE FROM devices WHERE device_id = ? RETURNING api_login"_s);
+    query.bind(deviceId).exec();
+    return query.next() ? query.text(0) : QString();
 }
 
 void AccessStore::addUser(int id, const QString& name, bool isManager, const QString& code,

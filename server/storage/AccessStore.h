@@ -30,8 +30,12 @@ public:
     // One query for both checks every request makes.
     CallerAccess callerAccess(const QString& login, const QString& deviceId) const;
 
-    void registerDevice(const QString& deviceId, const QString& login,
+    // Registers the device under the login, or renews its registration there. A device
+    // registered under another login stays there: false, nothing changed.
+    bool registerDevice(const QString& deviceId, const QString& login,
                         const QString& applicationType, const QString& appVer, TDateTime now);
+    // Forgets the device's registration; the login it had, empty when it had none.
+    QString releaseDevice(const QString& deviceId);
 
     void addUser(int id, const QString& name, bool isManager, const QString& code,
                  const QString& chip);

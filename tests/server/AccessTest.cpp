@@ -1,6 +1,7 @@
 #include "TestServer.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -171,4 +172,34 @@ TEST(ServerAccess, AnAddressSendingWrongKeysIsRefusedAtOnce) {
     EXPECT_EQ(At(server.call(u"Desks"_s), u"status"_s), u"true"_s);
     ASSERT_TRUE(server.terminate());
     EXPECT_TRUE(server.output().contains(u"Odmítnuta kontrola API klíče z 127.0.0.1"_s));
+}
+
+// A registered device stays with its login: another client cannot take it over, only the
+// server's administrator can release it.
+TEST(ServerAccess, ADeviceStaysWithItsLoginUntilReleased) {
+    TestServer server({u"--api-login"_s, u"second"_s, u"--api-key"_s, u"second-key"_s});
+    server.registerDevice();
+    const QString takeOver =
+        uR"({"api_login":"second","api_app_key":"second-key","device_id":"TEST-DEVICE","method":"RegisterClient"})"_s;
+    const JsonValue refused = server.send(takeOver);
+    EXPECT_EQ(At(refused, u"error_code"_s), u"1012"_s);
+    EXPECT_FALSE(refused.contains(u"restaurant"));
+    EXPECT_EQ(At(server.call(u"Desks"_s), u"status"_s), u"true"_s);
+    server.registerDevice(); // its own login renews it
+
+    ASSERT_TRUE(server.terminate());
+    QProcess release;
+    release.start(QString::fromUtf8(TAVERNICA_SERVER_PATH),
+                  {u"--release-device"_s, u"TEST-DEVICE"_s, u"--db"_s, server.databasePath()});
+    ASSERT_TRUE(release.waitForFinished(15000));
+    EXPECT_EQ(release.exitCode(), 0);
+    EXPECT_TRUE(QString::fromLocal8Bit(release.readAllStandardOutput()).contains(u"demo"_s));
+    release.start(QString::fromUtf8(TAVERNICA_SERVER_PATH),
+                  {u"--release-device"_s, u"NO-SUCH"_s, u"--db"_s, server.databasePath()});
+    ASSERT_TRUE(release.waitForFinished(15000));
+    EXPECT_EQ(release.exitCode(), 1);
+
+    server.start({u"--api-login"_s, u"second"_s, u"--api-key"_s, u"second-key"_s});
+    EXPECT_EQ(At(server.send(takeOver), u"status"_s), u"true"_s);
+    EXPECT_EQ(At(server.call(u"Desks"_s), u"error_code"_s), u"1011"_s);
 }
