@@ -445,6 +445,11 @@ TEST(OrderDialogs, ClosedOrdersListDetailReprintAndCancellationWithCorrectiveTab
         ButtonOf(aList, second)->click();
         // The cancelled order went: the list reloaded with the counter-order added.
         EXPECT_EQ(4, static_cast<int>(aList.Buttons().size()));
+        // The counter-order that nets it out is listed too; it cannot be cancelled.
+        TRestOrderButton* counter = aList.Buttons().front();
+        EXPECT_FALSE(counter->Tag() == first.ID || counter->Tag() == second ||
+                     counter->Tag() == third);
+        counter->click();
         ASSERT_NE(nullptr, ButtonOf(aList, first.ID));
         ButtonOf(aList, first.ID)->click();
     };
@@ -467,6 +472,12 @@ TEST(OrderDialogs, ClosedOrdersListDetailReprintAndCancellationWithCorrectiveTab
             }
             aDetail.ButtonStorno->click();
             EXPECT_TRUE(aDetail.OrderCancelled());
+            return;
+        }
+        if (detailShown == 2) {
+            EXPECT_EQ(QStringLiteral("-113 Kč"), aDetail.LblSumPrice->text());
+            EXPECT_FALSE(aDetail.ButtonStorno->isEnabled());
+            aDetail.ButtonClose->click();
             return;
         }
         // The first order: reprinted, then cancelled meanwhile on another terminal.
@@ -521,7 +532,7 @@ TEST(OrderDialogs, ClosedOrdersListDetailReprintAndCancellationWithCorrectiveTab
         ShowClosedOrders(terminal.form());
     }
     EXPECT_EQ(1, listShown);
-    EXPECT_EQ(2, detailShown);
+    EXPECT_EQ(3, detailShown);
     EXPECT_EQ(2, selectorShown);
     EXPECT_EQ(QStringLiteral("Položky objednávky jsou na otevřeném stole 32"), repairMessage);
 
