@@ -12,7 +12,9 @@
 #include "platform/Cp1250.h"
 
 #include <QThread>
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -78,6 +80,7 @@ bool TClientAPI::Exchange(TBlockingClientSocket& aSocket, const QByteArray& aReq
                           QByteArray& aResponseData) {
     auto& module = DataModuleClientAPI();
     bool result = false;
+    const QDeadlineTimer limit(kCallLimitMs);
 
     module.SetOperation(TDataModuleClientAPI::SocketOperation::Send);
     const bool written = aSocket.SendAll(cp1250::decode(aRequestString).toUtf8(), kWriteTimeoutMs);
@@ -95,7 +98,7 @@ bool TClientAPI::Exchange(TBlockingClientSocket& aSocket, const QByteArray& aReq
         LogNoAnswer(aResponseData);
         break;
     case TBlockingClientSocket::Wait::Ready:
-        result = ReadAnswer(aSocket, aResponseData);
+        result = ReadAnswer(aSocket, limit, aResponseData);
         break;
     }
 
@@ -107,37 +110,59 @@ bool TClientAPI::Exchange(TBlockingClientSocket& aSocket, const QByteArray& aReq
 
 // Reads until the bytes form one whole JSON value, the server closes, or 250 ms pass
 // without data. A short first chunk alone does not end the answer: a server may write
-// an answer in pieces.
-bool TClientAPI::ReadAnswer(TBlockingClientSocket& aSocket, QByteArray& aResponseData) {
+// an answer in pieces. A peer that keeps trickling bytes is cut off at the call's limit.
+// Each chunk's log line is written once the answer is known not to be over the size cap,
+// so an oversized answer costs one line, not its size in log.
+bool TClientAPI::ReadAnswer(TBlockingClientSocket& aSocket, const QDeadlineTimer& aLimit,
+                            QByteArray& aResponseData) {
     if (!fReceiveBuffer)
         fReceiveBuffer = std::make_unique<char[]>(kBufferSize);
     char* const buffer = fReceiveBuffer.get();
     JsonScanner scanner;
     TLogRedactor redactor;
+    std::vector<qsizetype> chunkEnds; // in fLoggedAnswer
+    const auto logChunks = [&] {
+        qsizetype start = 0;
+        for (const qsizetype end : chunkEnds) {
+            Log(u"Serverová aplikací vrací buffer: ",
+                QByteArrayView(fLoggedAnswer).sliced(start, end - start));
+            start = end;
+        }
+    };
+    const auto failed = [&](const QString& why) {
+        logChunks();
+        if (!why.isEmpty())
+            Log(why);
+        Log(kReadFailed);
+        return false;
+    };
     for (;;) {
         const qsizetype received = aSocket.Read(buffer, kBufferSize);
         if (received == 0)
             break;
         if (received < 0) {
-            const auto wait = aSocket.Failed() ? TBlockingClientSocket::Wait::Failed
-                                               : aSocket.WaitReadable(kNextDataTimeoutMs);
+            if (aLimit.hasExpired())
+                return failed(QStringLiteral("Odpověď serverové aplikace nedorazila celá do %1 s")
+                                  .arg(kCallLimitMs / 1000));
+            const auto wait =
+                aSocket.Failed()
+                    ? TBlockingClientSocket::Wait::Failed
+                    : aSocket.WaitReadable(int(std::min<qint64>(kNextDataTimeoutMs,
+                                                                aLimit.remainingTime())));
             if (wait == TBlockingClientSocket::Wait::Ready)
                 continue;
             if (wait == TBlockingClientSocket::Wait::Failed) {
                 DataModuleClientAPI().ClientSocket1Error();
-                Log(kReadFailed);
-                return false;
+                return failed({});
             }
+            if (aLimit.hasExpired())
+                continue; // the limit, not silence, ended the wait
             break;
         }
         const QByteArrayView whole(buffer, received);
         const qsizetype zero = whole.indexOf('\0');
         const QByteArrayView chunk = zero >= 0 ? whole.first(zero) : whole;
-        aResponseData += chunk;
-        const QByteArray shown = redactor.feed(chunk);
-        Log(u"Serverová aplikací vrací buffer: ", QByteArrayView(shown));
-        fLoggedAnswer += shown;
-        if (aResponseData.size() > TDataModuleClientAPI::kMaxMessageSize) {
+        if (aResponseData.size() + chunk.size() > TDataModuleClientAPI::kMaxMessageSize) {
             Log(QStringLiteral(
                     "Odpověď serverové aplikace je větší než %1 bajtů, nelze ji přijmout")
                     .arg(TDataModuleClientAPI::kMaxMessageSize));
@@ -145,10 +170,17 @@ bool TClientAPI::ReadAnswer(TBlockingClientSocket& aSocket, QByteArray& aRespons
             fLoggedAnswer.clear();
             return false;
         }
+        aResponseData += chunk;
+        fLoggedAnswer += redactor.feed(chunk);
+        chunkEnds.push_back(fLoggedAnswer.size());
         scanner.feed(chunk);
         if (scanner.complete())
             break;
+        if (aLimit.hasExpired())
+            return failed(QStringLiteral("Odpověď serverové aplikace nedorazila celá do %1 s")
+                              .arg(kCallLimitMs / 1000));
     }
+    logChunks();
     // A server that closes without a word gave an empty answer: reading it fails and the
     // call ends as any unreadable answer does.
     Log(u"ClientSocket dostal korektní odpověď: ", QByteArrayView(fLoggedAnswer));

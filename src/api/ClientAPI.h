@@ -3,6 +3,7 @@
 #include "core/DateTime.h"
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QString>
 #include <memory>
 #include <utility>
@@ -16,6 +17,8 @@ public:
     static constexpr int kFirstDataTimeoutMs = 5000;
     static constexpr int kNextDataTimeoutMs = 250;
     static constexpr int kWriteTimeoutMs = 30000;
+    // The whole exchange, however the peer trickles its bytes: the stream's time-out.
+    static constexpr int kCallLimitMs = 30000;
     static constexpr qsizetype kBufferSize = 0x80000;
 
     TClientAPI();
@@ -52,7 +55,8 @@ public:
 private:
     bool Exchange(TBlockingClientSocket& aSocket, const QByteArray& aRequestString,
                   QByteArray& aResponseData);
-    bool ReadAnswer(TBlockingClientSocket& aSocket, QByteArray& aResponseData);
+    bool ReadAnswer(TBlockingClientSocket& aSocket, const QDeadlineTimer& aLimit,
+                    QByteArray& aResponseData);
     static void LogNoAnswer(const QByteArray& aResponseData);
 
     TDateTime fLastActivity = 0;

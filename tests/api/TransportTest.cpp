@@ -112,6 +112,8 @@ TEST_F(Transport, AnOversizedAnswerIsRefused) {
     EXPECT_FALSE(ClientAPI().Call(kRequest, response));
     EXPECT_TRUE(response.isEmpty());
     EXPECT_EQ(LogCount(u"nelze ji přijmout"_s), 1);
+    // Refused before any of it reached the log.
+    EXPECT_EQ(LogCount(u"Serverová aplikací vrací buffer: "_s), 0);
 }
 
 TEST_F(Transport, ACutAtTheFirstZeroByteOfAChunk) {
@@ -189,4 +191,21 @@ TEST_F(Transport, LastActivityIsSetWhateverTheOutcome) {
     QByteArray response;
     EXPECT_FALSE(ClientAPI().Call(kRequest, response));
     EXPECT_EQ(ClientAPI().GetLastActivity(), Clock::Now());
+}
+
+// A peer that sends a byte every 200 ms never lets the 250 ms silence end the answer: the
+// call's own limit does, as an error, keeping what arrived.
+TEST_F(Transport, ATricklingPeerIsCutOffAtTheCallLimit) {
+    ScriptedPeer::Answer trickle{{{0, R"({"status":true,"pad":")"}}, false};
+    const int pieces = (TClientAPI::kCallLimitMs + 2000) / 200;
+    for (int i = 0; i < pieces; ++i)
+        trickle.pieces.push_back({200, "x"});
+    ScriptedPeer peer(kPeerAddress, kPeerPort, {trickle});
+    QByteArray response;
+    EXPECT_FALSE(ClientAPI().Call(kRequest, response));
+    EXPECT_TRUE(response.startsWith(R"({"status":true,"pad":"x)"));
+    EXPECT_LT(response.size(), 22 + pieces);
+    EXPECT_EQ(LogCount(u"nedorazila celá do 30 s"_s), 1);
+    EXPECT_EQ(LogCount(u"ClientSocket nedostal koresktní odpověď! Došlo k nějaké chybě!"_s), 1);
+    EXPECT_FALSE(ClientAPI().Active());
 }
