@@ -1,6 +1,5 @@
 #include "core/DeviceIdentity.h"
 
-#include "core/Clock.h"
 #include "core/Registry.h"
 #include "platform/Smbios.h"
 
@@ -12,10 +11,14 @@ namespace {
 
 const QString kApplicationKey = QStringLiteral("ApplicationKey");
 
+// In the form keys have always had (32 upper-case hexadecimal characters), but all of it from
+// the system's random source: a key hashed from the installation time alone would be the
+// same for every terminal installed that day.
 QString newApplicationKey() {
-    const QString time = FromDateTime(Clock::Now()).toString(QStringLiteral("yyyy-MM-dd+hh:mm:ss"));
-    const int length = static_cast<int>(QRandomGenerator::system()->bounded(16));
-    return CryptMD5(time + u'+' + GetRandomChars(length));
+    quint32 words[4];
+    QRandomGenerator::system()->fillRange(words);
+    return QString::fromLatin1(
+        QByteArray(reinterpret_cast<const char*>(words), sizeof words).toHex().toUpper());
 }
 
 } // namespace

@@ -91,13 +91,28 @@ TEST_F(DeviceIdentity, DeletedKeyIsCreatedAnewAndKept) {
 TEST_F(DeviceIdentity, UnwritableStoreGivesANewIdentityEachTime) {
     ScopedEnv blocked("TAVERNICA_MACHINE_STORE", fDir.file(u"DMI/machine.ini"_s));
     writeTable(smbios::SampleTable());
-    Clock::SetFixed(EncodeDate(2025, 3, 7) + EncodeTime(9, 5, 1));
     const QString first = LoadDeviceID();
-    // The key hashes only the first half of its text's characters, which the date fills:
-    // a later day is what surely gives another key.
-    Clock::Advance(86400);
     const QString second = LoadDeviceID();
-    Clock::Reset();
     EXPECT_TRUE(isIdentity(first));
     EXPECT_NE(first, second);
+}
+
+// Terminals installed at the very same moment on the same hardware still get keys, and so
+// identities, of their own.
+TEST_F(DeviceIdentity, NewKeysAreRandomWhateverTheMoment) {
+    writeTable(smbios::SampleTable());
+    Clock::SetFixed(EncodeDate(2025, 3, 7) + EncodeTime(9, 5, 1));
+    QSet<QString> keys;
+    QSet<QString> identities;
+    for (int i = 0; i < 64; ++i) {
+        SaveRegistry(u"ApplicationKey"_s, QString());
+        identities.insert(LoadDeviceID());
+        const QString key = LoadRegistry(u"ApplicationKey"_s);
+        EXPECT_TRUE(QRegularExpression(u"^[0-9A-F]{32}$"_s).match(key).hasMatch())
+            << key.toStdString();
+        keys.insert(key);
+    }
+    Clock::Reset();
+    EXPECT_EQ(keys.size(), 64);
+    EXPECT_EQ(identities.size(), 64);
 }
