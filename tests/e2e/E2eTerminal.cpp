@@ -3,6 +3,7 @@
 #include "WidgetTestSupport.h"
 #include "api/ApiAccess.h"
 #include "api/ClientAPI.h"
+#include "api/ClientRequestDeskItems.h"
 #include "records/DataProduct.h"
 #include "records/DataUser.h"
 #include "records/ProductsCache.h"
@@ -71,4 +72,13 @@ void E2eTerminal::addProduct(int aProductID, int aCount) {
 
 QStringList E2eTerminal::printedFiles() const {
     return QDir(fServer.printsFolder()).entryList(QDir::Files, QDir::Name);
+}
+
+Extended CountOnServer(int aDeskID) {
+    TClientRequestDeskItems request;
+    Extended count = 0;
+    if (request.ExecuteList(aDeskID) && request.Response.OrderItems)
+        for (const auto& line : *request.Response.OrderItems)
+            count += line->Count;
+    return count;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "E2eServer.h"
+#include "core/NumberText.h"
 
 #include <QString>
 #include <memory>
@@ -10,6 +11,9 @@ class TTerminal;
 
 // This terminal signed in against a real demo server: the request client points at it, the
 // catalogue downloads through it and the sign-in logs a user in with their code.
+// How many items the server holds on the table now.
+Extended CountOnServer(int aDeskID);
+
 class E2eTerminal {
 public:
     E2eTerminal(const QString& aAddress, int aUserID = 2,

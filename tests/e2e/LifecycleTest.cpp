@@ -31,15 +31,6 @@ QStringList Actions(const TTimeline& aTimeline) {
     return actions;
 }
 
-Extended CountOnServer(int aDeskID) {
-    TClientRequestDeskItems request;
-    Extended count = 0;
-    if (request.ExecuteList(aDeskID) && request.Response.OrderItems)
-        for (const auto& line : *request.Response.OrderItems)
-            count += line->Count;
-    return count;
-}
-
 struct ScopedFixedClock {
     ScopedFixedClock() { Clock::SetFixed(Clock::Now()); }
     ~ScopedFixedClock() { Clock::Reset(); }

@@ -28,15 +28,6 @@ namespace {
 constexpr int kLager = 1;     // bar, 59 Kč
 constexpr int kHermelin = 38; // kitchen, 89 Kč
 
-Extended CountOnServer(int aDeskID) {
-    TClientRequestDeskItems request;
-    Extended count = 0;
-    if (request.ExecuteList(aDeskID) && request.Response.OrderItems)
-        for (const auto& line : *request.Response.OrderItems)
-            count += line->Count;
-    return count;
-}
-
 // Answers every box with OK, running aDuring inside the first one.
 class AnswerWhileShown {
 public:

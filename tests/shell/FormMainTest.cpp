@@ -1,17 +1,16 @@
 #include "shell/FormMain.h"
 
+#include "ScopedCatalogue.h"
 #include "TestSupport.h"
 #include "WidgetTestSupport.h"
 #include "backoffice/scale/DymoScale.h"
 #include "core/NumberText.h"
 #include "core/ViewSettings.h"
 #include "records/DataUser.h"
-#include "records/ProductsCache.h"
 #include "screens/buttons/RestActionButton.h"
 #include "screens/buttons/RestFoodButton.h"
 #include "screens/buttons/RestOrderItemButton.h"
 #include "screens/calculator/FrameCalculator.h"
-#include "screens/catalogue/CatalogueQuery.h"
 #include "screens/catalogue/FrameProducts.h"
 #include "screens/order/FrameOrder.h"
 #include "screens/summary/FormOrderNote.h"
@@ -56,24 +55,7 @@ protected:
         GetUser().ID = 7;
         GetUser().Exists = true;
         GetUser().IsManager = true;
-        const TOwningList<TDataProduct> products = Catalogue();
-        GetProductsCache().Save(products);
-        CatalogueQuery::SetCategoriesRequest([] {
-            TCategoriesAnswer answer;
-            answer.Executed = answer.Status = true;
-            auto category = std::make_unique<TDataCategory>();
-            category->ID = 1;
-            category->Exists = true;
-            category->Name = QStringLiteral("Nápoje");
-            answer.Categories.push_back(std::move(category));
-            return answer;
-        });
-        CatalogueQuery::SetProductsRequest([](int) {
-            TProductsAnswer answer;
-            answer.Executed = answer.Status = true;
-            answer.Products = Catalogue();
-            return answer;
-        });
+        fCatalogue = std::make_unique<ScopedCatalogue>(Catalogue);
 
         fForm = std::make_unique<TFormMain>(TMainServices{});
         fForm->Lifecycle().TimerStart.stop(); // signed in above, not through the window
@@ -84,9 +66,7 @@ protected:
 
     void TearDown() override {
         fForm.reset();
-        CatalogueQuery::SetCategoriesRequest({});
-        CatalogueQuery::SetProductsRequest({});
-        GetProductsCache().Clear();
+        fCatalogue.reset();
         GetUser().ClearData();
     }
 
@@ -122,6 +102,7 @@ protected:
 
     ScopedWorkDir fDir;
     ScopedEnv fHome{"TAVERNICA_HOME", fDir.path()};
+    std::unique_ptr<ScopedCatalogue> fCatalogue;
     std::unique_ptr<TFormMain> fForm;
 };
 

@@ -1,12 +1,11 @@
+#include "ScopedCatalogue.h"
 #include "TestSupport.h"
 #include "WidgetTestSupport.h"
 #include "api/ConnectionState.h"
 #include "records/DataUser.h"
-#include "records/ProductsCache.h"
 #include "screens/buttons/RestActionButton.h"
 #include "screens/buttons/RestFoodButton.h"
 #include "screens/calculator/FrameCalculator.h"
-#include "screens/catalogue/CatalogueQuery.h"
 #include "screens/catalogue/FrameProducts.h"
 #include "shell/FormMain.h"
 #include "shell/MainLifecycle.h"
@@ -53,23 +52,7 @@ class ShiftChangeTest : public ::testing::Test {
 protected:
     void SetUp() override {
         GetUser().ClearData();
-        GetProductsCache().Save(Catalogue());
-        CatalogueQuery::SetCategoriesRequest([] {
-            TCategoriesAnswer answer;
-            answer.Executed = answer.Status = true;
-            auto category = std::make_unique<TDataCategory>();
-            category->ID = 1;
-            category->Exists = true;
-            category->Name = QStringLiteral("Nápoje");
-            answer.Categories.push_back(std::move(category));
-            return answer;
-        });
-        CatalogueQuery::SetProductsRequest([](int) {
-            TProductsAnswer answer;
-            answer.Executed = answer.Status = true;
-            answer.Products = Catalogue();
-            return answer;
-        });
+        fCatalogue = std::make_unique<ScopedCatalogue>(Catalogue);
         TMainServices services;
         services.SignIn = [this](QWidget*) {
             ++fSignIns;
@@ -89,9 +72,7 @@ protected:
 
     void TearDown() override {
         fForm.reset();
-        CatalogueQuery::SetCategoriesRequest({});
-        CatalogueQuery::SetProductsRequest({});
-        GetProductsCache().Clear();
+        fCatalogue.reset();
         GetUser().ClearData();
     }
 
@@ -122,6 +103,7 @@ protected:
     ScopedWorkDir fDir;
     ScopedEnv fHome{"TAVERNICA_HOME", fDir.path()};
     BoxRecorder fBoxes;
+    std::unique_ptr<ScopedCatalogue> fCatalogue;
     std::unique_ptr<TFormMain> fForm;
     Waiter fNext = kManager;
     int fSignIns = 0;
