@@ -3,8 +3,10 @@
 #include "core/DateText.h"
 #include "core/NumberText.h"
 #include "core/ShortString.h"
+#include "data/Data.h"
 #include "data/JsonRead.h"
 
+#include <cstdint>
 #include <cstring>
 #include <span>
 #include <type_traits>
@@ -57,6 +59,20 @@ struct OneOrTrue : TrueLiteral {
     static void Read(bool& aField, const JsonValue& aValue) { aField = json::IsOneOrTrue(aValue); }
 };
 
+// A key's length and first two characters in one word: reading a pair passes over a row
+// with one comparison, and compares the whole key only where the tags agree.
+constexpr uint64_t KeyTag(QStringView aKey) {
+    const auto at = [aKey](qsizetype i) -> uint64_t {
+        return i < aKey.size() ? aKey[i].unicode() : 0;
+    };
+    return uint64_t{static_cast<uint32_t>(aKey.size())} | at(0) << 32 | at(1) << 48;
+}
+// No JSON key has this tag: a row without a key or alias never matches, not even "".
+inline constexpr uint64_t kNoKey = ~uint64_t{0};
+constexpr uint64_t RowTag(QStringView aName) {
+    return aName.isEmpty() ? kNoKey : KeyTag(aName);
+}
+
 // One row of a record's table. Plain function pointers, so that a table is a constant
 // and reading a pair costs a key comparison and one call.
 template <class R> struct TField {
@@ -72,6 +88,15 @@ template <class R> struct TField {
     TCopy Copy = nullptr;
     TClear Clear = nullptr;
     TWrite Write = nullptr; // null: not in ToJSON
+    uint64_t KeyTag = kNoKey;
+    uint64_t AliasTag = kNoKey;
+
+    constexpr void SetKeys(QStringView aKey, QStringView aAlias) {
+        Key = aKey;
+        Alias = aAlias;
+        KeyTag = RowTag(aKey);
+        AliasTag = RowTag(aAlias);
+    }
 
     constexpr TField WrittenAs(QStringView aKey) const {
         TField field = *this;
@@ -90,8 +115,7 @@ template <class R> struct Of {
     static constexpr TField<R> Field(QStringView aKey, QStringView aAlias = {}) {
         using M = TMember<Member>;
         TField<R> field = Kept<Member, Kind>();
-        field.Key = aKey;
-        field.Alias = aAlias;
+        field.SetKeys(aKey, aAlias);
         field.Read = [](R& aRecord, const JsonValue& aValue) {
             Kind::Read(aRecord.*Member, aValue);
         };
@@ -115,7 +139,7 @@ template <class R> struct Of {
     // Another key that sets a member a Field row declares: read only.
     template <auto Member, class Kind> static constexpr TField<R> AlsoRead(QStringView aKey) {
         TField<R> field;
-        field.Key = aKey;
+        field.SetKeys(aKey, {});
         field.Read = [](R& aRecord, const JsonValue& aValue) {
             Kind::Read(aRecord.*Member, aValue);
         };
@@ -126,8 +150,7 @@ template <class R> struct Of {
     static constexpr TField<R> Block(QStringView aKey, QStringView aAlias,
                                      typename TField<R>::TRead aRead) {
         TField<R> field;
-        field.Key = aKey;
-        field.Alias = aAlias;
+        field.SetKeys(aKey, aAlias);
         field.Read = aRead;
         return field;
     }
@@ -135,18 +158,19 @@ template <class R> struct Of {
 
 template <class R> using TFields = std::span<const TField<R>>;
 
-// Exact keys; an empty name never matches, so the JSON key "" reads nothing.
-inline bool KeyIs(QStringView aName, QStringView aKey) {
-    return !aName.isEmpty() && aName.size() == aKey.size() &&
-           std::memcmp(aName.utf16(), aKey.utf16(), aKey.size() * sizeof(char16_t)) == 0;
+// Exact keys, once the tags agree (so the lengths are equal).
+inline bool SameKey(QStringView aName, QStringView aKey) {
+    return std::memcmp(aName.utf16(), aKey.utf16(), aKey.size() * sizeof(char16_t)) == 0;
 }
 
 // The first row of that key reads the value; an unknown key is passed over.
 template <class R>
 void ReadPair(std::type_identity_t<TFields<R>> aFields, R& aRecord, QStringView aKey,
               const JsonValue& aValue) {
+    const uint64_t tag = KeyTag(aKey);
     for (const TField<R>& field : aFields) {
-        if (field.Read && (KeyIs(field.Key, aKey) || KeyIs(field.Alias, aKey))) {
+        if ((field.KeyTag == tag && SameKey(field.Key, aKey)) ||
+            (field.AliasTag == tag && SameKey(field.Alias, aKey))) {
             field.Read(aRecord, aValue);
             return;
         }
@@ -154,17 +178,19 @@ void ReadPair(std::type_identity_t<TFields<R>> aFields, R& aRecord, QStringView 
 }
 
 // json::ReadPairs over the table: pairs in document order, later duplicates win, any
-// error clears the record and gives false.
+// error clears the record and gives false. The walk is its own, without a std::function
+// call per pair: this is the catalogue's hot path.
 template <class R>
 bool ReadPairs(std::type_identity_t<TFields<R>> aFields, R& aRecord, const JsonValue& aObject,
                const json::ErrorReport& aOnError = {}) {
-    // Two references: small enough for std::function to keep without allocating.
-    return json::ReadPairs(
-        aRecord, aObject,
-        [&aFields, &aRecord](QStringView key, const JsonValue& value) {
-            ReadPair<R>(aFields, aRecord, key, value);
-        },
-        aOnError);
+    try {
+        for (const JsonMember& member : json::Object(aObject).members())
+            ReadPair<R>(aFields, aRecord, member.key, member.value);
+        return true;
+    } catch (const std::exception& error) {
+        json::ReadFailed(aRecord, error, aOnError);
+        return false;
+    }
 }
 
 // Reads every row from its key, which must be there (JsonError otherwise), in table order.

@@ -13,20 +13,24 @@ void ForEachPair(const JsonValue& object, const PairVisitor& visit) {
         visit(member.key, member.value);
 }
 
+void ReadFailed(TData& record, const std::exception& error, const ErrorReport& onError) {
+    if (onError) {
+        try {
+            onError(error);
+        } catch (...) {
+            Log(QStringLiteral("Chybu čtení záznamu se nepodařilo ohlásit"));
+        }
+    }
+    record.ClearData();
+}
+
 bool ReadPairs(TData& record, const JsonValue& object, const PairVisitor& visit,
                const ErrorReport& onError) {
     try {
         ForEachPair(object, visit);
         return true;
     } catch (const std::exception& error) {
-        if (onError) {
-            try {
-                onError(error);
-            } catch (...) {
-                Log(QStringLiteral("Chybu čtení záznamu se nepodařilo ohlásit"));
-            }
-        }
-        record.ClearData();
+        ReadFailed(record, error, onError);
         return false;
     }
 }

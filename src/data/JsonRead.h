@@ -4,7 +4,6 @@
 #include "core/NumberText.h"
 #include "data/JsonValue.h"
 
-#include <cstring>
 #include <exception>
 #include <functional>
 
@@ -19,6 +18,9 @@ using ErrorReport = std::function<void(const std::exception& error)>;
 
 // Visits every pair of an object; throws JsonError when the value is not an object.
 void ForEachPair(const JsonValue& object, const PairVisitor& visit);
+
+// What a failed walk does: the error goes to onError, the record is cleared.
+void ReadFailed(TData& record, const std::exception& error, const ErrorReport& onError);
 
 // Runs the walk for a record. Any error clears the record (ClearData), is handed to
 // onError (the record's log words) and gives false.
@@ -43,12 +45,6 @@ TDateTime DateTime(const JsonValue& value); // ISOStrToDateTime of the text
 
 bool IsTrueLiteral(const JsonValue& value); // the JSON literal true
 bool IsOneOrTrue(const JsonValue& value);   // the text "1" or the literal true
-
-// Whether a member's key is that name; inline, as a reader tries each key on many names.
-template <size_t N> bool KeyIs(QStringView key, const char16_t (&name)[N]) {
-    return static_cast<size_t>(key.size()) == N - 1 &&
-           std::memcmp(key.utf16(), name, (N - 1) * sizeof(char16_t)) == 0;
-}
 
 // Sets a text field (a ShortString) to the value's text() without copying the
 // characters of a string or number first.

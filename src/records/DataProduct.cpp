@@ -77,8 +77,9 @@ constexpr fields::TField<TDataProduct> kFields[] = {
 
 } // namespace
 
+// The members start cleared; ClearData is for a record that is reused. A catalogue
+// download builds thousands of these.
 TDataProduct::TDataProduct() {
-    ClearData();
     TableName = QStringLiteral("products");
 }
 

@@ -53,6 +53,19 @@ TEST_F(ProductTest, LongAndShortKeysGiveTheSameFingerprint) {
     EXPECT_EQ(Read(uR"({"pi":1,"name":"B","n":"A"})"_s)->Name.str(), u"A"_s);
 }
 
+// A new product is not cleared again (a catalogue builds thousands): its members must start
+// where ClearData leaves them.
+TEST_F(ProductTest, ANewProductIsAsCleared) {
+    const TDataProduct fresh;
+    TDataProduct cleared;
+    ASSERT_TRUE(cleared.Assign(
+        Json(uR"({"pi":7,"ci":2,"n":"Pivo","position":1,"pn":45,"pd":40,"cc":"FF0000","vn":"FULL",)"
+             uR"("vt":"REDUCED","ean":"1","plu":"2","hpn":"22,5","hpd":"20","tc_ap":true})"_s)));
+    cleared.ClearData();
+    EXPECT_EQ(cleared.ValuesToString(), fresh.ValuesToString());
+    EXPECT_EQ(cleared.Exists, fresh.Exists);
+}
+
 TEST_F(ProductTest, PricesAreTakenOnlyAsWholeNumbers) {
     const std::pair<QString, Extended> cases[] = {
         {uR"("45")"_s, 45},  {uR"(45.5)"_s, 0},  {uR"("045")"_s, 45},
