@@ -1,0 +1,197 @@
+// The server's throughput of "Desks" calls from four terminals at once. The baseline in the
+// same run is another server binary given in $TAVERNICA_BASELINE_SERVER (an earlier build):
+// the ratio of the two tells what a change of the server costs. Without it only this build
+// runs and its requests per second are printed.
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <arpa/inet.h>
+#include <benchmark/benchmark.h>
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <netinet/in.h>
+#include <string>
+#include <sys/prctl.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr int kPort = 3333;
+constexpr int kClients = 4;
+constexpr int kCallsPerClient = 25; // per iteration
+const char* const kEnvelope =
+    R"("api_login":"demo","api_app_key":"demo-key","device_id":"BENCH-SERVER")";
+
+// One request on its own connection, as a terminal makes it; the whole answer.
+QByteArray Exchange(const char* aAddress, const QByteArray& aRequest) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(kPort);
+    inet_pton(AF_INET, aAddress, &to.sin_addr);
+    QByteArray answer;
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&to), sizeof to) == 0 &&
+        ::send(fd, aRequest.constData(), size_t(aRequest.size()), MSG_NOSIGNAL) ==
+            aRequest.size()) {
+        char buffer[65536];
+        for (ssize_t n; (n = ::recv(fd, buffer, sizeof buffer, 0)) > 0;)
+            answer.append(buffer, n);
+    }
+    ::close(fd);
+    return answer;
+}
+
+QByteArray Request(const QByteArray& aMethod, const QByteArray& aPairs = {}) {
+    QByteArray text = QByteArray("{") + kEnvelope + R"(,"method":")" + aMethod + '"';
+    if (!aPairs.isEmpty())
+        text += ',' + aPairs;
+    return text + '}';
+}
+
+// A server with the demo restaurant, ten open desks of three lines each, and this bench's
+// device registered; its log goes to a file, as a service's would.
+class BenchServer {
+public:
+    BenchServer(const QString& aBinary, const char* aAddress) : fAddress(aAddress) {
+        fProcess.setStandardErrorFile(fDir.filePath(QStringLiteral("server.log")));
+        fProcess.setStandardOutputFile(QProcess::nullDevice());
+        fProcess.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+        fProcess.start(aBinary, {QStringLiteral("--listen"), QString::fromLatin1(aAddress),
+                                 QStringLiteral("--port"), QString::number(kPort),
+                                 QStringLiteral("--db"), fDir.filePath(QStringLiteral("db.sqlite")),
+                                 QStringLiteral("--seed"),
+                                 QStringLiteral(TAVERNICA_DEMO_SEED)});
+        const QDeadlineTimer deadline(15000);
+        while (!deadline.hasExpired() && !log().contains("Server naslouch"))
+            QThread::msleep(20);
+        fReady = log().contains("Server naslouch") &&
+                 Exchange(aAddress, Request("RegisterClient")).startsWith("{\"status\":true");
+        for (int desk = 1; fReady && desk <= 10; ++desk) {
+            const QByteArray created = Exchange(
+                aAddress, Request("CreateDesk", QStringLiteral(R"("name":"Stůl %1","created_by":"1")")
+                                                    .arg(desk)
+                                                    .toUtf8()));
+            const qsizetype at = created.indexOf("\"id\":") + 5;
+            const QByteArray id = created.mid(at, created.indexOf(',', at) - at);
+            QByteArray items;
+            for (int line = 0; line < 3; ++line)
+                items += QByteArray(line ? "," : "") +
+                         R"({"product_id":"1","name":"Ležák","price":"59","count":"2"})";
+            Exchange(aAddress, Request("CloseDesk", R"("id":")" + id + R"(","items":[)" + items +
+                                                        R"(],"discounts":[],"note":"","user_id":"1")"));
+        }
+    }
+    ~BenchServer() {
+        fProcess.kill();
+        fProcess.waitForFinished(5000);
+    }
+    bool ready() const { return fReady; }
+    const char* address() const { return fAddress; }
+
+private:
+    QByteArray log() const {
+        QFile file(fDir.filePath(QStringLiteral("server.log")));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QTemporaryDir fDir;
+    QProcess fProcess;
+    const char* fAddress;
+    bool fReady = false;
+};
+
+void DesksFromFourClients(benchmark::State& state, const BenchServer* aServer) {
+    if (!aServer->ready()) {
+        state.SkipWithError("the server did not come up");
+        return;
+    }
+    const QByteArray request = Request("Desks");
+    std::atomic<int> refused{0};
+    for (auto _ : state) {
+        std::vector<std::thread> clients;
+        for (int c = 0; c < kClients; ++c)
+            clients.emplace_back([&] {
+                for (int i = 0; i < kCallsPerClient; ++i)
+                    if (!Exchange(aServer->address(), request).startsWith("{\"status\":true"))
+                        ++refused;
+            });
+        for (std::thread& client : clients)
+            client.join();
+    }
+    if (refused > 0)
+        state.SkipWithError("Desks refused");
+    state.SetItemsProcessed(state.iterations() * kClients * kCallsPerClient);
+}
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& aRuns) override {
+        ConsoleReporter::ReportRuns(aRuns);
+        for (const Run& run : aRuns)
+            if (!run.error_occurred && run.aggregate_name == "median")
+                fTimes[run.run_name.function_name] = run.GetAdjustedRealTime();
+    }
+    void PrintRates(const std::string& aMeasured, const std::string& aBaseline) const {
+        const auto measured = fTimes.find(aMeasured);
+        const auto baseline = fTimes.find(aBaseline);
+        const double calls = kClients * kCallsPerClient;
+        // Times are per iteration, in milliseconds.
+        if (measured != fTimes.end())
+            std::printf("%s: %.0f requests/s\n", aMeasured.c_str(),
+                        calls * 1000 / measured->second);
+        if (baseline != fTimes.end())
+            std::printf("%s: %.0f requests/s\n", aBaseline.c_str(),
+                        calls * 1000 / baseline->second);
+        if (measured != fTimes.end() && baseline != fTimes.end())
+            std::printf("ratio %s / %s = %.3f (time per call; aim <= 1.10)\n", aMeasured.c_str(),
+                        aBaseline.c_str(), measured->second / baseline->second);
+    }
+
+private:
+    std::map<std::string, double> fTimes;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const BenchServer current(QStringLiteral(TAVERNICA_SERVER_PATH), "127.0.50.10");
+    const QString baselineBinary = qEnvironmentVariable("TAVERNICA_BASELINE_SERVER");
+    std::unique_ptr<BenchServer> baseline;
+    if (!baselineBinary.isEmpty())
+        baseline = std::make_unique<BenchServer>(baselineBinary, "127.0.50.11");
+
+    // The machine's noise comes in waves: short rounds of each, interleaved at random, and
+    // their medians compared.
+    auto measured = [](benchmark::internal::Benchmark* aBenchmark) {
+        aBenchmark->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->MinTime(0.3)
+            ->Repetitions(15)
+            ->ReportAggregatesOnly(true);
+    };
+    measured(benchmark::RegisterBenchmark("BM_DesksFourClients", DesksFromFourClients, &current));
+    if (baseline)
+        measured(benchmark::RegisterBenchmark("BM_DesksFourClientsBaseline", DesksFromFourClients,
+                                              baseline.get()));
+
+    std::vector<char*> arguments(argv, argv + argc);
+    char interleaved[] = "--benchmark_enable_random_interleaving=true";
+    arguments.insert(arguments.begin() + 1, interleaved);
+    int count = int(arguments.size());
+    benchmark::Initialize(&count, arguments.data());
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRates("BM_DesksFourClients", "BM_DesksFourClientsBaseline");
+    benchmark::Shutdown();
+    return 0;
+}
