@@ -212,11 +212,16 @@ TEST(HostilePeers, SilentConnectionsAndListenersDoNotStopTwoTerminals) {
                 {server.address(), QStringLiteral("T2"), QStringLiteral("5"),
                  QStringLiteral("3333")});
 
-    for (int round = 1; round <= 10; ++round) {
+    // Past the silent peers' first-byte time, so that the server also ends and takes back
+    // silent connections while the terminals work.
+    QElapsedTimer working;
+    working.start();
+    for (int round = 1; working.elapsed() < 5000; ++round) {
         EXPECT_TRUE(CloseWithBeer(desk, round)) << "round " << round;
-        QCoreApplication::processEvents();
+        WaitFor([] { return false; }, 200);
     }
-    ASSERT_TRUE(other.waitForFinished(120000));
+    // The events pumped above may have seen it end already.
+    ASSERT_TRUE(other.state() == QProcess::NotRunning || other.waitForFinished(120000));
     const QString out = QString::fromUtf8(other.readAllStandardOutput());
     EXPECT_EQ(other.exitCode(), 0) << out.toStdString();
     EXPECT_EQ(out.count(QStringLiteral("ORDER ")), 5) << out.toStdString();
