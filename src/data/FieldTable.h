@@ -136,16 +136,6 @@ template <class R> struct Of {
         return field;
     }
 
-    // Another key that sets a member a Field row declares: read only.
-    template <auto Member, class Kind> static constexpr TField<R> AlsoRead(QStringView aKey) {
-        TField<R> field;
-        field.SetKeys(aKey, {});
-        field.Read = [](R& aRecord, const JsonValue& aValue) {
-            Kind::Read(aRecord.*Member, aValue);
-        };
-        return field;
-    }
-
     // A value (mostly a nested object) that sets members Field rows declare: read only.
     static constexpr TField<R> Block(QStringView aKey, QStringView aAlias,
                                      typename TField<R>::TRead aRead) {

@@ -38,18 +38,17 @@ constexpr fields::TField<TableRecord> kFields[] = {
     F::Field<&TableRecord::Name, fields::Text>(u"name"),
     F::Field<&TableRecord::Count, Doubled>(u"count").WrittenAs(u"cnt"),
     F::Field<&TableRecord::Price, fields::FloatIfValid>(u"price"),
+    F::Field<&TableRecord::Flag, fields::OneOrTrue>(u"flag"),
     F::Kept<&TableRecord::Local>(),
     F::Block(u"block", {},
              [](TableRecord& aRecord, const JsonValue& aValue) {
                  aRecord.BlockText = json::Required(aValue, u"text").text();
              }),
-    F::AlsoRead<&TableRecord::Flag, fields::OneOrTrue>(u"flag"),
 };
 
 void TableRecord::ClearData() {
     TData::ClearData();
     fields::Clear(kFields, *this);
-    Flag = false;
     BlockText.clear();
 }
 
@@ -102,16 +101,17 @@ TEST(FieldTable, AFailedReadClearsEveryRow) {
 
 TEST(FieldTable, CopiesKeptRowsWithTheKindsCopyAndWritesInTableOrder) {
     TableRecord source;
-    ASSERT_TRUE(source.Assign(Parse(uR"({"id":2,"code":"X","name":"a\"b","count":4})"_s)));
+    ASSERT_TRUE(source.Assign(Parse(
+        uR"({"id":2,"code":"X","name":"a\"b","count":4,"flag":true,"block":{"text":"t"}})"_s)));
     source.Local = 7;
-    source.Flag = true;
     TableRecord copy;
     copy.Assign(&source);
     EXPECT_EQ(copy.Local, 7);
     EXPECT_EQ(copy.Count, 8) << "the kind's own copy";
-    EXPECT_FALSE(copy.Flag) << "a read-only row copies nothing";
+    EXPECT_TRUE(copy.Flag);
+    EXPECT_TRUE(copy.BlockText.isEmpty()) << "a block row copies nothing";
     EXPECT_EQ(source.ToJSON().toJson(),
-              uR"({"id":"2","code":"X","name":"a\"b","cnt":"4","price":"0"})"_s);
+              uR"({"id":"2","code":"X","name":"a\"b","cnt":"4","price":"0","flag":"1"})"_s);
 }
 
 } // namespace
