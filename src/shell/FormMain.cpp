@@ -265,8 +265,6 @@ void TFormMain::RefreshMap() {}
 void TFormMain::ButtonUzaverkaClick() {
     if (fBackOffice.ShowUzaverka)
         fBackOffice.ShowUzaverka();
-    else
-        TellNotAvailableYet();
 }
 
 void TFormMain::ButtonInventuraClick() {
@@ -279,8 +277,6 @@ void TFormMain::ButtonInventuraClick() {
 void TFormMain::PrintSlipTicket() {
     if (fBackOffice.PrintSlipTicket)
         fBackOffice.PrintSlipTicket();
-    else
-        TellNotAvailableYet();
 }
 
 void TFormMain::ShowActivity(const QString& aLastActivity, const QString& aInactivity) {

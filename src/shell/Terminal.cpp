@@ -1,12 +1,15 @@
 #include "shell/Terminal.h"
 
 #include "api/CatalogueDownload.h"
+#include "backoffice/closing/FormOrdersDeadline.h"
 #include "core/DataFolder.h"
 #include "dialogs/payment/FormOrderChoicePayment.h"
 #include "prints/report/PrinterList.h"
 #include "screens/MessageBox.h"
+#include "screens/buttons/RestActionButton.h"
 #include "shell/ClientServices.h"
 #include "shell/FormMain.h"
+#include "shell/MainLifecycle.h"
 #include "signin/SignInHooks.h"
 #include "signin/connection/ConnectionSeting.h"
 #include "signin/device/DeviceView.h"
@@ -27,6 +30,7 @@ TTerminal::TTerminal(TTerminalOptions aOptions) {
     PrepareDataFolder(); // a failure shows the error box; the terminal goes on without it
     fChipWindow = std::make_unique<TRFIDLoginFrom>();
     fPayment = new TFormOrderChoicePayment(fForm.get());
+    BindBackOffice();
 
     TFormMain* form = fForm.get();
     SignInHooks::SetMainWindowStatus([form](const QString& aText) { form->SetStatusBar(aText); });
@@ -41,6 +45,21 @@ TTerminal::~TTerminal() {
     fDeviceView.reset();
     fConnectionSeting.reset();
     fForm.reset();
+}
+
+void TTerminal::BindBackOffice() {
+    TFormMain* form = fForm.get();
+    fOrdersDeadline = new TFormOrdersDeadline(
+        form->GetTimeline(), [form] { form->Lifecycle().Logout(); }, form);
+
+    TBackOfficeHooks hooks;
+    hooks.ShowUzaverka = [this] {
+        fOrdersDeadline->ClearForm();
+        fOrdersDeadline->FormActivate();
+        MessageBox::ShowModal(*fOrdersDeadline);
+    };
+    hooks.PrintSlipTicket = [this] { fOrdersDeadline->ButtonPrintSlipTicket->click(); };
+    form->SetBackOfficeHooks(std::move(hooks));
 }
 
 TMainServices TTerminal::Services(TTerminalOptions aOptions) {

@@ -9,6 +9,7 @@
 class TFormConnectionSeting;
 class TFormDeviceView;
 class TFormMain;
+class TFormOrdersDeadline;
 class TFormOrderChoicePayment;
 class TFormUsersLoginLarge;
 class TRFIDLoginFrom;
@@ -36,8 +37,10 @@ public:
     TFormUsersLoginLarge& SignInWindow() { return *fSignIn; }
     TRFIDLoginFrom& ChipWindow() { return *fChipWindow; }
     TFormOrderChoicePayment& PaymentDialog() { return *fPayment; }
+    TFormOrdersDeadline& OrdersDeadline() { return *fOrdersDeadline; }
 
 private:
+    void BindBackOffice();
     TMainServices Services(TTerminalOptions aOptions);
 
     std::unique_ptr<TFormMain> fForm;
@@ -46,5 +49,6 @@ private:
     std::unique_ptr<TFormDeviceView> fDeviceView;
     std::unique_ptr<TFormUsersLoginLarge> fSignIn;
     std::unique_ptr<TRFIDLoginFrom> fChipWindow;
-    TFormOrderChoicePayment* fPayment = nullptr; // a child of the main window
+    TFormOrderChoicePayment* fPayment = nullptr;    // a child of the main window
+    TFormOrdersDeadline* fOrdersDeadline = nullptr; // a child of the main window
 };

@@ -275,11 +275,8 @@ TEST_F(FormMainTest, KeysWhoseWindowsAreMissingSayItInsteadOfDoingNothing) {
     };
     one([&] { Keypad().ButtonMoveItems->click(); }, "Přesun položek");
     one([&] { Keypad().ButtonSpravce->click(); }, "Správce");
-    one([&] { Part<TRestActionButton>("ButtonUzaverka").click(); }, "Uzávěrka");
     one([&] { Part<TRestActionButton>("ButtonInventura").click(); }, "Inventura");
     one([&] { Press(Qt::Key_F5); }, "F5");
-    one([&] { Press(Qt::Key_F8); }, "F8");
-    one([&] { Press(Qt::Key_F9); }, "F9");
     EXPECT_EQ(1, Bill().GetItems().Count()); // nothing else happened to the bill
 }
 

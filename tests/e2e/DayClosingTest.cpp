@@ -1,0 +1,216 @@
+#include "E2eTerminal.h"
+#include "TestSupport.h"
+#include "WidgetTestSupport.h"
+#include "api/ClientRequestOrders.h"
+#include "backoffice/closing/FormOrdersDeadline.h"
+#include "core/LocalSettings.h"
+#include "records/DataUser.h"
+#include "screens/buttons/RestActionButton.h"
+#include "screens/order/DeskOperations.h"
+#include "shell/FormMain.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kLager = 1;     // 59 Kč
+constexpr int kTonic = 12;    // 42 Kč
+constexpr int kHermelin = 38; // 89 Kč, a kitchen product
+
+void Pay(E2eTerminal& aTerminal, const QString& aTable, int aProductID, int aCount,
+         const QString& aMethod) {
+    aTerminal.openTable(aTable);
+    TDeskOperations& desk = aTerminal.form().Desk();
+    {
+        BoxRecorder large(QMessageBox::Yes); // "Opravdu chcete přidat takové množství?"
+        aTerminal.addProduct(aProductID, aCount);
+    }
+    desk.CloseDesk(false);
+    ASSERT_EQ(aTable, desk.DeskName());
+    ASSERT_EQ(aCount, CountOnServer(desk.GetDesk()->ID));
+    TClientRequestOrders pay;
+    ASSERT_TRUE(pay.ExecuteCreateByDesk(desk.GetDesk()->ID, QStringLiteral("NORMAL"), aMethod,
+                                        QString(), GetUser().ID));
+    ASSERT_TRUE(pay.Response.Status);
+    desk.SetStartupDesk();
+}
+
+// The PDFs printed since aBefore, oldest first.
+QStringList PrintedSince(E2eTerminal& aTerminal, const QStringList& aBefore) {
+    QDir folder(aTerminal.server().printsFolder());
+    QStringList texts;
+    const QStringList files = folder.entryList(QDir::Files, QDir::Time | QDir::Reversed);
+    for (const QString& file : files)
+        if (!aBefore.contains(file))
+            texts << PdfText(folder.filePath(file));
+    return texts;
+}
+
+// Opens the day closing with "Uzávěrka" and hands the window to aAct; returns its result.
+int OpenDayClosing(E2eTerminal& aTerminal, const std::function<void(TFormOrdersDeadline&)>& aAct) {
+    int result = -1;
+    ModalAnswer answer([&](QDialog& aDialog) {
+        auto& dialog = dynamic_cast<TFormOrdersDeadline&>(aDialog);
+        aAct(dialog);
+        result = dialog.result();
+        return result;
+    });
+    aTerminal.form().ButtonUzaverkaClick();
+    return result;
+}
+
+} // namespace
+
+TEST(DayClosing, OfflineShowsUnknownSumsAndOffersNeitherConfirmNorTally) {
+    E2eTerminal terminal(QStringLiteral("127.0.0.200"), 1, QStringLiteral("1111"));
+    terminal.start();
+    terminal.server().stop();
+    BoxRecorder boxes;
+    OpenDayClosing(terminal, [](TFormOrdersDeadline& aDialog) {
+        for (QLabel* label : aDialog.findChildren<QLabel*>())
+            if (label->objectName().startsWith(QStringLiteral("LabelSum")))
+                EXPECT_EQ(QStringLiteral("??"), label->text()) << label->objectName().toStdString();
+        EXPECT_FALSE(aDialog.ButtonCloseOrders->isVisibleTo(&aDialog));
+        EXPECT_FALSE(aDialog.ButtonPrintSlipTicket->isEnabled());
+        aDialog.ButtonClose->click();
+    });
+    terminal.form().PrintSlipTicket(); // F9
+    EXPECT_TRUE(terminal.printedFiles().isEmpty());
+    EXPECT_TRUE(boxes.boxes.empty());
+}
+
+TEST(DayClosing, ConfirmClosesTheDayPrintsTicketsRestartsNumberingAndLogsOut) {
+    E2eTerminal terminal(QStringLiteral("127.0.0.203"), 1, QStringLiteral("1111"));
+    terminal.start();
+    SetLocalSeting(QStringLiteral("BonCounter"), true);
+
+    struct Case {
+        const char* name;
+        bool withSlip;
+        bool logout;
+    };
+    for (const Case c : {Case{"with tally, stays signed in", true, false},
+                         Case{"without tally, logs out", false, true}}) {
+        SCOPED_TRACE(c.name);
+        SetLocalSeting(QStringLiteral("PrintWithSlip"), c.withSlip);
+        SetLocalSeting(QStringLiteral("LogoutAfterDeadline"), c.logout);
+        Pay(terminal, QStringLiteral("41"), kLager, 210, QStringLiteral("CASH"));
+        Pay(terminal, QStringLiteral("42"), kTonic, 3, QStringLiteral("CREDIT_CARD"));
+        SetLocalSeting(QStringLiteral("BonNumber"), 7);
+        const QStringList before = terminal.printedFiles();
+        const int signIns = terminal.signIns();
+
+        BoxRecorder boxes;
+        const int result = OpenDayClosing(terminal, [](TFormOrdersDeadline& aDialog) {
+            EXPECT_EQ(QStringLiteral("12 390 Kč"), aDialog.LabelSumCash->text());
+            EXPECT_EQ(QStringLiteral("126 Kč"), aDialog.LabelSumCreditCard->text());
+            EXPECT_EQ(QStringLiteral("0 Kč"), aDialog.LabelSumFoodVouchers->text());
+            EXPECT_EQ(QStringLiteral("12 516 Kč"), aDialog.LabelSumComplete->text());
+            EXPECT_EQ(QStringLiteral("12 516 Kč"), aDialog.LabelSumDeliveryNormal->text());
+            EXPECT_EQ(QStringLiteral("0 ks"), aDialog.LabelSumStornoCount->text());
+            ASSERT_TRUE(aDialog.ButtonCloseOrders->isVisibleTo(&aDialog));
+            aDialog.ButtonCloseOrders->click();
+        });
+        EXPECT_EQ(QDialog::Accepted, result);
+        EXPECT_TRUE(boxes.boxes.empty());
+
+        const QStringList printed = PrintedSince(terminal, before);
+        ASSERT_EQ(c.withSlip ? 2 : 1, printed.size());
+        EXPECT_TRUE(printed[0].contains(QStringLiteral("UZÁVĚRKA SMĚNY")))
+            << printed[0].toStdString();
+        EXPECT_TRUE(printed[0].contains(QStringLiteral("12516 Kč"))) << printed[0].toStdString();
+        if (c.withSlip) {
+            EXPECT_TRUE(printed[1].contains(QStringLiteral("VÝČETKA UZÁVĚRKY")))
+                << printed[1].toStdString();
+            EXPECT_TRUE(printed[1].contains(QStringLiteral("12390 Kč")))
+                << printed[1].toStdString();
+        }
+        EXPECT_EQ(0, GetLocalSetingInt(QStringLiteral("BonNumber")));
+        const auto& timeline = terminal.form().GetTimeline().Entries();
+        const bool closingNoted =
+            std::any_of(timeline.begin(), timeline.end(), [](const TChange& aEntry) {
+                return aEntry.action == QStringLiteral("Vytvořená uzávěrka");
+            });
+        EXPECT_TRUE(closingNoted || c.logout); // a log-out may have sent the timeline already
+
+        if (c.logout) {
+            EXPECT_TRUE(WaitUntil([&] { return terminal.signIns() == signIns + 1; }, 5000));
+            EXPECT_TRUE(WaitUntil([] { return GetUser().Exists; }, 5000));
+        } else {
+            EXPECT_EQ(signIns, terminal.signIns());
+        }
+
+        // The server's orders are closed: the next day starts from nothing.
+        OpenDayClosing(terminal, [](TFormOrdersDeadline& aDialog) {
+            EXPECT_EQ(QStringLiteral("0 Kč"), aDialog.LabelSumComplete->text());
+            aDialog.ButtonClose->click();
+        });
+
+        // The kitchen numbering starts again at 000.
+        const QStringList beforeKitchen = terminal.printedFiles();
+        terminal.openTable(QStringLiteral("43"));
+        terminal.addProduct(kHermelin, 1);
+        terminal.form().Desk().CloseDesk(false);
+        const QStringList kitchen = PrintedSince(terminal, beforeKitchen);
+        ASSERT_EQ(1, kitchen.size());
+        EXPECT_TRUE(kitchen[0].contains(QStringLiteral("000"))) << kitchen[0].toStdString();
+        EXPECT_FALSE(kitchen[0].contains(QStringLiteral("007"))) << kitchen[0].toStdString();
+        TClientRequestOrders pay;
+        ASSERT_TRUE(pay.ExecuteCreateByDesk(terminal.form().Desk().GetDesk()->ID,
+                                            QStringLiteral("NORMAL"), QStringLiteral("CASH"),
+                                            QString(), GetUser().ID));
+        terminal.form().Desk().SetStartupDesk();
+        TClientRequestOrders close; // the next case starts from an empty day
+        ASSERT_TRUE(close.ExecuteCloseNewOrders(GetUser().ID));
+    }
+}
+
+TEST(DayClosing, AFailedClosingKeepsTheWindowUsableAndChangesNothing) {
+    E2eTerminal terminal(QStringLiteral("127.0.0.202"), 1, QStringLiteral("1111"));
+    terminal.start();
+    SetLocalSeting(QStringLiteral("LogoutAfterDeadline"), true);
+    SetLocalSeting(QStringLiteral("PrintWithSlip"), true);
+    SetLocalSeting(QStringLiteral("BonNumber"), 5);
+    Pay(terminal, QStringLiteral("44"), kTonic, 2, QStringLiteral("CASH"));
+    const int signIns = terminal.signIns();
+    const QStringList before = terminal.printedFiles();
+
+    BoxRecorder boxes;
+    const int result = OpenDayClosing(terminal, [&](TFormOrdersDeadline& aDialog) {
+        ASSERT_TRUE(aDialog.ButtonCloseOrders->isVisibleTo(&aDialog));
+        const int user = GetUser().ID;
+        // Refused: a user the server does not know; not sent: the server is gone.
+        for (const char* failure : {"refused", "not sent"}) {
+            SCOPED_TRACE(failure);
+            if (QByteArray(failure) == "refused")
+                GetUser().ID = 999;
+            else
+                terminal.server().stop();
+            boxes.boxes.clear();
+            aDialog.ButtonCloseOrders->click();
+            ASSERT_EQ(1u, boxes.boxes.size());
+            EXPECT_EQ(QStringLiteral("Potvrzení uzávěrky je možné provádět pouze online"),
+                      boxes.boxes[0].text);
+            EXPECT_EQ(QStringLiteral("Potvrdit uzávěrku"), aDialog.ButtonCloseOrders->text());
+            EXPECT_TRUE(aDialog.ButtonCloseOrders->isEnabled());
+            EXPECT_TRUE(aDialog.ButtonClose->isEnabled());
+            EXPECT_EQ(0, aDialog.result());
+            GetUser().ID = user;
+        }
+        EXPECT_EQ(5, GetLocalSetingInt(QStringLiteral("BonNumber")));
+        EXPECT_TRUE(PrintedSince(terminal, before).isEmpty());
+        for (const TChange& entry : terminal.form().GetTimeline().Entries())
+            EXPECT_NE(QStringLiteral("Vytvořená uzávěrka"), entry.action);
+
+        // The server is back: the same window closes the day.
+        terminal.server().start();
+        aDialog.ButtonCloseOrders->click();
+    });
+    EXPECT_EQ(QDialog::Accepted, result);
+    EXPECT_EQ(0, GetLocalSetingInt(QStringLiteral("BonNumber")));
+    EXPECT_EQ(2, PrintedSince(terminal, before).size());
+    EXPECT_TRUE(WaitUntil([&] { return terminal.signIns() == signIns + 1; }, 5000));
+}
