@@ -1,8 +1,8 @@
 #include "ServerLog.h"
 
 #include <QByteArray>
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <ctime>
 
 namespace {
@@ -70,7 +70,8 @@ void RefusalLog::log(const QString& peer, const QString& text) {
         return;
     }
     if (window.dropped > 0) {
-        ServerLog(QStringLiteral("Z %1 nezapsáno dalších %2 odmítnutí").arg(peer).arg(window.dropped));
+        ServerLog(
+            QStringLiteral("Z %1 nezapsáno dalších %2 odmítnutí").arg(peer).arg(window.dropped));
         window.dropped = 0;
     }
     ServerLog(text);

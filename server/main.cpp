@@ -41,8 +41,9 @@ int ReleaseDevice(const QString& path, const QString& deviceId) {
         const QString login = AccessStore(database).releaseDevice(deviceId);
         transaction.commit();
         if (login.isEmpty()) {
-            std::fputs((u"Zařízení "_s + deviceId + u" není registrováno\n"_s).toLocal8Bit().constData(),
-                       stderr);
+            std::fputs(
+                (u"Zařízení "_s + deviceId + u" není registrováno\n"_s).toLocal8Bit().constData(),
+                stderr);
             return 1;
         }
         std::fputs((u"Zařízení "_s + deviceId + u" uvolněno od API loginu "_s + login + u'\n')

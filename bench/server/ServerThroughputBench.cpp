@@ -9,8 +9,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <arpa/inet.h>
-#include <benchmark/benchmark.h>
 #include <atomic>
+#include <benchmark/benchmark.h>
 #include <csignal>
 #include <cstdio>
 #include <map>
@@ -68,8 +68,7 @@ public:
         fProcess.start(aBinary, {QStringLiteral("--listen"), QString::fromLatin1(aAddress),
                                  QStringLiteral("--port"), QString::number(kPort),
                                  QStringLiteral("--db"), fDir.filePath(QStringLiteral("db.sqlite")),
-                                 QStringLiteral("--seed"),
-                                 QStringLiteral(TAVERNICA_DEMO_SEED)});
+                                 QStringLiteral("--seed"), QStringLiteral(TAVERNICA_DEMO_SEED)});
         const QDeadlineTimer deadline(15000);
         while (!deadline.hasExpired() && !log().contains("Server naslouch"))
             QThread::msleep(20);
@@ -77,17 +76,18 @@ public:
                  Exchange(aAddress, Request("RegisterClient")).startsWith("{\"status\":true");
         for (int desk = 1; fReady && desk <= 10; ++desk) {
             const QByteArray created = Exchange(
-                aAddress, Request("CreateDesk", QStringLiteral(R"("name":"Stůl %1","created_by":"1")")
-                                                    .arg(desk)
-                                                    .toUtf8()));
+                aAddress,
+                Request("CreateDesk",
+                        QStringLiteral(R"("name":"Stůl %1","created_by":"1")").arg(desk).toUtf8()));
             const qsizetype at = created.indexOf("\"id\":") + 5;
             const QByteArray id = created.mid(at, created.indexOf(',', at) - at);
             QByteArray items;
             for (int line = 0; line < 3; ++line)
                 items += QByteArray(line ? "," : "") +
                          R"({"product_id":"1","name":"Ležák","price":"59","count":"2"})";
-            Exchange(aAddress, Request("CloseDesk", R"("id":")" + id + R"(","items":[)" + items +
-                                                        R"(],"discounts":[],"note":"","user_id":"1")"));
+            Exchange(aAddress,
+                     Request("CloseDesk", R"("id":")" + id + R"(","items":[)" + items +
+                                              R"(],"discounts":[],"note":"","user_id":"1")"));
         }
     }
     ~BenchServer() {

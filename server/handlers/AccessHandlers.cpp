@@ -77,8 +77,8 @@ JsonValue HandleRegisterClient(RequestContext& context) {
     // a terminal's identity and lock it out.
     if (!AccessStore(context.database())
              .registerDevice(context.deviceId(), f.text(u"api_login"),
-                             f.text(u"application_type", QString()),
-                             f.text(u"app_ver", QString()), context.now()))
+                             f.text(u"application_type", QString()), f.text(u"app_ver", QString()),
+                             context.now()))
         throw RequestError(ErrorCode::DeviceTaken,
                            u"Zařízení je registrováno pod jiným API loginem; uvolnit jej může "
                            u"správce serveru"_s);
@@ -102,10 +102,10 @@ JsonValue HandleLoginUser(RequestContext& context) {
     // A code shared by two users names nobody.
     if (code.isEmpty() || users.size() != 1) {
         if (const qint64 delay = guard.failed(context.deviceId(), userId); delay > 0)
-            ServerLog(u"Přihlašování uživatele "_s + QString::number(userId) +
-                      u" ze zařízení "_s + LogSafe(context.deviceId(), 64) + u" ("_s +
-                      context.peer() + u") pozastaveno na "_s + QString::number(delay / 1000) +
-                      u" s po "_s + QString::number(LoginGuard::kFreeAttempts) +
+            ServerLog(u"Přihlašování uživatele "_s + QString::number(userId) + u" ze zařízení "_s +
+                      LogSafe(context.deviceId(), 64) + u" ("_s + context.peer() +
+                      u") pozastaveno na "_s + QString::number(delay / 1000) + u" s po "_s +
+                      QString::number(LoginGuard::kFreeAttempts) +
                       u" nebo více nesprávných kódech"_s);
         throw RequestError(ErrorCode::LoginFailed, u"Nesprávný uživatel nebo kód"_s);
     }

@@ -2,8 +2,8 @@
 
 #include "model/Limits.h"
 #include "model/Money.h"
-#include "protocol/RequestError.h"
 #include "protocol/JsonFields.h"
+#include "protocol/RequestError.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -68,9 +68,9 @@ namespace {
 
 void checkLineCount(const JsonValue& array, const QString& what) {
     if (array.elements().size() > limits::kMaxDeskLines)
-        throw RequestError(ErrorCode::TooManyLines,
-                           u"Na stole smí být nejvýše "_s +
-                               QString::number(limits::kMaxDeskLines) + u' ' + what);
+        throw RequestError(ErrorCode::TooManyLines, u"Na stole smí být nejvýše "_s +
+                                                        QString::number(limits::kMaxDeskLines) +
+                                                        u' ' + what);
 }
 
 } // namespace

@@ -89,8 +89,7 @@ void recordRemovedLines(RequestContext& context, int deskId, const std::vector<I
         line.productId = old.productId;
         line.name = old.name;
         line.count = removed;
-        line.price =
-            old.price - money::LineDiscount(old.discountType, old.discount, old.price, 1);
+        line.price = old.price - money::LineDiscount(old.discountType, old.discount, old.price, 1);
         line.userId = userId;
         line.deviceId = context.deviceId();
         line.createdAt = context.now();

@@ -50,8 +50,8 @@ void NotificationHub::accept() {
         else if (!isRecentCaller(peer))
             refusal = u"adresa v poslední době neposlala přijatý požadavek"_s;
         if (!refusal.isEmpty()) {
-            ProcessRefusalLog().log(peer, u"Odmítnut odběr oznámení z "_s + peer + u": "_s +
-                                              refusal);
+            ProcessRefusalLog().log(peer,
+                                    u"Odmítnut odběr oznámení z "_s + peer + u": "_s + refusal);
             socket->abort();
             socket->deleteLater();
             continue;

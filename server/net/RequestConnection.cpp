@@ -1,9 +1,8 @@
 #include "net/RequestConnection.h"
 
 #include "ServerLog.h"
-#include "protocol/Dispatcher.h"
-
 #include "net/KeyChecks.h"
+#include "protocol/Dispatcher.h"
 
 #include <QPointer>
 #include <QTimerEvent>
@@ -80,7 +79,8 @@ void RequestConnection::readRequest() {
             break;
         }
         if (fBuffer.size() > fLimits.maxRequestBytes) {
-            ProcessRefusalLog().log(peerText(), u"Odmítnut příliš velký požadavek z "_s + peerText());
+            ProcessRefusalLog().log(peerText(),
+                                    u"Odmítnut příliš velký požadavek z "_s + peerText());
             answer(Dispatcher::refusal(ErrorCode::RequestTooLarge, u"Požadavek je příliš velký"_s));
             return;
         }
@@ -117,8 +117,8 @@ void RequestConnection::serve(const QByteArray& request, bool keyChecked) {
                 self->serve(request, true);
                 return;
             }
-            ProcessRefusalLog().log(self->peerText(),
-                                    u"Odmítnut neplatný API login nebo klíč z "_s + self->peerText());
+            ProcessRefusalLog().log(
+                self->peerText(), u"Odmítnut neplatný API login nebo klíč z "_s + self->peerText());
             self->answer(Dispatcher::accessDenied());
         });
     if (!started)

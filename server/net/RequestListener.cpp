@@ -57,7 +57,8 @@ void RequestListener::acceptNext() {
     }
     const QString peerText = PeerText(peer);
     if (!makeRoom(peerText)) {
-        ProcessRefusalLog().log(peerText, u"Příliš mnoho otevřených spojení, odmítám "_s + peerText);
+        ProcessRefusalLog().log(peerText,
+                                u"Příliš mnoho otevřených spojení, odmítám "_s + peerText);
         return;
     }
     fOpen.push_back(std::make_unique<RequestConnection>(
@@ -93,9 +94,8 @@ bool RequestListener::makeRoom(const QString& peer) {
         evicted = oldestIdle;
     }
     if (evicted) {
-        ProcessRefusalLog().log(evicted->peer(),
-                                u"Zavírám nečinné spojení z "_s + evicted->peer() +
-                                    u", aby se vešlo nové"_s);
+        ProcessRefusalLog().log(evicted->peer(), u"Zavírám nečinné spojení z "_s + evicted->peer() +
+                                                     u", aby se vešlo nové"_s);
         evicted->drop();
     }
     return true;

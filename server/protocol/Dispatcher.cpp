@@ -86,8 +86,7 @@ Dispatched Dispatcher::dispatch(const QByteArray& requestBytes, const QString& a
     if (!request) {
         ProcessRefusalLog().log(aPeer, u"Odmítnut požadavek z "_s + aPeer +
                                            u", který není JSON: "_s + LogSafe(parseError, 80));
-        return {refusal(ErrorCode::MalformedRequest, u"Neplatný požadavek: text není JSON"_s),
-                {}};
+        return {refusal(ErrorCode::MalformedRequest, u"Neplatný požadavek: text není JSON"_s), {}};
     }
     QString method;
     try {

@@ -4,11 +4,11 @@
 
 #include <QAtomicInt>
 #include <QFile>
+#include <QSqlError>
 #include <QStringList>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <QSqlError>
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -144,11 +144,9 @@ bool TClientAPI::ReadAnswer(TBlockingClientSocket& aSocket, const QDeadlineTimer
             if (aLimit.hasExpired())
                 return failed(QStringLiteral("Odpověď serverové aplikace nedorazila celá do %1 s")
                                   .arg(kCallLimitMs / 1000));
-            const auto wait =
-                aSocket.Failed()
-                    ? TBlockingClientSocket::Wait::Failed
-                    : aSocket.WaitReadable(int(std::min<qint64>(kNextDataTimeoutMs,
-                                                                aLimit.remainingTime())));
+            const auto wait = aSocket.Failed() ? TBlockingClientSocket::Wait::Failed
+                                               : aSocket.WaitReadable(int(std::min<qint64>(
+                                                     kNextDataTimeoutMs, aLimit.remainingTime())));
             if (wait == TBlockingClientSocket::Wait::Ready)
                 continue;
             if (wait == TBlockingClientSocket::Wait::Failed) {

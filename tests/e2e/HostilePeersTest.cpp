@@ -39,7 +39,8 @@ bool WaitFor(const std::function<bool()>& aCondition, int aTimeoutMs = 15000) {
 }
 
 int Connect(const QString& aHost, int aPort, bool aBlocking) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | (aBlocking ? 0 : SOCK_NONBLOCK), 0);
+    const int fd =
+        ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | (aBlocking ? 0 : SOCK_NONBLOCK), 0);
     sockaddr_in to{};
     to.sin_family = AF_INET;
     to.sin_port = htons(static_cast<uint16_t>(aPort));
@@ -208,9 +209,9 @@ TEST(HostilePeers, SilentConnectionsAndListenersDoNotStopTwoTerminals) {
                        folder.filePath(QStringLiteral("machine.ini")));
     other.setProcessEnvironment(environment);
     other.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
-    other.start(QStringLiteral(TAVERNICA_STRESS_TERMINAL_PATH),
-                {server.address(), QStringLiteral("T2"), QStringLiteral("5"),
-                 QStringLiteral("3333")});
+    other.start(
+        QStringLiteral(TAVERNICA_STRESS_TERMINAL_PATH),
+        {server.address(), QStringLiteral("T2"), QStringLiteral("5"), QStringLiteral("3333")});
 
     // Past the silent peers' first-byte time, so that the server also ends and takes back
     // silent connections while the terminals work.

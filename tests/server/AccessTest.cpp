@@ -121,17 +121,17 @@ TEST(ServerAccess, GuessingAUsersCodeFromADeviceIsSlowedDown) {
     TestServer server({u"--login-delay"_s, u"1"_s});
     server.registerDevice();
     auto login = [&](const QString& user, const QString& code, const QString& device) {
-        const QString request =
-            uR"({"api_login":"demo","api_app_key":"demo-key","device_id":")"_s + device +
-            uR"(","method":"LoginUser","bar_user_id":")"_s + user + uR"(","password":")"_s +
-            code + uR"("})"_s;
+        const QString request = uR"({"api_login":"demo","api_app_key":"demo-key","device_id":")"_s +
+                                device + uR"(","method":"LoginUser","bar_user_id":")"_s + user +
+                                uR"(","password":")"_s + code + uR"("})"_s;
         const JsonValue answer = server.send(request);
         return At(answer, u"status"_s) == u"true"_s ? u"ok"_s : At(answer, u"error_code"_s);
     };
-    ASSERT_EQ(At(server.send(
-                     uR"({"api_login":"demo","api_app_key":"demo-key","device_id":"OTHER","method":"RegisterClient"})"_s),
-                 u"status"_s),
-              u"true"_s);
+    ASSERT_EQ(
+        At(server.send(
+               uR"({"api_login":"demo","api_app_key":"demo-key","device_id":"OTHER","method":"RegisterClient"})"_s),
+           u"status"_s),
+        u"true"_s);
 
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(login(u"2"_s, u"9999"_s, u"TEST-DEVICE"_s), u"1020"_s) << i;

@@ -66,8 +66,8 @@ TEST(ServerDatabaseFile, ADamagedDatabaseIsFoundByCheckAndNotServed) {
     const ServerRun damaged = runServer({u"--check"_s, u"--db"_s, path});
     EXPECT_EQ(damaged.exitCode, 1);
     EXPECT_TRUE(damaged.output.contains(u"je poškozená"_s)) << damaged.output.toStdString();
-    const ServerRun serving = runServer({u"--listen"_s, u"127.0.31.20"_s, u"--port"_s, u"3333"_s,
-                                   u"--db"_s, path});
+    const ServerRun serving =
+        runServer({u"--listen"_s, u"127.0.31.20"_s, u"--port"_s, u"3333"_s, u"--db"_s, path});
     EXPECT_EQ(serving.exitCode, 1);
     EXPECT_TRUE(serving.output.contains(u"je poškozená"_s)) << serving.output.toStdString();
     EXPECT_FALSE(serving.output.contains(u"Server naslouchá"_s));

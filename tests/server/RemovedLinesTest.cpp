@@ -24,13 +24,14 @@ TEST(ServerRemovedLines, SentLinesReducedOrRemovedByCloseDeskAreRecorded) {
     TestServer server;
     server.registerDevice();
     const QString desk = createDesk(server, u"Stůl 6"_s);
-    const JsonValue first = closeDesk(
-        server, desk,
-        ItemJson(0, 1, u"Ležák"_s, u"59"_s, u"3"_s) + u',' +
-            ItemJson(0, 26, u"Espresso"_s, u"50"_s, u"1"_s, u"%"_s, u"10"_s) + u',' +
-            ItemJson(0, 30, u"Čaj"_s, u"35"_s, u"1"_s));
+    const JsonValue first =
+        closeDesk(server, desk,
+                  ItemJson(0, 1, u"Ležák"_s, u"59"_s, u"3"_s) + u',' +
+                      ItemJson(0, 26, u"Espresso"_s, u"50"_s, u"1"_s, u"%"_s, u"10"_s) + u',' +
+                      ItemJson(0, 30, u"Čaj"_s, u"35"_s, u"1"_s));
     ASSERT_EQ(At(first, u"status"_s), u"true"_s);
-    const JsonValue content = server.call(u"ListProductsInDesk"_s, u"\"desk_id\":\""_s + desk + u'"');
+    const JsonValue content =
+        server.call(u"ListProductsInDesk"_s, u"\"desk_id\":\""_s + desk + u'"');
     const int beer = At(content, u"items.0.id"_s).toInt();
     const int tea = At(content, u"items.2.id"_s).toInt();
 
@@ -91,7 +92,8 @@ TEST(ServerRemovedLines, ADeskHoldsAtMostTwoThousandLines) {
     EXPECT_TRUE(At(tooMany, u"error_message"_s).contains(u"2000"_s));
     const JsonValue discounts = server.call(
         u"CloseDesk"_s,
-        CloseDeskPairs(desk, {}, QStringList(2001, DiscountJson(0, u"$"_s, u"1"_s)).join(u','), {}));
+        CloseDeskPairs(desk, {}, QStringList(2001, DiscountJson(0, u"$"_s, u"1"_s)).join(u','),
+                       {}));
     EXPECT_EQ(At(discounts, u"error_code"_s), u"1033"_s);
     const JsonValue full = closeDesk(server, desk, lines(2000));
     ASSERT_EQ(At(full, u"status"_s), u"true"_s);

@@ -28,14 +28,11 @@ TEST(ServerValueLimits, MoneyAndCountsOutsideTheBusinessLimitsAreRefused) {
         const char16_t* key; // the key the refusal names
     };
     const Case cases[] = {
-        {u"59", u"1e4000", u"", u"0", u"count"},     // finite only as an 80-bit value
-        {u"1e308", u"10", u"", u"0", u"price"},      // the product would overflow
-        {u"59", u"100001", u"", u"0", u"count"},
-        {u"10000001", u"1", u"", u"0", u"price"},
-        {u"59", u"-1", u"", u"0", u"count"},
-        {u"-5", u"1", u"", u"0", u"price"},
-        {u"59", u"1", u"$", u"1e4000", u"discount"},
-        {u"59", u"1", u"%", u"101", u"discount"},
+        {u"59", u"1e4000", u"", u"0", u"count"}, // finite only as an 80-bit value
+        {u"1e308", u"10", u"", u"0", u"price"},  // the product would overflow
+        {u"59", u"100001", u"", u"0", u"count"},     {u"10000001", u"1", u"", u"0", u"price"},
+        {u"59", u"-1", u"", u"0", u"count"},         {u"-5", u"1", u"", u"0", u"price"},
+        {u"59", u"1", u"$", u"1e4000", u"discount"}, {u"59", u"1", u"%", u"101", u"discount"},
     };
     for (const Case& c : cases) {
         const JsonValue answer = server.call(
@@ -51,9 +48,8 @@ TEST(ServerValueLimits, MoneyAndCountsOutsideTheBusinessLimitsAreRefused) {
         EXPECT_TRUE(At(answer, u"error_message"_s).contains(QString::fromUtf16(c.key)));
     }
     const JsonValue deskDiscount = server.call(
-        u"CloseDesk"_s,
-        CloseDeskPairs(desk, ItemJson(0, 1, u"Ležák"_s, u"59"_s, u"1"_s),
-                       DiscountJson(0, u"$"_s, u"1e4000"_s), {}));
+        u"CloseDesk"_s, CloseDeskPairs(desk, ItemJson(0, 1, u"Ležák"_s, u"59"_s, u"1"_s),
+                                       DiscountJson(0, u"$"_s, u"1e4000"_s), {}));
     EXPECT_EQ(At(deskDiscount, u"error_code"_s), u"1005"_s);
     const JsonValue stock =
         server.call(u"StockTakingValues"_s, uR"("user_id":"1","values":[{"1":"1e4000"}])"_s);
@@ -79,11 +75,11 @@ TEST(ServerValueLimits, IdsAreDecimalDigitsOnly) {
     for (int i = 2; i <= 16; ++i)
         desk = createDesk(server, u"Stůl "_s + QString::number(i));
     ASSERT_EQ(desk, u"16"_s);
-    ASSERT_EQ(At(server.call(u"CloseDesk"_s,
-                             CloseDeskPairs(desk, ItemJson(0, 1, u"Ležák"_s, u"59"_s, u"1"_s), {},
-                                            {})),
-                 u"status"_s),
-              u"true"_s);
+    ASSERT_EQ(
+        At(server.call(u"CloseDesk"_s,
+                       CloseDeskPairs(desk, ItemJson(0, 1, u"Ležák"_s, u"59"_s, u"1"_s), {}, {})),
+           u"status"_s),
+        u"true"_s);
     for (const QString& id : {u"0x10"_s, u"$10"_s, u"+16"_s, u"16.0"_s, u"1.6e1"_s, u" 16"_s}) {
         const JsonValue answer = server.call(
             u"CreateOrderByDesk"_s, u"\"desk_id\":\""_s + id +
