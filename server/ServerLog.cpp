@@ -31,6 +31,11 @@ void ServerLog(const QString& text) {
 }
 
 QString LogSafe(QStringView text, int aMaxChars) {
+    // Every request logs its device: plain printable ASCII, the usual case, goes as it is.
+    if (text.size() <= aMaxChars && std::all_of(text.begin(), text.end(), [](QChar c) {
+            return c.unicode() >= 0x20 && c.unicode() < 0x7F && c != u'\\';
+        }))
+        return text.toString();
     QString out;
     const qsizetype shown = std::min<qsizetype>(text.size(), aMaxChars);
     for (qsizetype i = 0; i < shown; ++i) {
