@@ -270,8 +270,6 @@ void TFormMain::ButtonUzaverkaClick() {
 void TFormMain::ButtonInventuraClick() {
     if (fBackOffice.ShowInventura)
         fBackOffice.ShowInventura();
-    else
-        TellNotAvailableYet();
 }
 
 void TFormMain::PrintSlipTicket() {

@@ -2,6 +2,8 @@
 
 #include "api/CatalogueDownload.h"
 #include "backoffice/closing/FormOrdersDeadline.h"
+#include "backoffice/scale/DymoScale.h"
+#include "backoffice/stock/FormStockTaking.h"
 #include "core/DataFolder.h"
 #include "dialogs/payment/FormOrderChoicePayment.h"
 #include "prints/report/PrinterList.h"
@@ -51,12 +53,25 @@ void TTerminal::BindBackOffice() {
     TFormMain* form = fForm.get();
     fOrdersDeadline = new TFormOrdersDeadline(
         form->GetTimeline(), [form] { form->Lifecycle().Logout(); }, form);
+    // The scale is the main window's: it may be replaced or missing while the program runs.
+    fStockTaking = new TFormStockTaking(
+        form->GetTimeline(),
+        [form]() -> Extended {
+            const auto* scale = qobject_cast<const TDymoScale*>(form->GetDymoScale());
+            return scale ? scale->GetValue() : 0;
+        },
+        form);
 
     TBackOfficeHooks hooks;
     hooks.ShowUzaverka = [this] {
         fOrdersDeadline->ClearForm();
         fOrdersDeadline->FormActivate();
         MessageBox::ShowModal(*fOrdersDeadline);
+    };
+    hooks.ShowInventura = [this] {
+        fStockTaking->ClearForm();
+        fStockTaking->FormActivate();
+        MessageBox::ShowModal(*fStockTaking);
     };
     hooks.PrintSlipTicket = [this] { fOrdersDeadline->ButtonPrintSlipTicket->click(); };
     form->SetBackOfficeHooks(std::move(hooks));

@@ -10,6 +10,7 @@ class TFormConnectionSeting;
 class TFormDeviceView;
 class TFormMain;
 class TFormOrdersDeadline;
+class TFormStockTaking;
 class TFormOrderChoicePayment;
 class TFormUsersLoginLarge;
 class TRFIDLoginFrom;
@@ -38,6 +39,7 @@ public:
     TRFIDLoginFrom& ChipWindow() { return *fChipWindow; }
     TFormOrderChoicePayment& PaymentDialog() { return *fPayment; }
     TFormOrdersDeadline& OrdersDeadline() { return *fOrdersDeadline; }
+    TFormStockTaking& StockTaking() { return *fStockTaking; }
 
 private:
     void BindBackOffice();
@@ -51,4 +53,5 @@ private:
     std::unique_ptr<TRFIDLoginFrom> fChipWindow;
     TFormOrderChoicePayment* fPayment = nullptr;    // a child of the main window
     TFormOrdersDeadline* fOrdersDeadline = nullptr; // a child of the main window
+    TFormStockTaking* fStockTaking = nullptr;       // a child of the main window
 };

@@ -275,8 +275,6 @@ TEST_F(FormMainTest, KeysWhoseWindowsAreMissingSayItInsteadOfDoingNothing) {
     };
     one([&] { Keypad().ButtonMoveItems->click(); }, "Přesun položek");
     one([&] { Keypad().ButtonSpravce->click(); }, "Správce");
-    one([&] { Part<TRestActionButton>("ButtonInventura").click(); }, "Inventura");
-    one([&] { Press(Qt::Key_F5); }, "F5");
     EXPECT_EQ(1, Bill().GetItems().Count()); // nothing else happened to the bill
 }
 
