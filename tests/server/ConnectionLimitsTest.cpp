@@ -64,6 +64,18 @@ public:
         return false;
     }
 
+    // Whether the peer has closed its socket (not only its sending side) within aWaitMs: a
+    // closed socket answers what is still sent with a reset.
+    bool resetWhileSendingWithin(int aWaitMs) const {
+        const QByteArray more(1024, 'a');
+        for (int waited = 0; waited < aWaitMs; waited += 50) {
+            if (::send(fSocket, more.constData(), size_t(more.size()), MSG_NOSIGNAL) < 0)
+                return true;
+            QThread::msleep(50);
+        }
+        return false;
+    }
+
 private:
     int fSocket = -1;
     bool fConnected = false;
@@ -111,9 +123,9 @@ TEST(ServerConnectionLimits, AfterARefusalThePeerIsNotWaitedForLong) {
     const QByteArray chunk = "{\"note\":\"" + QByteArray(5 * 1024 * 1024, 'a');
     ASSERT_TRUE(flood.send(chunk));
     flood.send(QByteArray(64 * 1024, 'a')); // still sending while the server refuses
-    const QByteArray answer = flood.receive(10000);
+    const QByteArray answer = flood.receive(10000); // up to the server's end of sending
     EXPECT_EQ(At(parseAnswer(answer), u"error_code"_s), u"1002"_s);
-    EXPECT_TRUE(flood.closedWithin(10000));
+    EXPECT_TRUE(flood.resetWhileSendingWithin(5000));
 }
 
 // Notification listeners: only from an address whose request was accepted lately, and a
