@@ -32,3 +32,9 @@ void LoadApplicationFonts() {
     // Used only when Tahoma itself is missing.
     QFont::insertSubstitution(QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans"));
 }
+
+QFont DosisFont(int aPixelSize, bool aMedium) {
+    QFont font(aMedium ? QStringLiteral("Dosis-Medium") : QStringLiteral("Dosis"));
+    font.setPixelSize(aPixelSize);
+    return font;
+}

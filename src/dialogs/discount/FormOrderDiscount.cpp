@@ -2,6 +2,9 @@
 
 #include "dialogs/discount/FrameOrdersDiscountsList.h"
 #include "orders/BaseDataOrderItem.h"
+#include "screens/Fonts.h"
+#include "screens/HeaderDrag.h"
+#include "screens/buttons/ChoiceKey.h"
 #include "screens/buttons/RestActionButton.h"
 #include "screens/calculator/FrameCalculatorMini.h"
 
@@ -15,13 +18,6 @@ constexpr int kFullWidth = 745;
 constexpr int kHeight = 660;
 constexpr int kListWidth = 249;
 const QColor kOrange(0xE8, 0x8B, 0x06);
-const QColor kChoiceColor(0x00, 0x96, 0x00);
-
-QFont Dosis(int aPixelSize, bool aMedium = false) {
-    QFont font(aMedium ? QStringLiteral("Dosis-Medium") : QStringLiteral("Dosis"));
-    font.setPixelSize(aPixelSize);
-    return font;
-}
 
 } // namespace
 
@@ -31,15 +27,17 @@ TFormOrderDiscount::TFormOrderDiscount(QWidget* aParent)
     setWindowTitle(QStringLiteral("Sleva"));
     resize(kFullWidth, kHeight);
     setStyleSheet(QStringLiteral("QDialog{background:#131313} QLabel{color:white}"));
-    setFont(Dosis(12, true));
+    setFont(DosisFont(12, true));
 
     Panel1 = new QFrame(this);
+
+    new THeaderDrag(*Panel1); // dragging the header moves the window
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setGeometry(0, 0, kFullWidth, 105);
     Panel1->setStyleSheet(QStringLiteral("background:#E88B06"));
     Label3 = new QLabel(QStringLiteral("Sleva na celý nákup"), Panel1);
     Label3->setObjectName(QStringLiteral("Label3"));
-    Label3->setFont(Dosis(33));
+    Label3->setFont(DosisFont(33));
     Label3->setStyleSheet(QStringLiteral("color:white"));
     Label3->setGeometry(110, 30, 500, 45);
     ButtonCancel = new TRestActionButton(Panel1);
@@ -47,7 +45,7 @@ TFormOrderDiscount::TFormOrderDiscount(QWidget* aParent)
     ButtonCancel->setText(QStringLiteral("Zrušit"));
     ButtonCancel->SetBackColor(QColor(0x7C, 0x05, 0x23));
     ButtonCancel->SetFontColor(Qt::white);
-    ButtonCancel->setFont(Dosis(16));
+    ButtonCancel->setFont(DosisFont(16));
     ButtonCancel->setGeometry(kFullWidth - 89 - 8, 8, 89, 90);
     connect(ButtonCancel, &QAbstractButton::clicked, this, &QDialog::reject);
     for (int i = 0; i < 3; ++i) {
@@ -73,7 +71,7 @@ TFormOrderDiscount::TFormOrderDiscount(QWidget* aParent)
     ButtonSave->setText(QStringLiteral("Uložit slevu"));
     ButtonSave->SetBackColor(QColor(0x7B, 0x04, 0x24));
     ButtonSave->SetFontColor(Qt::white);
-    ButtonSave->setFont(Dosis(19, true));
+    ButtonSave->setFont(DosisFont(19, true));
     ButtonSave->setGeometry(225, 584, 234, 61);
     connect(ButtonSave, &QAbstractButton::clicked, this, &QDialog::accept);
 
@@ -94,20 +92,12 @@ TFormOrderDiscount::~TFormOrderDiscount() = default;
 
 TRestActionButton* TFormOrderDiscount::ChoiceKey(const QString& aName, const QString& aCaption,
                                                  int aTop) {
-    auto* key = new TRestActionButton(this);
-    key->setObjectName(aName);
-    key->setText(aCaption);
-    key->SetDesignCheckbox(true);
-    key->SetBackColor(kChoiceColor);
-    key->SetFontColor(Qt::white);
-    key->setFont(Dosis(17, true));
-    key->setGeometry(22, aTop, 188, 45);
-    return key;
+    return NewChoiceKey(this, aName, aCaption, QRect(22, aTop, 188, 45));
 }
 
 QLabel* TFormOrderDiscount::Caption(const QString& aText, int aLeft, int aTop) {
     auto* label = new QLabel(aText, this);
-    label->setFont(Dosis(24));
+    label->setFont(DosisFont(24));
     label->move(aLeft, aTop);
     label->adjustSize();
     return label;
@@ -183,13 +173,4 @@ void TFormOrderDiscount::resizeEvent(QResizeEvent* aEvent) {
     fStrips[1]->setGeometry(w - 8, 105, 8, h - 105);
     fStrips[2]->setGeometry(0, h - 8, w, 8);
     QDialog::resizeEvent(aEvent);
-}
-
-void TFormOrderDiscount::mousePressEvent(QMouseEvent* aEvent) {
-    fDragStart = aEvent->globalPosition().toPoint() - frameGeometry().topLeft();
-}
-
-void TFormOrderDiscount::mouseMoveEvent(QMouseEvent* aEvent) {
-    if ((aEvent->buttons() & Qt::LeftButton) && fDragStart.y() < Panel1->height())
-        move(aEvent->globalPosition().toPoint() - fDragStart);
 }

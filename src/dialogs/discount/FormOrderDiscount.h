@@ -49,8 +49,6 @@ public:
 protected:
     void showEvent(QShowEvent* aEvent) override;
     void resizeEvent(QResizeEvent* aEvent) override;
-    void mousePressEvent(QMouseEvent* aEvent) override;
-    void mouseMoveEvent(QMouseEvent* aEvent) override;
 
 private:
     TRestActionButton* ChoiceKey(const QString& aName, const QString& aCaption, int aTop);
@@ -66,5 +64,4 @@ private:
     std::vector<QFrame*> fStrips; // left, right, bottom
     TFrameCalculatorMini* FrameCalculator;
     TFrameOrdersDiscountsList* FrameOrdersDiscountsList;
-    QPoint fDragStart;
 };

@@ -6,6 +6,8 @@
 #include "dialogs/storno/FormOrderStornoSelector.h"
 #include "prints/OrderTicket.h"
 #include "screens/ColorText.h"
+#include "screens/Fonts.h"
+#include "screens/HeaderDrag.h"
 #include "screens/MessageBox.h"
 #include "screens/buttons/RestActionButton.h"
 #include "screens/buttons/RestOrderButton.h"
@@ -21,12 +23,6 @@
 #include <cmath>
 
 namespace {
-
-QFont Dosis(int aPixelSize) {
-    QFont font(QStringLiteral("Dosis"));
-    font.setPixelSize(aPixelSize);
-    return font;
-}
 
 QFont Tahoma(int aPixelSize, bool aBold = false) {
     QFont font(QStringLiteral("Tahoma"));
@@ -85,9 +81,11 @@ TFormOrderDetail::TFormOrderDetail(QWidget* aParent)
     resize(800, 600);
 
     Panel1 = Panel(this, QStringLiteral("Panel1"), QStringLiteral("background:#E88B06"));
+
+    new THeaderDrag(*Panel1); // dragging the header moves the window
     LabelTitle = new QLabel(QStringLiteral("Detail objednávky #___"), Panel1);
     LabelTitle->setObjectName(QStringLiteral("LabelTitle"));
-    LabelTitle->setFont(Dosis(33));
+    LabelTitle->setFont(DosisFont(33));
     LabelTitle->setStyleSheet(QStringLiteral("color:white"));
     LabelTitle->setGeometry(110, 30, 500, 45);
     ButtonClose = new TRestActionButton(Panel1);
@@ -95,7 +93,7 @@ TFormOrderDetail::TFormOrderDetail(QWidget* aParent)
     ButtonClose->setText(QStringLiteral("Zavřít detail"));
     ButtonClose->SetBackColor(QColor(0x7C, 0x05, 0x23));
     ButtonClose->SetFontColor(Qt::white);
-    ButtonClose->setFont(Dosis(16));
+    ButtonClose->setFont(DosisFont(16));
     ButtonClose->resize(89, 90);
     connect(ButtonClose, &QAbstractButton::clicked, this, &QDialog::accept);
     for (int i = 0; i < 3; ++i)
@@ -284,13 +282,4 @@ void TFormOrderDetail::resizeEvent(QResizeEvent* aEvent) {
     fStrips[2]->setGeometry(0, h - 8, w, 8);
     PanelMain->setGeometry(8, 105, w - 16, h - 113);
     QDialog::resizeEvent(aEvent);
-}
-
-void TFormOrderDetail::mousePressEvent(QMouseEvent* aEvent) {
-    fDragStart = aEvent->globalPosition().toPoint() - frameGeometry().topLeft();
-}
-
-void TFormOrderDetail::mouseMoveEvent(QMouseEvent* aEvent) {
-    if ((aEvent->buttons() & Qt::LeftButton) && fDragStart.y() < Panel1->height())
-        move(aEvent->globalPosition().toPoint() - fDragStart);
 }

@@ -47,8 +47,6 @@ public:
     TRestActionButton* ButtonTiskUctenky;
 
 protected:
-    void mousePressEvent(QMouseEvent* aEvent) override;
-    void mouseMoveEvent(QMouseEvent* aEvent) override;
     void resizeEvent(QResizeEvent* aEvent) override;
 
 private:
@@ -69,5 +67,4 @@ private:
     std::vector<QFrame*> fStrips;
     TFormOrderStornoSelector* fStornoSelector = nullptr;
     std::vector<std::unique_ptr<QThread>> fPrints;
-    QPoint fDragStart;
 };

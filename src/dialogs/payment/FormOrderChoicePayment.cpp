@@ -6,7 +6,10 @@
 #include "dialogs/payment/PaymentAmounts.h"
 #include "prints/OrderTicket.h"
 #include "records/DataUser.h"
+#include "screens/Fonts.h"
+#include "screens/HeaderDrag.h"
 #include "screens/MessageBox.h"
+#include "screens/buttons/ChoiceKey.h"
 #include "screens/buttons/RestActionButton.h"
 #include "screens/calculator/FrameCalculatorMini.h"
 #include "screens/order/DeskOperations.h"
@@ -21,14 +24,6 @@
 namespace {
 
 TFormOrderChoicePayment* gForm = nullptr;
-
-const QColor kChoiceColor(0x00, 0x96, 0x00);
-
-QFont Dosis(int aPixelSize, bool aMedium = false) {
-    QFont font(aMedium ? QStringLiteral("Dosis-Medium") : QStringLiteral("Dosis"));
-    font.setPixelSize(aPixelSize);
-    return font;
-}
 
 } // namespace
 
@@ -93,7 +88,7 @@ TFormOrderChoicePayment::TFormOrderChoicePayment(QWidget* aParent)
     ButtonPlatba->setText(QStringLiteral("Uhradit"));
     ButtonPlatba->SetBackColor(QColor(0x7B, 0x04, 0x24));
     ButtonPlatba->SetFontColor(Qt::white);
-    ButtonPlatba->setFont(Dosis(19, true));
+    ButtonPlatba->setFont(DosisFont(19, true));
     ButtonPlatba->setGeometry(544, 670, 239, 61);
     connect(ButtonPlatba, &QAbstractButton::clicked, this,
             &TFormOrderChoicePayment::ButtonPlatbaClick);
@@ -117,18 +112,19 @@ TFormOrderChoicePayment::~TFormOrderChoicePayment() {
 
 void TFormOrderChoicePayment::CreateHeader() {
     Panel1 = new QFrame(this);
+    new THeaderDrag(*Panel1); // dragging the header moves the window
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setGeometry(0, 0, 795, 105);
     Panel1->setStyleSheet(QStringLiteral("background:#E88B06"));
     auto* title = new QLabel(QStringLiteral("Platba"), Panel1);
-    title->setFont(Dosis(33));
+    title->setFont(DosisFont(33));
     title->setGeometry(110, 30, 300, 45);
     ButtonStorno = new TRestActionButton(Panel1);
     ButtonStorno->setObjectName(QStringLiteral("ButtonStorno"));
     ButtonStorno->setText(QStringLiteral("Zrušit"));
     ButtonStorno->SetBackColor(QColor(0x7C, 0x05, 0x23));
     ButtonStorno->SetFontColor(Qt::white);
-    ButtonStorno->setFont(Dosis(16));
+    ButtonStorno->setFont(DosisFont(16));
     ButtonStorno->setGeometry(795 - 89 - 8, 8, 89, 90);
     connect(ButtonStorno, &QAbstractButton::clicked, this, &QDialog::reject);
     // The orange strips framing the other three sides.
@@ -142,21 +138,13 @@ void TFormOrderChoicePayment::CreateHeader() {
 
 TRestActionButton* TFormOrderChoicePayment::ChoiceKey(const QString& aName, const QString& aCaption,
                                                       int aTop) {
-    auto* key = new TRestActionButton(this);
-    key->setObjectName(aName);
-    key->setText(aCaption);
-    key->SetDesignCheckbox(true);
-    key->SetBackColor(kChoiceColor);
-    key->SetFontColor(Qt::white);
-    key->setFont(Dosis(17, true));
-    key->setGeometry(22, aTop, 188, 61);
-    return key;
+    return NewChoiceKey(this, aName, aCaption, QRect(22, aTop, 188, 61));
 }
 
 QLabel* TFormOrderChoicePayment::Caption(const QString& aText, int aLeft, int aTop,
                                          int aPixelSize) {
     auto* label = new QLabel(aText, this);
-    label->setFont(Dosis(aPixelSize));
+    label->setFont(DosisFont(aPixelSize));
     label->move(aLeft, aTop);
     label->adjustSize();
     return label;
@@ -271,7 +259,8 @@ void TFormOrderChoicePayment::ButtonPlatbaClick() {
     bool paid = false;
     try {
         if (SourceFrame)
-            paid = SourceFrame->CloseOrder(!fSourceIsTransfer, {GetPaymentMethod(), GetOrderType()});
+            paid =
+                SourceFrame->CloseOrder(!fSourceIsTransfer, {GetPaymentMethod(), GetOrderType()});
     } catch (const std::exception& e) {
         Log(QStringLiteral("Platba: CHYBA: ") + QString::fromUtf8(e.what()));
     }
@@ -321,13 +310,4 @@ void TFormOrderChoicePayment::closeEvent(QCloseEvent* aEvent) {
         aEvent->accept();
     else
         aEvent->ignore();
-}
-
-void TFormOrderChoicePayment::mousePressEvent(QMouseEvent* aEvent) {
-    fDragStart = aEvent->globalPosition().toPoint() - frameGeometry().topLeft();
-}
-
-void TFormOrderChoicePayment::mouseMoveEvent(QMouseEvent* aEvent) {
-    if ((aEvent->buttons() & Qt::LeftButton) && fDragStart.y() < Panel1->height())
-        move(aEvent->globalPosition().toPoint() - fDragStart);
 }

@@ -66,8 +66,6 @@ public:
 protected:
     void showEvent(QShowEvent* aEvent) override;
     void closeEvent(QCloseEvent* aEvent) override;
-    void mousePressEvent(QMouseEvent* aEvent) override;
-    void mouseMoveEvent(QMouseEvent* aEvent) override;
 
 private:
     void CreateHeader();
@@ -84,7 +82,6 @@ private:
     TDeskOperations* SourceFrame = nullptr;
     bool fSourceIsTransfer = false;
     TMainWindowHooks fHooks;
-    QPoint fDragStart;
 };
 
 TFormOrderChoicePayment& GetFormOrderChoicePayment();

@@ -1,5 +1,7 @@
 #include "dialogs/storno/FormDeskStorno.h"
 
+#include "screens/Fonts.h"
+#include "screens/HeaderDrag.h"
 #include "screens/buttons/RestActionButton.h"
 
 #include <QLabel>
@@ -7,19 +9,13 @@
 
 namespace {
 
-QFont Dosis(int aPixelSize, bool aMedium = false) {
-    QFont font(aMedium ? QStringLiteral("Dosis-Medium") : QStringLiteral("Dosis"));
-    font.setPixelSize(aPixelSize);
-    return font;
-}
-
 TRestActionButton* ChoiceKey(QWidget* aParent, const QString& aName, const QString& aCaption) {
     auto* key = new TRestActionButton(aParent);
     key->setObjectName(aName);
     key->setText(aCaption);
     key->SetBackColor(QColor(0x00, 0x96, 0x00));
     key->SetFontColor(Qt::white);
-    key->setFont(Dosis(16, true));
+    key->setFont(DosisFont(16, true));
     key->resize(164, 73);
     return key;
 }
@@ -34,10 +30,12 @@ TFormDeskStorno::TFormDeskStorno(QWidget* aParent)
     setStyleSheet(QStringLiteral("QDialog{background:#131313} QLabel{color:white}"));
 
     Panel1 = new QFrame(this);
+
+    new THeaderDrag(*Panel1); // dragging the header moves the window
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setStyleSheet(QStringLiteral("background:#E88B06"));
     LabelTitle = new QLabel(QStringLiteral("Storno"), Panel1);
-    LabelTitle->setFont(Dosis(33));
+    LabelTitle->setFont(DosisFont(33));
     LabelTitle->setStyleSheet(QStringLiteral("color:white"));
     LabelTitle->setGeometry(110, 30, 300, 45);
     ButtonClose = new TRestActionButton(Panel1);
@@ -45,7 +43,7 @@ TFormDeskStorno::TFormDeskStorno(QWidget* aParent)
     ButtonClose->setText(QStringLiteral("Zavřít storno"));
     ButtonClose->SetBackColor(QColor(0x7C, 0x05, 0x23));
     ButtonClose->SetFontColor(Qt::white);
-    ButtonClose->setFont(Dosis(16));
+    ButtonClose->setFont(DosisFont(16));
     ButtonClose->setGeometry(0, 8, 89, 90);
     connect(ButtonClose, &QAbstractButton::clicked, this, &QDialog::reject);
     for (QFrame*& strip : fStrips) {
@@ -56,7 +54,7 @@ TFormDeskStorno::TFormDeskStorno(QWidget* aParent)
     // What is being cancelled, so that the waiter confirms the right thing.
     LabelInfo = new QLabel(this);
     LabelInfo->setObjectName(QStringLiteral("LabelInfo"));
-    LabelInfo->setFont(Dosis(24, true));
+    LabelInfo->setFont(DosisFont(24, true));
     LabelInfo->setAlignment(Qt::AlignCenter);
 
     ButtonZpetNaskladnit =
@@ -106,13 +104,4 @@ void TFormDeskStorno::resizeEvent(QResizeEvent* aEvent) {
     ButtonZpetNaskladnit->move(w / 2 - ButtonZpetNaskladnit->width() - 8, middle - 20);
     ButtonNechat->move(w / 2 + 8, middle - 20);
     QDialog::resizeEvent(aEvent);
-}
-
-void TFormDeskStorno::mousePressEvent(QMouseEvent* aEvent) {
-    fDragStart = aEvent->globalPosition().toPoint() - frameGeometry().topLeft();
-}
-
-void TFormDeskStorno::mouseMoveEvent(QMouseEvent* aEvent) {
-    if ((aEvent->buttons() & Qt::LeftButton) && fDragStart.y() < Panel1->height())
-        move(aEvent->globalPosition().toPoint() - fDragStart);
 }

@@ -31,8 +31,6 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* aEvent) override;
-    void mousePressEvent(QMouseEvent* aEvent) override;
-    void mouseMoveEvent(QMouseEvent* aEvent) override;
 
 private:
     void Choose(bool aToWareHouse);
@@ -42,5 +40,4 @@ private:
     Extended fPrice = 0;
     bool fToWareHouse = false;
     QFrame* fStrips[3];
-    QPoint fDragStart;
 };

@@ -6,6 +6,8 @@
 #include "dialogs/storno/RepairOrder.h"
 #include "orders/DataOrder.h"
 #include "records/DataUser.h"
+#include "screens/Fonts.h"
+#include "screens/HeaderDrag.h"
 #include "screens/buttons/RestActionButton.h"
 #include "screens/order/DeskOperations.h"
 
@@ -20,12 +22,6 @@ constexpr int kHeight = 589;
 const QColor kRed(0xFF, 0x00, 0x00);
 const QColor kGreen(0x00, 0x96, 0x00);
 
-QFont Dosis(int aPixelSize, bool aMedium = false) {
-    QFont font(aMedium ? QStringLiteral("Dosis-Medium") : QStringLiteral("Dosis"));
-    font.setPixelSize(aPixelSize);
-    return font;
-}
-
 } // namespace
 
 TFormOrderStornoSelector::TFormOrderStornoSelector(QWidget* aParent)
@@ -36,12 +32,14 @@ TFormOrderStornoSelector::TFormOrderStornoSelector(QWidget* aParent)
     setStyleSheet(QStringLiteral("QDialog{background:black} QLabel{color:white}"));
 
     Panel1 = new QFrame(this);
+
+    new THeaderDrag(*Panel1); // dragging the header moves the window
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setGeometry(0, 0, kWidth, 105);
     Panel1->setStyleSheet(QStringLiteral("background:red"));
     LabelTitle = new QLabel(QStringLiteral("storno objednávky #___"), Panel1);
     LabelTitle->setObjectName(QStringLiteral("LabelTitle"));
-    LabelTitle->setFont(Dosis(33));
+    LabelTitle->setFont(DosisFont(33));
     LabelTitle->setStyleSheet(QStringLiteral("color:white"));
     LabelTitle->setGeometry(110, 30, 520, 45);
     ButtonClose = new TRestActionButton(Panel1);
@@ -49,7 +47,7 @@ TFormOrderStornoSelector::TFormOrderStornoSelector(QWidget* aParent)
     ButtonClose->setText(QStringLiteral("Zavřít storno"));
     ButtonClose->SetBackColor(QColor(0x7C, 0x05, 0x23));
     ButtonClose->SetFontColor(Qt::white);
-    ButtonClose->setFont(Dosis(16));
+    ButtonClose->setFont(DosisFont(16));
     ButtonClose->setGeometry(kWidth - 89 - 8, 8, 89, 90);
     connect(ButtonClose, &QAbstractButton::clicked, this, &QDialog::reject);
     for (const QRect& strip :
@@ -107,7 +105,7 @@ TRestActionButton* TFormOrderStornoSelector::CheckKey(const QString& aName, cons
     key->SetDesignCheckbox(true);
     key->SetBackColor(kGreen);
     key->SetFontColor(Qt::white);
-    key->setFont(Dosis(17, true));
+    key->setFont(DosisFont(17, true));
     key->move(aLeft, aTop);
     return key;
 }
@@ -160,13 +158,4 @@ void TFormOrderStornoSelector::showEvent(QShowEvent* aEvent) {
     if (area.isValid())
         move(area.center() - rect().center());
     QDialog::showEvent(aEvent);
-}
-
-void TFormOrderStornoSelector::mousePressEvent(QMouseEvent* aEvent) {
-    fDragStart = aEvent->globalPosition().toPoint() - frameGeometry().topLeft();
-}
-
-void TFormOrderStornoSelector::mouseMoveEvent(QMouseEvent* aEvent) {
-    if ((aEvent->buttons() & Qt::LeftButton) && fDragStart.y() < Panel1->height())
-        move(aEvent->globalPosition().toPoint() - fDragStart);
 }

@@ -28,8 +28,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* aEvent) override;
-    void mousePressEvent(QMouseEvent* aEvent) override;
-    void mouseMoveEvent(QMouseEvent* aEvent) override;
 
 private:
     TRestActionButton* CheckKey(const QString& aName, const QString& aCaption, int aLeft, int aTop);
@@ -37,5 +35,4 @@ private:
 
     const TDataOrder* fOrder = nullptr;
     QFrame* Panel1;
-    QPoint fDragStart;
 };

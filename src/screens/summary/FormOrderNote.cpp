@@ -1,5 +1,7 @@
 #include "screens/summary/FormOrderNote.h"
 
+#include "screens/Fonts.h"
+#include "screens/HeaderDrag.h"
 #include "screens/buttons/RestActionButton.h"
 
 #include <QKeyEvent>
@@ -17,12 +19,6 @@ const QColor kLight{0xDD, 0xDD, 0xDD};
 constexpr int kHeaderHeight = 105;
 constexpr int kStrip = 8;
 constexpr int kCheckedLineHeight = 200;
-
-QFont Dosis(int aPixelSize) {
-    QFont font(QStringLiteral("Dosis"));
-    font.setPixelSize(aPixelSize);
-    return font;
-}
 
 QWidget* Panel(QWidget* aParent, const QColor& aColor, int aPadding) {
     auto* panel = new QWidget(aParent);
@@ -43,9 +39,9 @@ TFormOrderNote::TFormOrderNote(QWidget* aParent) : QDialog(aParent) {
     setWindowTitle(QStringLiteral("Poznámka k účtu"));
     setWindowFlag(Qt::FramelessWindowHint);
     fPanel1 = Panel(this, kOrange, 0);
-    fPanel1->installEventFilter(this);
+    new THeaderDrag(*fPanel1); // dragging the header moves the window
     fLabel1 = new QLabel(QStringLiteral("Poznámka k položce (80 znaků)"), fPanel1);
-    fLabel1->setFont(Dosis(33));
+    fLabel1->setFont(DosisFont(33));
     QPalette white = fLabel1->palette();
     white.setColor(QPalette::WindowText, Qt::white);
     fLabel1->setPalette(white);
@@ -54,7 +50,7 @@ TFormOrderNote::TFormOrderNote(QWidget* aParent) : QDialog(aParent) {
     fButtonClose->resize(89, 90);
     fButtonClose->SetBackColor(QColor(0x7C, 0x05, 0x23));
     fButtonClose->SetFontColor(Qt::white);
-    fButtonClose->setFont(Dosis(16));
+    fButtonClose->setFont(DosisFont(16));
     connect(fButtonClose, &QAbstractButton::clicked, this, &QDialog::accept);
 
     // Orange strips on the sides and at the bottom around a dark panel, which holds
@@ -70,7 +66,7 @@ TFormOrderNote::TFormOrderNote(QWidget* aParent) : QDialog(aParent) {
     fMemoText->setLineWrapMode(QPlainTextEdit::NoWrap);
     // Room for one line in the low form the dialog takes while a line is checked.
     fMemoText->setMinimumHeight(1);
-    fMemoText->setFont(Dosis(16));
+    fMemoText->setFont(DosisFont(16));
     fMemoText->setPalette(light->palette());
     fMemoText->installEventFilter(this);
     light->layout()->addWidget(fMemoText);
@@ -107,17 +103,6 @@ bool TFormOrderNote::eventFilter(QObject* aWatched, QEvent* aEvent) {
         const int key = static_cast<QKeyEvent*>(aEvent)->key();
         // Enter makes no new line.
         return key == Qt::Key_Return || key == Qt::Key_Enter;
-    }
-    if (aWatched == fPanel1) {
-        // Dragging the header moves the window.
-        if (aEvent->type() == QEvent::MouseButtonPress) {
-            fDragStart = static_cast<QMouseEvent*>(aEvent)->globalPosition().toPoint() - pos();
-            return true;
-        }
-        if (aEvent->type() == QEvent::MouseMove) {
-            move(static_cast<QMouseEvent*>(aEvent)->globalPosition().toPoint() - fDragStart);
-            return true;
-        }
     }
     return QDialog::eventFilter(aWatched, aEvent);
 }

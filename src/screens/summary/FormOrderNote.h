@@ -46,6 +46,5 @@ private:
     TRestActionButton* fButtonClose;
     QPlainTextEdit* fMemoText;
     std::function<bool()> fLineChecked;
-    QPoint fDragStart;
     bool fLimiting = false;
 };
