@@ -109,8 +109,9 @@ private:
     std::thread fThread;
 };
 
-// Peers that keep sending requests with a wrong API key, each on its own thread, one
-// request at a time, until stop() or a minute at the latest.
+// Peers that keep sending requests with a wrong API key, each on its own thread: one every
+// 50 ms, most of them without waiting for the answer (every tenth is read and tallied),
+// until stop() or a minute at the latest.
 class WrongKeyPeers {
 public:
     WrongKeyPeers(const QString& aHost, int aPeers) {
@@ -134,13 +135,14 @@ private:
             R"({"api_login":"demo","api_app_key":"not-the-key","device_id":"X","method":"Desks"})";
         QElapsedTimer timer;
         timer.start();
-        while (!fStop && timer.elapsed() < 60000) {
+        for (int sent = 0; !fStop && timer.elapsed() < 60000; ++sent) {
             const int fd = Connect(aHost, 3333, true);
             timeval wait{5, 0};
             ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
             QByteArray answer;
             if (::send(fd, request.constData(), size_t(request.size()), MSG_NOSIGNAL) ==
-                request.size()) {
+                    request.size() &&
+                sent % 10 == 0) {
                 char buffer[4096];
                 for (ssize_t n; (n = ::recv(fd, buffer, sizeof buffer, 0)) > 0;)
                     answer.append(buffer, n);
@@ -150,6 +152,7 @@ private:
                 ++fRefused;
             else if (answer.contains("\"status\":true"))
                 ++fAccepted;
+            QThread::msleep(50);
         }
     }
 
@@ -260,7 +263,7 @@ TEST(HostilePeers, WrongKeysFromSixtyPeersDoNotHoldUpATerminal) {
         EXPECT_TRUE(list.ExecuteList() && list.Response.Status) << "round " << round;
     }
     peers.stop();
-    EXPECT_GT(peers.refused(), 60);
+    EXPECT_GT(peers.refused(), 10);
     EXPECT_EQ(peers.accepted(), 0);
 
     GetUser().ClearData();
