@@ -119,13 +119,17 @@ bool TClientAPI::ReadAnswer(TBlockingClientSocket& aSocket, const QDeadlineTimer
         fReceiveBuffer = std::make_unique<char[]>(kBufferSize);
     char* const buffer = fReceiveBuffer.get();
     JsonScanner scanner;
-    TLogRedactor redactor;
-    std::vector<qsizetype> chunkEnds; // in fLoggedAnswer
+    // Only the answer itself is held while it arrives; its log text, secrets hidden, is made
+    // from it chunk by chunk once it is known not to be over the cap.
+    std::vector<qsizetype> chunkEnds; // in aResponseData
     const auto logChunks = [&] {
+        TLogRedactor redactor;
         qsizetype start = 0;
         for (const qsizetype end : chunkEnds) {
-            Log(u"Serverová aplikací vrací buffer: ",
-                QByteArrayView(fLoggedAnswer).sliced(start, end - start));
+            const QByteArray shown =
+                redactor.feed(QByteArrayView(aResponseData).sliced(start, end - start));
+            Log(u"Serverová aplikací vrací buffer: ", QByteArrayView(shown));
+            fLoggedAnswer += shown;
             start = end;
         }
     };
@@ -165,12 +169,10 @@ bool TClientAPI::ReadAnswer(TBlockingClientSocket& aSocket, const QDeadlineTimer
                     "Odpověď serverové aplikace je větší než %1 bajtů, nelze ji přijmout")
                     .arg(TDataModuleClientAPI::kMaxMessageSize));
             aResponseData.clear();
-            fLoggedAnswer.clear();
             return false;
         }
         aResponseData += chunk;
-        fLoggedAnswer += redactor.feed(chunk);
-        chunkEnds.push_back(fLoggedAnswer.size());
+        chunkEnds.push_back(aResponseData.size());
         scanner.feed(chunk);
         if (scanner.complete())
             break;
