@@ -11,4 +11,6 @@ struct TBackOfficeHooks {
     std::function<void()> ShowInventura;
     // The day-closing dialog's tally-ticket key.
     std::function<void()> PrintSlipTicket;
+    // The settings manager, shown beside the main window.
+    std::function<void()> ShowSpravce;
 };

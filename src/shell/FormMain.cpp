@@ -277,6 +277,11 @@ void TFormMain::PrintSlipTicket() {
         fBackOffice.PrintSlipTicket();
 }
 
+void TFormMain::ShowSpravce() {
+    if (fBackOffice.ShowSpravce)
+        fBackOffice.ShowSpravce();
+}
+
 void TFormMain::ShowActivity(const QString& aLastActivity, const QString& aInactivity) {
     LabelLastActivity->setText(aLastActivity);
     LabelHowLongInactivity->setText(aInactivity);

@@ -72,6 +72,7 @@ public:
     void ButtonUzaverkaClick();
     void ButtonInventuraClick();
     void PrintSlipTicket();
+    void ShowSpravce();
 
     // Steps of the life cycle that touch the window's own parts.
     void ResetDeskState();

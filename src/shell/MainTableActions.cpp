@@ -112,7 +112,7 @@ TCalculatorActions MainTableActions(TFormMain& aForm) {
     actions.Storno = [&aForm](Extended aCount, Extended aPrice) {
         return ShowDeskStorno(aForm, aCount, aPrice);
     };
-    actions.SettingsManager = [] { TellNotAvailableYet(); };
+    actions.SettingsManager = [&aForm] { aForm.ShowSpravce(); };
     actions.MoveItems = [] { TellNotAvailableYet(); };
     actions.MoveNewItems = [] { TellNotAvailableYet(); };
     actions.EditNote = [&aForm](const TNoteRequest& aRequest) { return EditNote(aForm, aRequest); };

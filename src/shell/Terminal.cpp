@@ -3,6 +3,7 @@
 #include "api/CatalogueDownload.h"
 #include "backoffice/closing/FormOrdersDeadline.h"
 #include "backoffice/scale/DymoScale.h"
+#include "backoffice/settings/FormUsersManager.h"
 #include "backoffice/stock/FormStockTaking.h"
 #include "core/DataFolder.h"
 #include "dialogs/payment/FormOrderChoicePayment.h"
@@ -17,6 +18,10 @@
 #include "signin/device/DeviceView.h"
 #include "signin/login/UsersLoginLarge.h"
 #include "signin/rfid/RFIDLoginForm.h"
+#include "signin/users/UsersList.h"
+
+#include <QGuiApplication>
+#include <QScreen>
 
 TTerminal::TTerminal(TTerminalOptions aOptions) {
     MessageBox::BindSupportLibrary();
@@ -62,6 +67,13 @@ void TTerminal::BindBackOffice() {
         },
         form);
 
+    fUsersManager = new TFormUsersManager({[form] { form->FormResize(); },
+                                           [form] {
+                                               form->RefreshCategories();
+                                               form->RefreshProducts();
+                                           }},
+                                          form);
+
     TBackOfficeHooks hooks;
     hooks.ShowUzaverka = [this] {
         fOrdersDeadline->ClearForm();
@@ -72,6 +84,19 @@ void TTerminal::BindBackOffice() {
         fStockTaking->ClearForm();
         fStockTaking->FormActivate();
         MessageBox::ShowModal(*fStockTaking);
+    };
+    hooks.ShowSpravce = [this] {
+        fUsersManager->ClearForm();
+        // 80 % of the screen, 10 % from its left and top edges; the main window stays usable.
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            const QRect area = screen->geometry();
+            fUsersManager->setGeometry(area.x() + area.width() / 10, area.y() + area.height() / 10,
+                                       area.width() * 8 / 10, area.height() * 8 / 10);
+        }
+        fUsersManager->FormActivate();
+        fUsersManager->show();
+        fUsersManager->raise();
+        fUsersManager->activateWindow();
     };
     hooks.PrintSlipTicket = [this] { fOrdersDeadline->ButtonPrintSlipTicket->click(); };
     form->SetBackOfficeHooks(std::move(hooks));
@@ -91,5 +116,11 @@ TMainServices TTerminal::Services(TTerminalOptions aOptions) {
         };
     }
     services.RestartSignIn = [this] { fSignIn->Restart(); };
+    services.UserNames = [this] {
+        QStringList names;
+        for (const auto& user : fSignIn->FrameUsers->GetUsers().Items())
+            names << user->Name.str();
+        return names;
+    };
     return services;
 }

@@ -11,6 +11,7 @@ class TFormDeviceView;
 class TFormMain;
 class TFormOrdersDeadline;
 class TFormStockTaking;
+class TFormUsersManager;
 class TFormOrderChoicePayment;
 class TFormUsersLoginLarge;
 class TRFIDLoginFrom;
@@ -40,6 +41,7 @@ public:
     TFormOrderChoicePayment& PaymentDialog() { return *fPayment; }
     TFormOrdersDeadline& OrdersDeadline() { return *fOrdersDeadline; }
     TFormStockTaking& StockTaking() { return *fStockTaking; }
+    TFormUsersManager& UsersManager() { return *fUsersManager; }
 
 private:
     void BindBackOffice();
@@ -54,4 +56,5 @@ private:
     TFormOrderChoicePayment* fPayment = nullptr;    // a child of the main window
     TFormOrdersDeadline* fOrdersDeadline = nullptr; // a child of the main window
     TFormStockTaking* fStockTaking = nullptr;       // a child of the main window
+    TFormUsersManager* fUsersManager = nullptr;     // a child of the main window
 };

@@ -274,7 +274,6 @@ TEST_F(FormMainTest, KeysWhoseWindowsAreMissingSayItInsteadOfDoingNothing) {
             << aName;
     };
     one([&] { Keypad().ButtonMoveItems->click(); }, "Přesun položek");
-    one([&] { Keypad().ButtonSpravce->click(); }, "Správce");
     EXPECT_EQ(1, Bill().GetItems().Count()); // nothing else happened to the bill
 }
 

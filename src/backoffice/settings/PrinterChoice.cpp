@@ -1,0 +1,108 @@
+#include "backoffice/settings/PrinterChoice.h"
+
+#include "prints/report/ReportPrinter.h"
+#include "screens/MessageBox.h"
+#include "screens/buttons/RestActionButton.h"
+
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+const QColor kBlue(0x35, 0x98, 0xDB);
+const QColor kGreen(0x00, 0x96, 0x00);
+constexpr int kKeyHeight = 60;
+
+TRestActionButton* Key(QWidget* aParent, const QString& aName, const QString& aCaption,
+                       const QColor& aColor) {
+    auto* key = new TRestActionButton(aParent);
+    key->setObjectName(aName);
+    key->setText(aCaption);
+    key->SetBackColor(aColor);
+    key->SetFontColor(Qt::white);
+    key->setMinimumHeight(kKeyHeight);
+    QFont font(QStringLiteral("Dosis"));
+    font.setPixelSize(18);
+    key->setFont(font);
+    return key;
+}
+
+} // namespace
+
+bool IsFolderPrinter(const QString& aName) {
+    return aName.startsWith(kFilePrinterPrefix);
+}
+
+TFormPrinterChoice::TFormPrinterChoice(QWidget* aParent)
+    : QDialog(aParent, Qt::FramelessWindowHint | Qt::Dialog) {
+    setObjectName(QStringLiteral("FormPrinterChoice"));
+    setWindowTitle(QStringLiteral("Výběr tiskárny"));
+    setStyleSheet(QStringLiteral("QDialog{background:#131313}"));
+    resize(520, 560);
+    auto* layout = new QVBoxLayout(this);
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    fList = new QWidget;
+    new QVBoxLayout(fList);
+    fList->layout()->setAlignment(Qt::AlignTop);
+    scroll->setWidget(fList);
+    layout->addWidget(scroll, 1);
+    ButtonSetup =
+        Key(this, QStringLiteral("ButtonSetup"), QStringLiteral("Nastavení tiskárny"), kBlue);
+    auto* keys = new QHBoxLayout;
+    ButtonOK = Key(this, QStringLiteral("ButtonOK"), QStringLiteral("Vybrat"), kGreen);
+    ButtonCancel = Key(this, QStringLiteral("ButtonCancel"), QStringLiteral("Zrušit"),
+                       QColor(0x7C, 0x05, 0x23));
+    keys->addWidget(ButtonSetup);
+    keys->addWidget(ButtonCancel);
+    keys->addWidget(ButtonOK);
+    layout->addLayout(keys);
+    connect(ButtonSetup, &QAbstractButton::clicked, this, &TFormPrinterChoice::ButtonSetupClick);
+    connect(ButtonOK, &QAbstractButton::clicked, this, &QDialog::accept);
+    connect(ButtonCancel, &QAbstractButton::clicked, this, &QDialog::reject);
+}
+
+void TFormPrinterChoice::SetPrinters(const QStringList& aPrinters, int aSelected) {
+    for (TRestActionButton* button : fButtons)
+        delete button;
+    fButtons.clear();
+    fPrinters = aPrinters;
+    for (int i = 0; i < aPrinters.size(); ++i) {
+        const QString& name = aPrinters[i];
+        const QString caption = IsFolderPrinter(name) ? QStringLiteral("Do složky: ") +
+                                                            name.mid(kFilePrinterPrefix.size())
+                                                      : name;
+        auto* button = Key(fList, QStringLiteral("ButtonPrinter%1").arg(i), caption, kBlue);
+        button->SetDesignCheckbox(true);
+        button->SetBackColorChecked(kGreen);
+        connect(button, &QAbstractButton::clicked, this, [this, i] { Select(i); });
+        fList->layout()->addWidget(button);
+        fButtons.push_back(button);
+    }
+    Select(aSelected >= 0 && aSelected < aPrinters.size() ? aSelected : -1);
+}
+
+void TFormPrinterChoice::Select(int aIndex) {
+    fSelected = aIndex;
+    for (int i = 0; i < int(fButtons.size()); ++i)
+        fButtons[i]->SetChecked(i == aIndex);
+    ButtonOK->setEnabled(aIndex >= 0);
+    ButtonSetup->setEnabled(aIndex >= 0 && !IsFolderPrinter(fPrinters[aIndex]));
+}
+
+void TFormPrinterChoice::ButtonSetupClick() {
+    if (fSelected < 0 || IsFolderPrinter(fPrinters[fSelected]))
+        return;
+    QPrinter printer(QPrinterInfo::printerInfo(fPrinters[fSelected]));
+    QPrintDialog dialog(&printer, this);
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+    if (MessageBox::ShowModal(dialog) != QDialog::Accepted)
+        return;
+    const qsizetype chosen = fPrinters.indexOf(printer.printerName());
+    if (chosen >= 0)
+        Select(int(chosen));
+}
