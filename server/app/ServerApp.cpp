@@ -47,8 +47,7 @@ bool ServerApp::start(QString* error) {
     fHub = std::make_unique<NotificationHub>(fOptions.callerMemorySeconds);
     NotificationHub* hub = fHub.get();
     fDispatcher = std::make_unique<Dispatcher>(
-        *fDatabase,
-        [hub](int deskId, const QByteArray& message) { hub->publish(deskId, message); },
+        *fDatabase, [hub](int deskId, const QByteArray& message) { hub->publish(deskId, message); },
         [hub](const QString& peer) { hub->callerAccepted(peer); });
     fKeyChecks = std::make_unique<KeyChecks>();
     ConnectionLimits limits;

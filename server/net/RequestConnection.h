@@ -16,7 +16,7 @@ class KeyChecks;
 
 struct ConnectionLimits {
     qsizetype maxRequestBytes = 4 * 1024 * 1024;
-    int timeoutMs = 10000; // to receive the whole request, and again to deliver the answer
+    int timeoutMs = 10000;  // to receive the whole request, and again to deliver the answer
     int firstByteMs = 2000; // a terminal writes its request as soon as it has connected
     int drainMs = 1000;     // for the peer to close once it has its answer
 };

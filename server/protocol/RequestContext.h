@@ -8,11 +8,12 @@
 class Database;
 
 // What one handler works with: the request's fields, the database inside the request's
-// transaction, the calling device and its address, the moment of the request, and the desks it changed.
+// transaction, the calling device and its address, the moment of the request, and the desks it
+// changed.
 class RequestContext {
 public:
-    RequestContext(const JsonValue& aRequest, Database& aDatabase, QString aDeviceId,
-                   QString aPeer, TDateTime aNow)
+    RequestContext(const JsonValue& aRequest, Database& aDatabase, QString aDeviceId, QString aPeer,
+                   TDateTime aNow)
         : fFields(aRequest), fDatabase(aDatabase), fDeviceId(std::move(aDeviceId)),
           fPeer(std::move(aPeer)), fNow(aNow) {}
 

@@ -122,7 +122,7 @@ TEST(ServerConnectionLimits, AfterARefusalThePeerIsNotWaitedForLong) {
     ASSERT_TRUE(flood.connected());
     const QByteArray chunk = "{\"note\":\"" + QByteArray(5 * 1024 * 1024, 'a');
     ASSERT_TRUE(flood.send(chunk));
-    flood.send(QByteArray(64 * 1024, 'a')); // still sending while the server refuses
+    flood.send(QByteArray(64 * 1024, 'a'));         // still sending while the server refuses
     const QByteArray answer = flood.receive(10000); // up to the server's end of sending
     EXPECT_EQ(At(parseAnswer(answer), u"error_code"_s), u"1002"_s);
     EXPECT_TRUE(flood.resetWhileSendingWithin(5000));
