@@ -3,6 +3,11 @@
 // folder; the printed documents land in the prints folder.
 // Usage: tavernica-demo OUTPUT_FOLDER (settings and machine store from TAVERNICA_HOME and
 // TAVERNICA_MACHINE_STORE, as for the terminal).
+#include "backoffice/closing/FormOrdersDeadline.h"
+#include "backoffice/settings/FormUsersManager.h"
+#include "backoffice/stock/FormStockTaking.h"
+#include "backoffice/stock/StockInput.h"
+#include "core/LocalSettings.h"
 #include "core/ViewSettings.h"
 #include "dialogs/discount/FormOrderDiscount.h"
 #include "dialogs/orders/FormOrderDetail.h"
@@ -181,6 +186,44 @@ void ShowOrderDetail(TFormOrderDetail& aDialog) {
     aDialog.ButtonClose->click();
 }
 
+// The manager's settings, one tab after another, left as they were.
+void BrowseSettings(TFormMain& aForm) {
+    aForm.Keypad().ButtonSpravce->click();
+    auto* manager = aForm.findChild<TFormUsersManager*>();
+    if (!manager)
+        return;
+    Shot(*manager, QStringLiteral("settings-print"));
+    manager->TabOther->click();
+    Shot(*manager, QStringLiteral("settings-further"));
+    manager->TabOrders->click();
+    Shot(*manager, QStringLiteral("settings-orders"));
+    manager->ButtonClose->click();
+}
+
+// Counts typed into two categories, then sent with the ticket.
+void TakeStock(TFormStockTaking& aDialog) {
+    aDialog.show();
+    const std::pair<int, const char*> counts[] = {{1, "31,5"}, {2, "12"}, {3, "40"}};
+    for (const auto& [id, value] : counts)
+        if (TStockInput* input = aDialog.Input(id))
+            input->setText(QString::fromLatin1(value));
+    Shot(aDialog, QStringLiteral("stock-taking"));
+    if (aDialog.CategoryButtons().size() > 1) {
+        aDialog.CategoryButtons()[1]->click();
+        if (TStockInput* input = aDialog.Input(5))
+            input->setText(QStringLiteral("0,35"));
+        Shot(aDialog, QStringLiteral("stock-taking-spirits"));
+    }
+    aDialog.ButtonCloseOrders->click();
+}
+
+// The day's sums, then the closing confirmed with the tally ticket.
+void CloseDay(TFormOrdersDeadline& aDialog) {
+    aDialog.show();
+    Shot(aDialog, QStringLiteral("day-closing"));
+    aDialog.ButtonCloseOrders->click();
+}
+
 void Add(TFrameCalculator& aKeypad, int aProductID, int aCount) {
     Key(aKeypad, QString::number(aCount));
     TDataProduct product;
@@ -216,6 +259,10 @@ int main(int argc, char** argv) {
             GiveDiscount(*discount);
         else if (auto* storno = dynamic_cast<TFormDeskStorno*>(&aDialog))
             CancelItem(*storno);
+        else if (auto* stock = dynamic_cast<TFormStockTaking*>(&aDialog))
+            TakeStock(*stock);
+        else if (auto* closing = dynamic_cast<TFormOrdersDeadline*>(&aDialog))
+            CloseDay(*closing);
         else if (auto* detail = dynamic_cast<TFormOrderDetail*>(&aDialog))
             ShowOrderDetail(*detail);
         else if (auto* orders = aDialog.findChild<TFrameOrdersList*>())
@@ -300,6 +347,13 @@ int main(int argc, char** argv) {
     Shot(form, QStringLiteral("storno-item-cancelled"));
     keypad.ButtonPlatba->click();
     ShowClosedOrders(form);
+
+    // The back office: settings, stock taking, and the day closed with both tickets.
+    BrowseSettings(form);
+    form.ButtonInventuraClick();
+    SetLocalSeting(QStringLiteral("PrintWithSlip"), true);
+    form.ButtonUzaverkaClick();
+    Shot(form, QStringLiteral("day-closed"));
     MessageBox::SetModalRunner({});
     return 0;
 }

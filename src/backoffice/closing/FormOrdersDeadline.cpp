@@ -105,8 +105,9 @@ TFormOrdersDeadline::TFormOrdersDeadline(TTimeline& aTimeline, std::function<voi
     LabelSumStorno = row(QStringLiteral("LabelSumStorno"), QStringLiteral("Storna hodnota :"));
 
     ButtonPrintSlipTicket = Key(this, QStringLiteral("ButtonPrintSlipTicket"),
-                                QStringLiteral("Tisknout pouze\nvýčetku"), kPurple);
-    ButtonPrintSlipTicket->resize(220, 90);
+                                QStringLiteral("Tisknout pouze výčetku"), kPurple);
+    // The key breaks its caption at spaces: narrow enough for "výčetku" to go below.
+    ButtonPrintSlipTicket->resize(150, 90);
     connect(ButtonPrintSlipTicket, &QAbstractButton::clicked, this,
             &TFormOrdersDeadline::ButtonPrintSlipTicketClick);
     ButtonCloseOrders = Key(this, QStringLiteral("ButtonCloseOrders"), kConfirm, kGreen);

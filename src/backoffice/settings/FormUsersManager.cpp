@@ -113,7 +113,8 @@ TFormUsersManager::TFormUsersManager(TUsersManagerHooks aHooks, QWidget* aParent
         aArea->setWidgetResizable(true);
         aArea->setFrameShape(QFrame::NoFrame);
         auto* canvas = new QWidget;
-        canvas->setStyleSheet(QStringLiteral("background:#131313"));
+        canvas->setObjectName(QStringLiteral("Canvas"));
+        canvas->setStyleSheet(QStringLiteral("#Canvas{background:#131313}"));
         auto* rows = new QVBoxLayout(canvas);
         rows->setAlignment(Qt::AlignTop);
         aArea->setWidget(canvas);
@@ -215,7 +216,8 @@ void TFormUsersManager::BuildPrintPage(QVBoxLayout* aPage) {
         Row(aPage, QStringLiteral("Tiskárna kuchyňských bonů:"),
             QStringLiteral("Otevře nastavení tiskárny bonů do kuchyňe. Zpravidla ji nastavujte "
                            "stejně, jako hlavní tiskárnu.\nPokud ale chcete tisknout na jinou "
-                           "tiskárnu (například máte síťovou tiskárnu v kuchyni) - nastavte ji."));
+                           "tiskárnu (například máte síťovou tiskárnu v kuchyni) - nastavte ji."),
+            /*aBelow=*/true);
     ButtonBonsPrinter =
         Key(QStringLiteral("ButtonBonsPrinter"), QStringLiteral("Nastavení tiskárny bonů"));
     connect(ButtonBonsPrinter, &QAbstractButton::clicked, this, [this] {
@@ -232,7 +234,8 @@ void TFormUsersManager::BuildPrintPage(QVBoxLayout* aPage) {
         QStringLiteral("Otevře nastavení tiskárny ostatních bonů (tzn. tisk ostatního, co se "
                        "netiskne na kuchyňské bony). Používá se například v provozech, kde jeden "
                        "číšník markuje a druhý nalévá. Nebo např. v mobilních čísnících, kde "
-                       "jeden barman posílá objednávky přímo od stolů."));
+                       "jeden barman posílá objednávky přímo od stolů."),
+        /*aBelow=*/true);
     ButtonOtherPrinter =
         Key(QStringLiteral("ButtonOtherPrinter"), QStringLiteral("Nastavení tiskárny ostat. bonů"));
     connect(ButtonOtherPrinter, &QAbstractButton::clicked, this, [this] {

@@ -15,6 +15,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QScrollArea>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -84,6 +85,7 @@ TFormStockTaking::TFormStockTaking(TTimeline& aTimeline, std::function<Extended(
     ButtonPrint =
         Key(this, QStringLiteral("ButtonPrint"), QStringLiteral("Tisknout"), kPurple, {160, 60});
     ButtonPrint->SetDesignCheckbox(true);
+    ButtonPrint->SetBackColorChecked(kPurple); // the check mark shows the state
     ButtonCloseOrders = Key(this, QStringLiteral("ButtonCloseOrders"),
                             QStringLiteral("Potvrdit inventuru"), kGreen, {220, 60});
     // Touch keys must not take the focus from the box they act on.
@@ -378,6 +380,11 @@ void TFormStockTaking::resizeEvent(QResizeEvent* aEvent) {
     const int bottom = h - 8 - kBorder;
     ButtonCloseOrders->move(w - 8 - kBorder - ButtonCloseOrders->width(),
                             bottom - ButtonCloseOrders->height());
+    // The three keys left of the confirmation share what room there is, up to 160 each.
+    const int room = ButtonCloseOrders->x() - 16 - 3 * 8;
+    const int keyWidth = std::clamp(room / 3, 60, 160);
+    for (TRestActionButton* key : {ButtonFromScale, ButtonFromScaleAdd, ButtonPrint})
+        key->resize(keyWidth, ButtonCloseOrders->height());
     ButtonFromScale->move(16, ButtonCloseOrders->y());
     ButtonFromScaleAdd->move(ButtonFromScale->geometry().right() + 1 + 8, ButtonCloseOrders->y());
     ButtonPrint->move(ButtonCloseOrders->x() - 8 - ButtonPrint->width(), ButtonCloseOrders->y());
