@@ -27,8 +27,9 @@ TEST(ScaleReportTest, ReadsTheWeightOfEachUnit) {
         {"grams, high byte", {3, 4, 2, 0, 0x01, 0x01}, 0.257L},
         {"ounces raw 100 is 10.0 oz", {3, 4, 11, 0xFF, 100, 0}, 0.283L},
         {"ounces raw 300", {3, 4, 11, 0xFF, 0x2C, 0x01}, 0.850L},
-        {"kilograms with exponent -3", {3, 4, 3, 0xFD, 0xDC, 0x05}, 1.5L},
-        {"pounds with exponent -1", {3, 4, 12, 0xFF, 10, 0}, 0.454L},
+        // Only grams and ounces are read; any other unit leaves the reading at 0.
+        {"kilograms", {3, 4, 3, 0xFD, 0xDC, 0x05}, 0.0L},
+        {"pounds", {3, 4, 12, 0xFF, 10, 0}, 0.0L},
         {"zero in any unit", {3, 2, 11, 0xFF, 0, 0}, 0.0L},
         {"unknown unit", {3, 4, 7, 0, 10, 0}, 0.0L},
         {"longer report", {3, 4, 2, 0, 20, 0, 9, 9}, 0.02L},
@@ -159,6 +160,28 @@ TEST(HidApiControllerTest, ReadsTheLibrarysListAndLeavesAScaleItCannotOpen) {
     EXPECT_EQ(reader.GetValue(), 0);
     EXPECT_EQ(asked, std::vector<uint16_t>(3, TDymoScale::kVendorID));
     EXPECT_EQ(freed, 3);
+}
+
+TEST_F(DymoScaleTest, AReportInAnotherUnitReadsZeroAndIsLoggedOncePerDevice) {
+    const Report kilograms{3, 4, 3, 0xFD, 0xDC, 0x05};
+    const auto logged = [] {
+        return ReadLogLines().filter(u"Váha hlásí jednotku 3, kterou neumím převést"_s).size();
+    };
+    hid.devices = {kScale};
+    hid.reports[kScale.Path] = {kOneKilogram, kilograms, kilograms, kilograms};
+    auto scale = Create();
+    scale->ReadReports();
+    EXPECT_EQ(scale->GetValue(), 0);
+    EXPECT_EQ(logged(), 1);
+
+    // The scale taken again is a device anew: its first such report is logged again.
+    hid.devices.clear();
+    scale->CheckDevices();
+    hid.devices = {kScale};
+    hid.reports[kScale.Path] = {kilograms};
+    scale->CheckDevices();
+    scale->ReadReports();
+    EXPECT_EQ(logged(), 2);
 }
 
 TEST_F(DymoScaleTest, WithoutAScaleItIsCreatedAndReadsZero) {

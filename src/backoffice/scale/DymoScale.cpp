@@ -50,8 +50,15 @@ void TDymoScale::ReadReports() {
         }
         if (size == 0)
             return;
-        if (const auto reading = ReadScaleReport(std::span(report).first(size)))
+        const auto received = std::span(report).first(size);
+        if (const auto reading = ReadScaleReport(received))
             scaleValue = *reading;
+        // Once per device: a scale left in such a unit would fill the log every 100 ms.
+        if (const auto unit = UnknownScaleUnit(received); unit && !fUnknownUnitLogged) {
+            fUnknownUnitLogged = true;
+            Log(QStringLiteral("Váha hlásí jednotku %1, kterou neumím převést; váha čte 0")
+                    .arg(*unit));
+        }
     }
 }
 
@@ -70,6 +77,7 @@ void TDymoScale::TakeScale(const std::vector<THidDeviceInfo>& aDevices) {
         if (auto opened = HCtl->Open(device.Path)) {
             HDev = std::move(opened);
             fScalePath = device.Path;
+            fUnknownUnitLogged = false;
             fReadTimer.start(kReadIntervalMs);
             Log(QStringLiteral("Připojena váha ") + device.Path);
             return;

@@ -43,6 +43,7 @@ private:
     std::unique_ptr<THidDevice> HDev;
     QString fScalePath;
     Extended scaleValue = 0;
+    bool fUnknownUnitLogged = false; // for the scale taken now
     QTimer fDeviceCheckTimer;
     QTimer fReadTimer;
 };
