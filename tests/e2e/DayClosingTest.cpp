@@ -100,17 +100,24 @@ TEST(DayClosing, ConfirmClosesTheDayPrintsTicketsRestartsNumberingAndLogsOut) {
         Pay(terminal, QStringLiteral("41"), kLager, 210, QStringLiteral("CASH"));
         Pay(terminal, QStringLiteral("42"), kTonic, 3, QStringLiteral("CREDIT_CARD"));
         SetLocalSeting(QStringLiteral("BonNumber"), 7);
-        const QStringList before = terminal.printedFiles();
+        QStringList before = terminal.printedFiles();
         const int signIns = terminal.signIns();
 
         BoxRecorder boxes;
-        const int result = OpenDayClosing(terminal, [](TFormOrdersDeadline& aDialog) {
+        const int result = OpenDayClosing(terminal, [&](TFormOrdersDeadline& aDialog) {
             EXPECT_EQ(QStringLiteral("12 390 Kč"), aDialog.LabelSumCash->text());
             EXPECT_EQ(QStringLiteral("126 Kč"), aDialog.LabelSumCreditCard->text());
             EXPECT_EQ(QStringLiteral("0 Kč"), aDialog.LabelSumFoodVouchers->text());
             EXPECT_EQ(QStringLiteral("12 516 Kč"), aDialog.LabelSumComplete->text());
             EXPECT_EQ(QStringLiteral("12 516 Kč"), aDialog.LabelSumDeliveryNormal->text());
             EXPECT_EQ(QStringLiteral("0 ks"), aDialog.LabelSumStornoCount->text());
+            // The tally ticket alone, from the sums just received.
+            aDialog.ButtonPrintSlipTicket->click();
+            const QStringList slip = PrintedSince(terminal, before);
+            ASSERT_EQ(1, slip.size());
+            EXPECT_TRUE(slip[0].contains(QStringLiteral("VÝČETKA UZÁVĚRKY")));
+            EXPECT_TRUE(slip[0].contains(QStringLiteral("12390 Kč"))) << slip[0].toStdString();
+            before = terminal.printedFiles();
             ASSERT_TRUE(aDialog.ButtonCloseOrders->isVisibleTo(&aDialog));
             aDialog.ButtonCloseOrders->click();
         });
