@@ -18,6 +18,7 @@
 
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPrintDialog>
 #include <QScreen>
 #include <QSlider>
 #include <gtest/gtest.h>
@@ -133,7 +134,12 @@ TEST(UsersManager, EveryRowWritesItsSettingAtOnce) {
     for (const bool confirm : {false, true}) {
         SCOPED_TRACE(confirm ? "confirmed" : "cancelled");
         bool shown = false;
+        int systemDialogs = 0;
         ModalAnswer answer([&](QDialog& aDialog) {
+            if (qobject_cast<QPrintDialog*>(&aDialog)) {
+                ++systemDialogs; // the system's set-up dialog, cancelled
+                return int(QDialog::Rejected);
+            }
             auto& chooser = dynamic_cast<TFormPrinterChoice&>(aDialog);
             shown = true;
             EXPECT_EQ(3u, chooser.PrinterButtons().size());
@@ -141,6 +147,9 @@ TEST(UsersManager, EveryRowWritesItsSettingAtOnce) {
             EXPECT_FALSE(chooser.ButtonSetup->isEnabled());
             chooser.PrinterButtons()[1]->click();
             EXPECT_TRUE(chooser.ButtonSetup->isEnabled());
+            chooser.ButtonSetup->click();
+            EXPECT_EQ(1, systemDialogs);
+            EXPECT_EQ(1, chooser.SelectedIndex());
             (confirm ? chooser.ButtonOK : chooser.ButtonCancel)->click();
             return chooser.result();
         });
