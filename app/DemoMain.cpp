@@ -203,7 +203,7 @@ void BrowseSettings(TFormMain& aForm) {
 // Counts typed into two categories, then sent with the ticket.
 void TakeStock(TFormStockTaking& aDialog) {
     aDialog.show();
-    const std::pair<int, const char*> counts[] = {{1, "31,5"}, {2, "12"}, {3, "40"}};
+    const std::pair<int, const char*> counts[] = {{1, "49,5"}, {2, "29,5"}, {3, "41"}};
     for (const auto& [id, value] : counts)
         if (TStockInput* input = aDialog.Input(id))
             input->setText(QString::fromLatin1(value));
@@ -211,7 +211,7 @@ void TakeStock(TFormStockTaking& aDialog) {
     if (aDialog.CategoryButtons().size() > 1) {
         aDialog.CategoryButtons()[1]->click();
         if (TStockInput* input = aDialog.Input(5))
-            input->setText(QStringLiteral("0,35"));
+            input->setText(QStringLiteral("1,35"));
         Shot(aDialog, QStringLiteral("stock-taking-spirits"));
     }
     aDialog.ButtonCloseOrders->click();
