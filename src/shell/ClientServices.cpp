@@ -37,7 +37,8 @@ void InstallNotificationHooks() {
     TBroadcastHooks hooks;
     hooks.IsDeskOpen = [] {
         TFormMain* form = GetFormMain();
-        return form && form->Desk().GetDesk() != nullptr;
+        // The map hides the startup table the bill holds: the map is what follows then.
+        return form && form->Desk().GetDesk() != nullptr && !form->MapMode();
     };
     hooks.OpenDeskName = [] {
         TFormMain* form = GetFormMain();

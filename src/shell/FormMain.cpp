@@ -1,13 +1,18 @@
 #include "shell/FormMain.h"
 
+#include "api/ClientRequestDesks.h"
 #include "api/ConnectionState.h"
+#include "core/Errors.h"
 #include "core/LocalSettings.h"
+#include "core/Log.h"
 #include "records/DataUser.h"
 #include "records/RecordHooks.h"
 #include "screens/buttons/RestActionButton.h"
+#include "screens/buttons/RestFoodButton.h"
 #include "screens/calculator/FrameCalculator.h"
 #include "screens/catalogue/FrameCategories.h"
 #include "screens/catalogue/FrameProducts.h"
+#include "screens/map/FrameMap.h"
 #include "screens/order/DeskOperations.h"
 #include "screens/order/FrameOrder.h"
 #include "screens/summary/FormOrderNote.h"
@@ -23,6 +28,7 @@
 #include <QCloseEvent>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 
 namespace {
 
@@ -37,9 +43,10 @@ template <typename T> T* Named(QWidget* aParent, const QString& aName) {
     return widget;
 }
 
-TRestActionButton* HeaderButton(QWidget* aParent, const QString& aName, const QString& aCaption,
-                                const QColor& aColor, int aWidth) {
-    auto* button = Named<TRestActionButton>(aParent, aName);
+template <typename T = TRestActionButton>
+T* HeaderButton(QWidget* aParent, const QString& aName, const QString& aCaption,
+                const QColor& aColor, int aWidth) {
+    auto* button = Named<T>(aParent, aName);
     button->setText(aCaption);
     button->SetBackColor(aColor);
     button->SetFontColor(Qt::white);
@@ -63,6 +70,7 @@ TFormMain::TFormMain(TMainServices aServices, QWidget* aParent) : QWidget(aParen
     setAttribute(Qt::WA_StyledBackground);
     CreateHeader();
     CreateSections();
+    CreateMap(aServices.UserNames);
     RecordHooks::SetLogedUserRefresh([this](const RecordHooks::TLogedUserView& aView) {
         LabelLogedUser->setText(aView.Label);
         ButtonLogout->setVisible(aView.LogoutVisible);
@@ -80,6 +88,7 @@ TFormMain::TFormMain(TMainServices aServices, QWidget* aParent) : QWidget(aParen
     connect(ButtonLogout, &QAbstractButton::clicked, fLifecycle, &TMainLifecycle::Logout);
     connect(ButtonUzaverka, &QAbstractButton::clicked, this, &TFormMain::ButtonUzaverkaClick);
     connect(ButtonInventura, &QAbstractButton::clicked, this, &TFormMain::ButtonInventuraClick);
+    connect(ButtonShowBar, &QAbstractButton::clicked, this, &TFormMain::ButtonShowBarClick);
     StartApplication();
 }
 
@@ -106,8 +115,11 @@ void TFormMain::CreateHeader() {
                                    QStringLiteral("Inventura"), QColor(0xA4, 0x00, 0xAA), 145);
     ButtonUzaverka = HeaderButton(this, QStringLiteral("ButtonUzaverka"),
                                   QStringLiteral("Uzávěrka"), QColor(0xA4, 0x00, 0xAA), 145);
-    ButtonShowBar = HeaderButton(this, QStringLiteral("ButtonShowBar"), QStringLiteral("Bar"),
-                                 QColor(0xA4, 0x00, 0xAA), 145);
+    ButtonShowBar =
+        HeaderButton<TRestFoodButton>(this, QStringLiteral("ButtonShowBar"), QStringLiteral("Bar"),
+                                      QColor(0xE8, 0x8A, 0x06), 145);
+    ButtonShowBar->SetTag(1);
+    ButtonShowBar->SetPriceFontColor(Qt::white);
     PanelOpenDeskTitle = Named<QFrame>(this, QStringLiteral("PanelOpenDeskTitle"));
     LabelOpenedDeskTitle =
         Named<QLabel>(PanelOpenDeskTitle, QStringLiteral("LabelOpenedDeskTitle"));
@@ -157,10 +169,23 @@ void TFormMain::CreateSections() {
     FormOrderNote = Named<TFormOrderNote>(this, QStringLiteral("FormOrderNote"));
     FormOrderNote->SetLineCheckedSource(
         [this] { return FrameOrder->GetSelectedOrderItem() != nullptr; });
-    // The table map is not part of this terminal yet: map mode shows an empty panel.
-    PanelMap = Named<QFrame>(this, QStringLiteral("PanelMap"));
-    PanelMap->hide();
     FrameStatus = Named<TFrameStatusBar>(this, QStringLiteral("FrameStatus"));
+}
+
+void TFormMain::CreateMap(std::function<QStringList()> aUserNames) {
+    PanelMap = new TFrameMap(this);
+    PanelMap->hide();
+    PanelMap->SetBarButton(ButtonShowBar);
+    TMapHooks hooks;
+    hooks.UserNames = std::move(aUserNames);
+    hooks.OpenDesk = [this](const QString& aName) { OpenMapTable(aName); };
+    hooks.DropOnto = [](const QString&, const QString&) { TellNotAvailableYet(); };
+    PanelMap->SetHooks(std::move(hooks));
+}
+
+void TFormMain::OpenMapTable(const QString& aName) {
+    FrameCalculator->EditInput->setText(aName);
+    FrameCalculator->ButtonOpenTable->click();
 }
 
 void TFormMain::SetDymoScale(std::unique_ptr<QObject> aScale) {
@@ -180,8 +205,9 @@ void TFormMain::StartApplication() {
 
 void TFormMain::ResetDeskState() {
     fDeskOpened = false;
-    fSelectedRoom = 0;
-    fPanelMapOthersScroll = 0;
+    PanelMap->SetSelectedRoom(0);
+    // The next user's map starts from a fresh table list.
+    PanelMap->ClearCache();
 }
 
 void TFormMain::RefreshAccess() {
@@ -260,7 +286,51 @@ bool TFormMain::BillChanged() const {
 void TFormMain::CloseOpenDesk() {
     fDesk->CloseDesk(false);
 }
-void TFormMain::RefreshMap() {}
+int TFormMain::SelectedRoom() const {
+    return PanelMap->SelectedRoom();
+}
+
+void TFormMain::RefreshMap() {
+    PanelMap->FetchOpenedDesks();
+    FormResize();
+}
+
+void TFormMain::RepaintMap(bool aForce) {
+    // Built at the size the layout gives it, so its tables land at their places.
+    FormResize();
+    PanelMap->RepaintMap(aForce);
+}
+
+void TFormMain::ShowDesk(int aID) {
+    Log(QStringLiteral("Připravuji request pro výběr stolu"));
+    Log(QStringLiteral("ID ") + QString::number(aID));
+    try {
+        TClientRequestDesks request;
+        if (request.ExecuteData(aID) && request.Response.Status && request.Response.Desk &&
+            request.Response.Desk->Exists)
+            fDesk->SetDesk(request.Response.Desk.get());
+        else if (!request.Response.ErrorMessage.isEmpty())
+            SaveErrorLog(request.Response.ErrorMessage);
+    } catch (const std::exception& e) {
+        SaveErrorLog(QString::fromUtf8(e.what()));
+    }
+    Log(QStringLiteral("Dokončeno"));
+}
+
+void TFormMain::ButtonShowBarClick() {
+    if (fDesk->Busy())
+        return;
+    Log(QStringLiteral("SelectDesk"));
+    // The startup table's own id when the list knows it: not every server gives it id 1.
+    int id = ButtonShowBar->Tag();
+    for (const auto& desk : PanelMap->DesksCache())
+        if (desk->Startup)
+            id = desk->ID;
+    ShowDesk(id);
+    if (GetLocalSeting(QStringLiteral("EnableMap"), false))
+        fDeskOpened = true;
+    FormResize();
+}
 
 void TFormMain::ButtonUzaverkaClick() {
     if (fBackOffice.ShowUzaverka)
@@ -395,6 +465,7 @@ void TFormMain::ApplyLayout(const TMainLayout& aLayout) {
     ButtonUzaverka->setGeometry(aLayout.Uzaverka);
     ButtonInventura->setGeometry(aLayout.Inventura);
     PanelMap->setGeometry(aLayout.Map);
+    PanelMap->setFont(ButtonLogout->font());
     PanelMap->setVisible(signedIn && mapMode);
     for (QWidget* section :
          {static_cast<QWidget*>(FrameCategories), static_cast<QWidget*>(FrameProducts),

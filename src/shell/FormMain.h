@@ -7,12 +7,15 @@
 #include "shell/MainServices.h"
 
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <optional>
 
 class QLabel;
 class QFrame;
 class TRestActionButton;
+class TRestFoodButton;
+class TFrameMap;
 class TDeskOperations;
 class TFormOrderNote;
 class TFrameCalculator;
@@ -45,7 +48,7 @@ public:
 
     bool DeskOpened() const { return fDeskOpened; }
     void SetDeskOpened(bool aValue) { fDeskOpened = aValue; }
-    int SelectedRoom() const { return fSelectedRoom; }
+    int SelectedRoom() const;
     bool RefreshPending() const;
     void SetRefreshPending(bool aValue);
 
@@ -84,7 +87,11 @@ public:
     void ClearProductCategory();
     bool BillChanged() const;
     void CloseOpenDesk();
+    // The keypad's map refresh: a fresh table list repaints the map when it changed.
     void RefreshMap();
+    void RepaintMap(bool aForce);
+    TFrameMap& Map() { return *PanelMap; }
+    void ButtonShowBarClick();
     void ShowActivity(const QString& aLastActivity, const QString& aInactivity);
 
 protected:
@@ -95,6 +102,9 @@ protected:
 private:
     void CreateHeader();
     void CreateSections();
+    void CreateMap(std::function<QStringList()> aUserNames);
+    void OpenMapTable(const QString& aName);
+    void ShowDesk(int aID);
     void ApplyView(const TViewSettings& aView);
     void ApplyLayout(const TMainLayout& aLayout);
     bool NoteShown() const;
@@ -107,8 +117,6 @@ private:
     bool fDeskOpened = false;
     QString fStatusText;
     bool fConnectionLost = false;
-    int fSelectedRoom = 0;
-    int fPanelMapOthersScroll = 0;
 
     QLabel* Image3;
     QLabel* LabelLogedUser;
@@ -117,7 +125,7 @@ private:
     QLabel* LabelCategory;
     TRestActionButton* ButtonInventura;
     TRestActionButton* ButtonUzaverka;
-    TRestActionButton* ButtonShowBar;
+    TRestFoodButton* ButtonShowBar;
     QFrame* PanelOpenDeskTitle;
     QLabel* LabelOpenedDeskTitle;
     QLabel* Image2;
@@ -129,7 +137,7 @@ private:
     TFrameOrder* FrameOrder;
     TFrameOrderSummary* FrameOrderSummary;
     TFrameDeskNoteSummary* FrameDeskNote;
-    QFrame* PanelMap;
+    TFrameMap* PanelMap;
     TFrameStatusBar* FrameStatus;
     TFormOrderNote* FormOrderNote;
 

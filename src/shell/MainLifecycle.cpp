@@ -4,6 +4,7 @@
 #include "core/Clock.h"
 #include "core/DateText.h"
 #include "core/Errors.h"
+#include "core/LocalSettings.h"
 #include "core/Log.h"
 #include "core/Version.h"
 #include "prints/report/PrinterList.h"
@@ -11,6 +12,7 @@
 #include "screens/MessageBox.h"
 #include "screens/buttons/RestActionButton.h"
 #include "screens/calculator/FrameCalculator.h"
+#include "screens/map/FrameMap.h"
 #include "screens/order/DeskOperations.h"
 #include "shell/FormMain.h"
 
@@ -111,6 +113,8 @@ void TMainLifecycle::EnterWorkingState() {
     fForm.GetTimeline().Add(QStringLiteral("Přihlášení uživatele"));
     fForm.PrepareOrderFrame();
     fForm.Desk().SetStartupDesk();
+    if (GetLocalSeting(QStringLiteral("EnableMap"), false))
+        fForm.RepaintMap(false);
     SelectBillsPrinter();
     fForm.PrepareWorkingScreens();
 }
@@ -133,6 +137,8 @@ void TMainLifecycle::TimerCheckSynchronizeTimer() {
     if (fServices.IsToLongInactivity && fServices.IsToLongInactivity()) {
         if (fServices.DownloadStaleCaches)
             fServices.DownloadStaleCaches();
+        if (GetLocalSeting(QStringLiteral("EnableMap"), false))
+            fForm.Map().FetchOpenedDesks();
         SendTimeline();
         if (fServices.ClearInactivity)
             fServices.ClearInactivity();

@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -22,6 +23,8 @@ struct TMainServices {
     std::function<int(QWidget* aParent)> ChipSignIn;
     // Creates the scale reader, which the main window then owns; throws when no scale can be used.
     std::function<std::unique_ptr<QObject>()> CreateScale;
+    // The sign-in window's users: each has a staff account on the table map.
+    std::function<QStringList()> UserNames;
 
     // The request client.
     std::function<QString()> ServerAddress;

@@ -22,6 +22,7 @@ public:
 
     E2eServer& server() { return fServer; }
     TFormMain& form();
+    TTerminal& terminal() { return *fTerminal; }
     // Shows the main window and waits for the sign-in to finish.
     void start();
     // Keys the text on the keypad's digit keys and taps "Otevřít stůl".
