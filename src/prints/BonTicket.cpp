@@ -4,6 +4,7 @@
 #include "core/DateText.h"
 #include "core/LocalSettings.h"
 #include "core/Log.h"
+#include "core/SharedFiles.h"
 #include "core/SupportLibrary.h"
 #include "prints/PrintClasses.h"
 #include "prints/PrintErrors.h"
@@ -328,7 +329,7 @@ bool TDataModuleBonTicket::PrintPending(const TTicketKind& aKind) {
 }
 
 bool TDataModuleBonTicket::LoadTicketTemplate(const TTicketKind& aKind, bool& aResult) {
-    const QString original = QDir::current().filePath(aKind.Template);
+    const QString original = ReportTemplateFile(aKind.Template);
     try {
         aResult = fReport.LoadFromFile(original);
         return aResult;

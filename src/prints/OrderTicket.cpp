@@ -5,13 +5,13 @@
 #include "core/Errors.h"
 #include "core/LocalSettings.h"
 #include "core/Log.h"
+#include "core/SharedFiles.h"
 #include "prints/PrintClasses.h"
 #include "prints/PrintErrors.h"
 #include "records/DataProduct.h"
 #include "records/DataRestaurant.h"
 #include "records/DataUser.h"
 
-#include <QDir>
 #include <cmath>
 
 using namespace OrderTicket;
@@ -311,7 +311,7 @@ std::optional<QString> TDataModuleOrderTicket::GetValue(const QString& aName) co
 
 void TDataModuleOrderTicket::LoadTemplate(const QString& aFileName) {
     fReport.Clear();
-    if (!fReport.LoadFromFile(QDir::current().filePath(aFileName)))
+    if (!fReport.LoadFromFile(ReportTemplateFile(aFileName)))
         return;
     UpdateResponsivityPrint(fReport.Design());
     if (!GetLocalSetingBool(QStringLiteral("WindowMode")))

@@ -4,12 +4,11 @@
 #include "core/DateText.h"
 #include "core/LocalSettings.h"
 #include "core/Log.h"
+#include "core/SharedFiles.h"
 #include "prints/PrintClasses.h"
 #include "prints/PrintErrors.h"
 #include "prints/report/ReportError.h"
 #include "records/DataUser.h"
-
-#include <QDir>
 
 TDataModuleOrdersDeadlineSlipTicket::TDataModuleOrdersDeadlineSlipTicket() {
     fReport.OnGetValue = [this](const QString& aName) { return GetValue(aName); };
@@ -45,7 +44,7 @@ bool TDataModuleOrdersDeadlineSlipTicket::Print() {
     try {
         fReport.Clear();
         const QString fileName = QStringLiteral("OrdersDeadlineSlipTicket.fr3");
-        if (!fReport.LoadFromFile(QDir::current().filePath(fileName)))
+        if (!fReport.LoadFromFile(ReportTemplateFile(fileName)))
             throw ReportError(QStringLiteral("Soubor sestavy %1 neexistuje").arg(fileName));
         fReport.ReportName = QStringLiteral("Výčetka");
         fReport.PrinterName = GetLocalSetingText(QStringLiteral("BillsPrinter"));

@@ -4,11 +4,10 @@
 #include "core/DateText.h"
 #include "core/LocalSettings.h"
 #include "core/Log.h"
+#include "core/SharedFiles.h"
 #include "prints/PrintClasses.h"
 #include "prints/report/ReportError.h"
 #include "records/DataUser.h"
-
-#include <QDir>
 
 using namespace StockTakingTicket;
 
@@ -94,7 +93,7 @@ bool TDataModuleStockTakingTicket::Print() {
     try {
         fReport.Clear();
         const QString fileName = QStringLiteral("StockTaking.fr3");
-        if (!fReport.LoadFromFile(QDir::current().filePath(fileName)))
+        if (!fReport.LoadFromFile(ReportTemplateFile(fileName)))
             throw ReportError(QStringLiteral("Soubor sestavy %1 neexistuje").arg(fileName));
         UpdateResponsivityPrint(fReport.Design());
         fReport.ReportName = QStringLiteral("Potvrzení inventury");

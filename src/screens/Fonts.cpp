@@ -1,5 +1,7 @@
 #include "screens/Fonts.h"
 
+#include "core/SharedFiles.h"
+
 #include <QFile>
 #include <QFont>
 #include <QFontDatabase>
@@ -11,6 +13,13 @@ void AddFont(const QString& aFile) {
         QFontDatabase::addApplicationFont(aFile);
 }
 
+// The installed copy when there is one, so a package update can replace a face; else the
+// copy built into the program.
+void AddDosis(const QString& aName) {
+    const QString installed = InstalledShareFolder() + QStringLiteral("/fonts/") + aName;
+    AddFont(QFile::exists(installed) ? installed : QStringLiteral(":/fonts/") + aName);
+}
+
 } // namespace
 
 void LoadApplicationFonts() {
@@ -19,9 +28,9 @@ void LoadApplicationFonts() {
         return;
     loaded = true;
 
-    AddFont(QStringLiteral(":/fonts/Dosis-Regular.ttf"));
-    AddFont(QStringLiteral(":/fonts/Dosis-Medium.ttf"));
-    AddFont(QStringLiteral(":/fonts/Dosis-Bold.ttf"));
+    AddDosis(QStringLiteral("Dosis-Regular.ttf"));
+    AddDosis(QStringLiteral("Dosis-Medium.ttf"));
+    AddDosis(QStringLiteral("Dosis-Bold.ttf"));
     AddFont(QStringLiteral("/usr/share/wine/fonts/tahoma.ttf"));
     AddFont(QStringLiteral("/usr/share/wine/fonts/tahomabd.ttf"));
 
