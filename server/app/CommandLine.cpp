@@ -80,8 +80,11 @@ std::optional<ServerOptions> ParseCommandLine(const QStringList& arguments, QStr
     }
     options.seed = parser.value(seed);
     options.readyFile = parser.value(readyFile);
-    options.apiLogin = parser.value(apiLogin);
-    options.apiKey = parser.value(apiKey);
+    // A service passes them through its environment: a command line is readable by every user.
+    options.apiLogin = parser.isSet(apiLogin) ? parser.value(apiLogin)
+                                              : qEnvironmentVariable("TAVERNICA_SERVER_API_LOGIN");
+    options.apiKey = parser.isSet(apiKey) ? parser.value(apiKey)
+                                          : qEnvironmentVariable("TAVERNICA_SERVER_API_KEY");
     if (options.apiLogin.isEmpty() != options.apiKey.isEmpty()) {
         *message = u"--api-login a --api-key se zadávají spolu"_s;
         return std::nullopt;

@@ -29,6 +29,7 @@ struct ServerOptions {
 // tavernica-server --listen ADDR --port N --db FILE [--seed FILE]
 //                  [--api-login L --api-key K] [--request-timeout MS] [--caller-memory S]
 //                  [--login-delay S] [--ready-file FILE]
+// Without --api-login and --api-key, TAVERNICA_SERVER_API_LOGIN and TAVERNICA_SERVER_API_KEY.
 // tavernica-server --check --db FILE
 // tavernica-server --release-device ID --db FILE
 // Nothing on a wrong command line or when help was asked for; *message then says why or
