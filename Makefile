@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 
-.PHONY: all bootstrap configure build test bench run demo clean
+.PHONY: all bootstrap configure build test bench run demo package clean
 
 all: build
 
@@ -28,6 +28,11 @@ run: build
 # A scripted session without a display: screenshots and printed PDFs in demo-out/.
 demo: build
 	@BUILD_DIR=$(BUILD_DIR) scripts/demo
+
+# The Debian packages tavernica-bar and tavernica-server, in $(BUILD_DIR)/packages/.
+package: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target tavernica-bar tavernica-cli tavernica-server
+	@packaging/build-packages $(BUILD_DIR) $(BUILD_DIR)/packages
 
 clean:
 	@rm -rf $(BUILD_DIR)
