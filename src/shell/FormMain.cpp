@@ -12,9 +12,11 @@
 #include "screens/calculator/FrameCalculator.h"
 #include "screens/catalogue/FrameCategories.h"
 #include "screens/catalogue/FrameProducts.h"
+#include "screens/map/FrameDeskOpened.h"
 #include "screens/map/FrameMap.h"
 #include "screens/order/DeskOperations.h"
 #include "screens/order/FrameOrder.h"
+#include "screens/summary/ClickableLabel.h"
 #include "screens/summary/FormOrderNote.h"
 #include "screens/summary/FrameDeskNoteSummary.h"
 #include "screens/summary/FrameOrderSummary.h"
@@ -66,6 +68,7 @@ TFormMain::TFormMain(TMainServices aServices, QWidget* aParent) : QWidget(aParen
     setWindowTitle(QStringLiteral("Tavernica Bar"));
     // White only for the window's own captions: the summary and note panels are silver.
     setStyleSheet(QStringLiteral("TFormMain{background:#131313} TFormMain>QLabel{color:white} "
+                                 "#PanelOpenDeskTitle{background:#E88A05} "
                                  "#PanelOpenDeskTitle>QLabel{color:white}"));
     setAttribute(Qt::WA_StyledBackground);
     CreateHeader();
@@ -121,9 +124,15 @@ void TFormMain::CreateHeader() {
     ButtonShowBar->SetTag(1);
     ButtonShowBar->SetPriceFontColor(Qt::white);
     PanelOpenDeskTitle = Named<QFrame>(this, QStringLiteral("PanelOpenDeskTitle"));
-    LabelOpenedDeskTitle =
-        Named<QLabel>(PanelOpenDeskTitle, QStringLiteral("LabelOpenedDeskTitle"));
+    PanelOpenDeskTitle->setAttribute(Qt::WA_StyledBackground);
+    PanelOpenDeskTitle->setCursor(Qt::PointingHandCursor);
+    auto* title =
+        Named<TClickableLabel>(PanelOpenDeskTitle, QStringLiteral("LabelOpenedDeskTitle"));
+    // The label fills the title, so a tap anywhere on it drops the list down.
+    connect(title, &TClickableLabel::Clicked, this, &TFormMain::PanelOpenDeskTitleClick);
+    LabelOpenedDeskTitle = title;
     LabelOpenedDeskTitle->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    LabelOpenedDeskTitle->setContentsMargins(10, 0, 10, 0);
     Image2 = Named<QLabel>(PanelOpenDeskTitle, QStringLiteral("Image2"));
     LabelLastActivity = Named<QLabel>(this, QStringLiteral("LabelLastActivity"));
     LabelLastActivity->hide();
@@ -154,7 +163,10 @@ void TFormMain::CreateSections() {
         fDeskOpened = false;
         FormResize();
     };
-    hooks.DeskShown = [this] { FrameCalculator->ClearProduct(); };
+    hooks.DeskShown = [this] {
+        FrameCalculator->ClearProduct();
+        FrameDesks->hide();
+    };
     fDesk = std::make_unique<TDeskOperations>(*FrameOrder, std::move(hooks));
     FrameCalculator->SetFrameOrder(FrameOrder);
     FrameCalculator->SetActions(MainTableActions(*this));
@@ -173,7 +185,10 @@ void TFormMain::CreateSections() {
 }
 
 void TFormMain::CreateMap(std::function<QStringList()> aUserNames) {
+    FrameDesks = new TFrameDeskOpened(this);
     PanelMap = new TFrameMap(this);
+    FrameDesks->SetListTaken(
+        [this](TOwningList<TDataDesk> aDesks) { PanelMap->RefreshOpenedDesks(std::move(aDesks)); });
     PanelMap->hide();
     PanelMap->SetBarButton(ButtonShowBar);
     TMapHooks hooks;
@@ -317,6 +332,24 @@ void TFormMain::ShowDesk(int aID) {
     Log(QStringLiteral("Dokončeno"));
 }
 
+void TFormMain::PanelOpenDeskTitleClick() {
+    const int maxHeight = FrameOrder->height() +
+                          (FrameDeskNote->isVisible() ? FrameDeskNote->height() : 0) +
+                          FrameOrderSummary->height() + 24;
+    FrameDesks->Display(
+        0, PanelOpenDeskTitle, [this](int aDeskID) { SelectDesk(aDeskID); }, maxHeight);
+}
+
+void TFormMain::SelectDesk(int aDeskID) {
+    Log(QStringLiteral("SelectDesk"));
+    if (!fDesk->Busy())
+        ShowDesk(aDeskID);
+    FrameDesks->hide();
+    if (GetLocalSeting(QStringLiteral("EnableMap"), false))
+        fDeskOpened = true;
+    FormResize();
+}
+
 void TFormMain::ButtonShowBarClick() {
     if (fDesk->Busy())
         return;
@@ -327,6 +360,7 @@ void TFormMain::ButtonShowBarClick() {
         if (desk->Startup)
             id = desk->ID;
     ShowDesk(id);
+    FrameDesks->hide();
     if (GetLocalSeting(QStringLiteral("EnableMap"), false))
         fDeskOpened = true;
     FormResize();
@@ -403,11 +437,14 @@ void TFormMain::ApplyView(const TViewSettings& aView) {
     font.setPointSize(aView.FontSize);
     for (QWidget* control :
          {static_cast<QWidget*>(LabelLogedUser), static_cast<QWidget*>(LabelCategory),
-          static_cast<QWidget*>(LabelOpenedDeskTitle), static_cast<QWidget*>(LabelLastActivity),
-          static_cast<QWidget*>(LabelHowLongInactivity), static_cast<QWidget*>(ButtonLogout),
-          static_cast<QWidget*>(ButtonInventura), static_cast<QWidget*>(ButtonUzaverka),
-          static_cast<QWidget*>(ButtonShowBar)})
+          static_cast<QWidget*>(LabelLastActivity), static_cast<QWidget*>(LabelHowLongInactivity),
+          static_cast<QWidget*>(ButtonLogout), static_cast<QWidget*>(ButtonInventura),
+          static_cast<QWidget*>(ButtonUzaverka), static_cast<QWidget*>(ButtonShowBar)})
         control->setFont(font);
+    QFont title(aView.FontName);
+    title.setPixelSize(16);
+    title.setBold(true);
+    LabelOpenedDeskTitle->setFont(title);
     FrameCalculator->SetFont(aView.FontName, aView.FontSizeCalculator, aView.FontSize);
     FrameOrder->SetFont(aView.FontName, aView.FontSize);
     FrameCategories->SetFont(aView.FontName, aView.FontSize);

@@ -16,6 +16,7 @@ class QFrame;
 class TRestActionButton;
 class TRestFoodButton;
 class TFrameMap;
+class TFrameDeskOpened;
 class TDeskOperations;
 class TFormOrderNote;
 class TFrameCalculator;
@@ -92,6 +93,11 @@ public:
     void RepaintMap(bool aForce);
     TFrameMap& Map() { return *PanelMap; }
     void ButtonShowBarClick();
+    // The title of the open table drops the list of open tables down, or up again.
+    void PanelOpenDeskTitleClick();
+    // A table picked in that list.
+    void SelectDesk(int aDeskID);
+    TFrameDeskOpened& DesksList() { return *FrameDesks; }
     void ShowActivity(const QString& aLastActivity, const QString& aInactivity);
 
 protected:
@@ -138,6 +144,7 @@ private:
     TFrameOrderSummary* FrameOrderSummary;
     TFrameDeskNoteSummary* FrameDeskNote;
     TFrameMap* PanelMap;
+    TFrameDeskOpened* FrameDesks;
     TFrameStatusBar* FrameStatus;
     TFormOrderNote* FormOrderNote;
 

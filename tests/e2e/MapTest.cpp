@@ -7,8 +7,10 @@
 #include "records/DataRestaurant.h"
 #include "records/DataUser.h"
 #include "screens/buttons/RestActionButton.h"
+#include "screens/buttons/RestDeskButton.h"
 #include "screens/buttons/RestFoodButton.h"
 #include "screens/calculator/FrameCalculator.h"
+#include "screens/map/FrameDeskOpened.h"
 #include "screens/map/FrameMap.h"
 #include "screens/order/DeskOperations.h"
 #include "shell/FormMain.h"
@@ -17,6 +19,7 @@
 #include "signin/users/UsersList.h"
 
 #include <QCoreApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -237,4 +240,55 @@ TEST(Map, DraggingATableOntoAnotherHandsBothOnAndElsewhereNothing) {
     QCoreApplication::processEvents();
     EXPECT_EQ(QStringList{u"Stůl 4"_s}, opened);
     EXPECT_TRUE(drops.isEmpty());
+}
+
+TEST(OpenTablesList, TheTitleDropsItDownAndUpAClickOutsideHidesItAPickOpensTheTable) {
+    E2eTerminal terminal(u"127.0.0.223"_s);
+    terminal.start();
+    TFormMain& form = terminal.form();
+    for (const QString& name : {u"Stůl 2"_s, u"Terasa"_s}) {
+        OpenByName(form, name);
+        terminal.addProduct(kLager, 1);
+        form.Keypad().ButtonCloseTable->click();
+    }
+    OpenByName(form, u"Terasa"_s);
+    auto* title = form.findChild<QLabel*>(u"LabelOpenedDeskTitle"_s);
+    auto* panel = form.findChild<QWidget*>(u"PanelOpenDeskTitle"_s);
+    ASSERT_TRUE(title && panel);
+    EXPECT_EQ(u"Terasa"_s, title->text());
+    EXPECT_EQ(Qt::PointingHandCursor, panel->cursor().shape());
+    EXPECT_TRUE(title->font().bold());
+    EXPECT_EQ(16, title->font().pixelSize());
+    const QImage shown = Render(*panel);
+    EXPECT_GT(CountColor(shown, shown.rect(), QColor(0xE8, 0x8A, 0x05)), shown.width());
+
+    TFrameDeskOpened& list = form.DesksList();
+    QTest::mouseClick(title, Qt::LeftButton);
+    ASSERT_TRUE(list.isVisible());
+    EXPECT_EQ(panel->mapTo(&form, QPoint(0, panel->height())), list.pos());
+    QStringList names;
+    for (TRestDeskButton* button : list.Buttons())
+        names << button->text();
+    EXPECT_TRUE(names.contains(u"Stůl 2"_s) && names.contains(u"Terasa"_s) &&
+                names.contains(u"Bar"_s))
+        << names.join(u',').toStdString();
+    QTest::mouseClick(title, Qt::LeftButton);
+    EXPECT_FALSE(list.isVisible());
+
+    QTest::mouseClick(title, Qt::LeftButton);
+    ASSERT_TRUE(list.isVisible());
+    QTest::mouseClick(form.Keypad().Button5, Qt::LeftButton);
+    EXPECT_FALSE(list.isVisible());
+
+    QTest::mouseClick(title, Qt::LeftButton);
+    TRestDeskButton* second = nullptr;
+    for (TRestDeskButton* button : list.Buttons())
+        if (button->text() == u"Stůl 2"_s)
+            second = button;
+    ASSERT_NE(nullptr, second);
+    EXPECT_EQ(59, second->Price());
+    QTest::mouseClick(second, Qt::LeftButton);
+    EXPECT_FALSE(list.isVisible());
+    EXPECT_EQ(u"Stůl 2"_s, form.Desk().DeskName());
+    EXPECT_EQ(u"Stůl 2"_s, title->text());
 }
