@@ -24,7 +24,7 @@
 #include "shell/MainLifecycle.h"
 #include "shell/MainShortcutFilter.h"
 #include "shell/MainTableActions.h"
-#include "shell/NotAvailableYet.h"
+#include "shell/MainTransfer.h"
 #include "signin/users/UserIcons.h"
 
 #include <QCloseEvent>
@@ -194,7 +194,9 @@ void TFormMain::CreateMap(std::function<QStringList()> aUserNames) {
     TMapHooks hooks;
     hooks.UserNames = std::move(aUserNames);
     hooks.OpenDesk = [this](const QString& aName) { OpenMapTable(aName); };
-    hooks.DropOnto = [](const QString&, const QString&) { TellNotAvailableYet(); };
+    hooks.DropOnto = [this](const QString& aFrom, const QString& aTo) {
+        ShowMapTransfer(*this, aFrom, aTo);
+    };
     PanelMap->SetHooks(std::move(hooks));
 }
 

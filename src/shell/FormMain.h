@@ -17,6 +17,7 @@ class TRestActionButton;
 class TRestFoodButton;
 class TFrameMap;
 class TFrameDeskOpened;
+class TFormDeskTransfer;
 class TDeskOperations;
 class TFormOrderNote;
 class TFrameCalculator;
@@ -98,6 +99,9 @@ public:
     // A table picked in that list.
     void SelectDesk(int aDeskID);
     TFrameDeskOpened& DesksList() { return *FrameDesks; }
+    // The transfer window; null until the terminal gives it one.
+    TFormDeskTransfer* DeskTransfer() const { return fDeskTransfer; }
+    void SetDeskTransfer(TFormDeskTransfer* aWindow) { fDeskTransfer = aWindow; }
     void ShowActivity(const QString& aLastActivity, const QString& aInactivity);
 
 protected:
@@ -145,6 +149,7 @@ private:
     TFrameDeskNoteSummary* FrameDeskNote;
     TFrameMap* PanelMap;
     TFrameDeskOpened* FrameDesks;
+    TFormDeskTransfer* fDeskTransfer = nullptr; // a child of this window
     TFrameStatusBar* FrameStatus;
     TFormOrderNote* FormOrderNote;
 

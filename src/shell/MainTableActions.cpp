@@ -15,7 +15,7 @@
 #include "screens/summary/FormOrderNote.h"
 #include "shell/FormMain.h"
 #include "shell/MainOrderDialogs.h"
-#include "shell/NotAvailableYet.h"
+#include "shell/MainTransfer.h"
 
 #include <QLabel>
 
@@ -113,8 +113,8 @@ TCalculatorActions MainTableActions(TFormMain& aForm) {
         return ShowDeskStorno(aForm, aCount, aPrice);
     };
     actions.SettingsManager = [&aForm] { aForm.ShowSpravce(); };
-    actions.MoveItems = [] { TellNotAvailableYet(); };
-    actions.MoveNewItems = [] { TellNotAvailableYet(); };
+    actions.MoveItems = [&aForm] { ShowDeskTransfer(aForm, true); };
+    actions.MoveNewItems = [&aForm] { ShowDeskTransfer(aForm, false); };
     actions.EditNote = [&aForm](const TNoteRequest& aRequest) { return EditNote(aForm, aRequest); };
     return actions;
 }

@@ -13,6 +13,7 @@
 #include "shell/ClientServices.h"
 #include "shell/FormMain.h"
 #include "shell/MainLifecycle.h"
+#include "shell/MainTransfer.h"
 #include "signin/SignInHooks.h"
 #include "signin/connection/ConnectionSeting.h"
 #include "signin/device/DeviceView.h"
@@ -37,6 +38,7 @@ TTerminal::TTerminal(TTerminalOptions aOptions) {
     PrepareDataFolder(); // a failure shows the error box; the terminal goes on without it
     fChipWindow = std::make_unique<TRFIDLoginFrom>();
     fPayment = new TFormOrderChoicePayment(fForm.get());
+    fForm->SetDeskTransfer(CreateDeskTransfer(*fForm));
     BindBackOffice();
 
     TFormMain* form = fForm.get();

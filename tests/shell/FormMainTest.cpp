@@ -260,23 +260,6 @@ TEST_F(FormMainTest, ALongTableNoteIsShownOnAllTheLinesItWrapsTo) {
     EXPECT_GE(text->height(), text->document()->lineCount() * DeskNote().LineHeight());
 }
 
-TEST_F(FormMainTest, KeysWhoseWindowsAreMissingSayItInsteadOfDoingNothing) {
-    TapProduct(QStringLiteral("Pivo"));
-    QTest::mouseClick(Line(0).ButtonItem, Qt::LeftButton);
-    fForm->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(fForm.get()));
-    const auto one = [&](const std::function<void()>& aPress, const char* aName) {
-        BoxRecorder boxes;
-        aPress();
-        ASSERT_EQ(1u, boxes.boxes.size()) << aName;
-        EXPECT_EQ(QStringLiteral("Tato funkce zatím není na tomto terminálu k dispozici."),
-                  boxes.boxes[0].text)
-            << aName;
-    };
-    one([&] { Keypad().ButtonMoveItems->click(); }, "Přesun položek");
-    EXPECT_EQ(1, Bill().GetItems().Count()); // nothing else happened to the bill
-}
-
 TEST_F(FormMainTest, TheStatusBarIsWhiteOnItsDarkBackground) {
     fForm->SetStatusBar(QStringLiteral("Připojeno k \"127.0.0.1:3333\""));
     QWidget& bar = Part<QWidget>("FrameStatus");

@@ -1,0 +1,209 @@
+#include "E2eTerminal.h"
+#include "WidgetTestSupport.h"
+#include "api/ClientRequestDesks.h"
+#include "core/LocalSettings.h"
+#include "dialogs/transfer/FormDeskTransfer.h"
+#include "screens/buttons/RestActionButton.h"
+#include "screens/buttons/RestFoodButton.h"
+#include "screens/calculator/FrameCalculator.h"
+#include "screens/map/FrameMap.h"
+#include "screens/order/DeskOperations.h"
+#include "screens/order/FrameOrder.h"
+#include "shell/FormMain.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+// Moving items between two tables through the transfer window, against a real server.
+namespace {
+
+constexpr int kLager = 1;     // 59 Kč
+constexpr int kHermelin = 38; // 89 Kč
+
+int OrderAndSend(E2eTerminal& aTerminal, const QString& aName,
+                 std::initializer_list<std::pair<int, int>> aItems) {
+    TFormMain& form = aTerminal.form();
+    form.Keypad().EditInput->setText(aName);
+    form.Keypad().ButtonOpenTable->click();
+    for (const auto& [product, count] : aItems)
+        aTerminal.addProduct(product, count);
+    form.Keypad().ButtonCloseTable->click();
+    int id = 0;
+    TClientRequestDesks list;
+    if (list.ExecuteList() && list.Response.Desks)
+        for (const auto& desk : *list.Response.Desks)
+            if (desk->Name.str() == aName)
+                id = desk->ID;
+    return id;
+}
+
+int SumOnServer(int aDeskID) {
+    TClientRequestDesks request;
+    return request.ExecuteData(aDeskID) && request.Response.Desk ? request.Response.Desk->_SumPrice
+                                                                 : -1;
+}
+
+const TFrameDataOrderItem* LineOf(TFrameOrder& aFrame, int aProductID) {
+    for (const auto& line : aFrame.GetItems().Items())
+        if (line->IDProduct == aProductID && line->Count > 0)
+            return line.get();
+    return nullptr;
+}
+
+void KeyCount(TFrameCalculator& aKeypad, int aCount) {
+    aKeypad.ClearFrame();
+    for (QChar digit : QString::number(aCount))
+        aKeypad.findChild<TRestActionButton*>(u"Button"_s + digit)->click();
+}
+
+bool TimelineHas(TFormMain& aForm, const QString& aText) {
+    for (const auto& entry : aForm.GetTimeline().Entries())
+        if (entry.action.contains(aText))
+            return true;
+    return false;
+}
+
+} // namespace
+
+TEST(Transfer, MovesOnlySavedUnitsWholeLinesAndSendsBothTablesWhenASideChanges) {
+    E2eTerminal terminal(u"127.0.0.224"_s);
+    terminal.start();
+    TFormMain& form = terminal.form();
+    const int second = OrderAndSend(terminal, u"Stůl 2"_s, {{kLager, 3}, {kHermelin, 2}});
+    const int third = OrderAndSend(terminal, u"Stůl 3"_s, {{kLager, 1}});
+    const int fourth = OrderAndSend(terminal, u"Stůl 4"_s, {});
+    const int before = SumOnServer(second) + SumOnServer(third);
+    const QStringList printedBefore = terminal.printedFiles();
+    form.Keypad().EditInput->setText(u"Stůl 2"_s);
+    form.Keypad().ButtonOpenTable->click();
+
+    bool shown = false;
+    ModalAnswer answer([&](QDialog& aDialog) -> int {
+        auto& transfer = dynamic_cast<TFormDeskTransfer&>(aDialog);
+        shown = true;
+        EXPECT_EQ(u"Přesuny položek mezi stoly"_s, transfer.windowTitle());
+        EXPECT_EQ(u"Stůl 2"_s, transfer.LabelDeskLeftName->text());
+        transfer.ChoiceDeskRight(third);
+        EXPECT_EQ(u"Stůl 3"_s, transfer.LabelDeskRightName->text());
+
+        // 5 keyed, 3 saved: 3 move, closed as they were, joining the lager already there.
+        KeyCount(*transfer.FrameCalculator, 5);
+        LineOf(*transfer.FrameDeskLeft, kLager)->ButtonMoveOne->click();
+        EXPECT_EQ(nullptr, LineOf(*transfer.FrameDeskLeft, kLager));
+        Extended onRight = 0;
+        for (const auto& line : transfer.FrameDeskRight->GetItems().Items())
+            if (line->IDProduct == kLager) {
+                EXPECT_EQ(line->Count, line->ClosedCount);
+                onRight += line->Count;
+            }
+        EXPECT_EQ(1 + 3, onRight);
+
+        // A whole line of 2: the source gives up 2, the target takes 2.
+        LineOf(*transfer.FrameDeskLeft, kHermelin)->ButtonMoveAll->click();
+        Extended hermelinLeft = 0;
+        for (const auto& line : transfer.FrameDeskLeft->GetItems().Items())
+            if (line->IDProduct == kHermelin)
+                hermelinLeft += line->Count;
+        EXPECT_EQ(0, hermelinLeft);
+        const TFrameDataOrderItem* moved = LineOf(*transfer.FrameDeskRight, kHermelin);
+        if (!moved) {
+            ADD_FAILURE() << "no moved line on the right";
+            return int(QDialog::Rejected);
+        }
+        EXPECT_EQ(2, moved->Count);
+        EXPECT_EQ(2, moved->ClosedCount);
+        EXPECT_EQ(0, moved->ID);
+
+        // Another table on the left: both changed tables reach the server first.
+        transfer.ChoiceDeskLeft(fourth);
+        EXPECT_EQ(0, CountOnServer(second));
+        EXPECT_EQ(6, CountOnServer(third));
+        EXPECT_EQ(u"Stůl 4"_s, transfer.LabelDeskLeftName->text());
+        transfer.FrameCalculator->ButtonMoveItems->click(); // "Zavřít přesun položek"
+        return int(QDialog::Accepted);
+    });
+    form.Keypad().ButtonMoveItems->click();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(before, SumOnServer(second) + SumOnServer(third));
+    EXPECT_EQ(0, SumOnServer(second));
+    EXPECT_EQ(printedBefore, terminal.printedFiles()); // moved units print no ticket
+    EXPECT_TRUE(TimelineHas(form, u"Přesun položky 3x "_s));
+    EXPECT_TRUE(TimelineHas(form, u" mezi stoly Stůl 2 => Stůl 3"_s));
+    EXPECT_FALSE(form.DeskOpened());
+    EXPECT_FALSE(form.Keypad().TemplateToTransfer());
+}
+
+TEST(Transfer, ClosingWithoutAMoveSendsNothingAndAMoveWithoutATargetIsRefused) {
+    E2eTerminal terminal(u"127.0.0.225"_s);
+    terminal.start();
+    TFormMain& form = terminal.form();
+    const int second = OrderAndSend(terminal, u"Stůl 2"_s, {{kLager, 2}});
+    const QStringList printedBefore = terminal.printedFiles();
+    form.Keypad().EditInput->setText(u"Stůl 2"_s);
+    form.Keypad().ButtonOpenTable->click();
+    const qsizetype entries = form.GetTimeline().Entries().size();
+
+    ModalAnswer answer([&](QDialog& aDialog) -> int {
+        auto& transfer = dynamic_cast<TFormDeskTransfer&>(aDialog);
+        EXPECT_EQ(u"Stůl 2"_s, transfer.LabelDeskLeftName->text());
+        // No table on the right: every move to the right is refused with the reason.
+        transfer.GetDeskRight().ClearData();
+        BoxRecorder boxes;
+        const TFrameDataOrderItem* line = LineOf(*transfer.FrameDeskLeft, kLager);
+        line->ButtonMoveOne->click();
+        LineOf(*transfer.FrameDeskLeft, kLager)->ButtonMoveAll->click();
+        EXPECT_EQ(2u, boxes.boxes.size());
+        for (const auto& box : boxes.boxes)
+            EXPECT_EQ(u"Vyberte stůl vpravo"_s, box.text);
+        EXPECT_EQ(2, LineOf(*transfer.FrameDeskLeft, kLager)->Count);
+        transfer.FrameCalculator->ButtonMoveItems->click();
+        return int(QDialog::Accepted);
+    });
+    form.Keypad().ButtonMoveItems->click();
+    EXPECT_EQ(2, CountOnServer(second));
+    EXPECT_EQ(printedBefore, terminal.printedFiles());
+    for (auto i = entries; i < qsizetype(form.GetTimeline().Entries().size()); ++i)
+        EXPECT_FALSE(form.GetTimeline().Entries()[i].action.startsWith(u"Zavřen upravený stůl"_s))
+            << form.GetTimeline().Entries()[i].action.toStdString();
+}
+
+TEST(Transfer, DraggingOneMapTableOntoAnotherOpensTheWindowWithBoth) {
+    E2eTerminal terminal(u"127.0.0.226"_s);
+    terminal.start();
+    SetLocalSeting(u"EnableMap"_s, true);
+    TFormMain& form = terminal.form();
+    OrderAndSend(terminal, u"Stůl 1"_s, {{kLager, 1}});
+    form.RefreshMap();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    TRestFoodButton* source = nullptr;
+    TRestFoodButton* target = nullptr;
+    for (auto* button : form.Map().findChildren<TRestFoodButton*>()) {
+        if (button->text() == u"Stůl 1"_s)
+            source = button;
+        if (button->text() == u"Stůl 5"_s)
+            target = button;
+    }
+    ASSERT_TRUE(source && target);
+    QStringList sides;
+    ModalAnswer answer([&](QDialog& aDialog) -> int {
+        auto& transfer = dynamic_cast<TFormDeskTransfer&>(aDialog);
+        sides << transfer.LabelDeskLeftName->text() << transfer.LabelDeskRightName->text();
+        EXPECT_TRUE(LineOf(*transfer.FrameDeskLeft, kLager));
+        transfer.FrameCalculator->ButtonMoveItems->click();
+        return int(QDialog::Accepted);
+    });
+    const QPoint over = source->mapFromGlobal(target->mapToGlobal(target->rect().center()));
+    QTest::mousePress(source, Qt::RightButton, {}, source->rect().center());
+    QMouseEvent move(QEvent::MouseMove, QPointF(over), QPointF(source->mapToGlobal(over)),
+                     Qt::NoButton, Qt::RightButton, {});
+    QCoreApplication::sendEvent(source, &move);
+    QTest::mouseRelease(source, Qt::RightButton, {}, over);
+    EXPECT_TRUE(WaitUntil([&] { return !sides.isEmpty(); }, 5000));
+    EXPECT_EQ((QStringList{u"Stůl 1"_s, u"Stůl 5"_s}), sides);
+    EXPECT_TRUE(WaitUntil([&] { return form.Map().isVisible(); }, 5000));
+    SetLocalSeting(u"EnableMap"_s, false);
+}
