@@ -19,9 +19,13 @@ QString nextAddress() {
 } // namespace
 
 TestServer::TestServer(const QStringList& extraArguments)
-    : fAddress(nextAddress()),
-      fProcess({QString::fromUtf8(TAVERNICA_SERVER_PATH), fAddress, port(), databasePath(),
-                QString::fromUtf8(TAVERNICA_DEMO_SEED), fDir.path(), {}}) {
+    : fAddress(nextAddress()), fProcess({QString::fromUtf8(TAVERNICA_SERVER_PATH),
+                                         fAddress,
+                                         port(),
+                                         databasePath(),
+                                         QString::fromUtf8(TAVERNICA_DEMO_SEED),
+                                         fDir.path(),
+                                         {}}) {
     start(extraArguments);
 }
 
