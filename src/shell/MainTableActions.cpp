@@ -83,10 +83,13 @@ void PayMainBill(TFormMain& aForm, bool aIsSpeedPay) {
     dialog.SetMainWindowHooks({&bill, [&aForm] { CloseTable(aForm); }});
     dialog.ClearForm();
     dialog.SetOrderItems(bill);
-    if (aIsSpeedPay)
+    if (aIsSpeedPay) {
         dialog.ButtonPlatbaClick();
-    else
-        MessageBox::ShowModal(dialog);
+        return;
+    }
+    MessageBox::ShowModal(dialog);
+    if (dialog.SplitAsked())
+        SplitBill(aForm);
 }
 
 TCalculatorActions MainTableActions(TFormMain& aForm) {
@@ -115,6 +118,7 @@ TCalculatorActions MainTableActions(TFormMain& aForm) {
     actions.SettingsManager = [&aForm] { aForm.ShowSpravce(); };
     actions.MoveItems = [&aForm] { ShowDeskTransfer(aForm, true); };
     actions.MoveNewItems = [&aForm] { ShowDeskTransfer(aForm, false); };
+    actions.SplitBill = [&aForm] { SplitBill(aForm); };
     actions.EditNote = [&aForm](const TNoteRequest& aRequest) { return EditNote(aForm, aRequest); };
     return actions;
 }

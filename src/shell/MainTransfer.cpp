@@ -1,6 +1,8 @@
 #include "shell/MainTransfer.h"
 
+#include "api/ClientRequestDeskItems.h"
 #include "api/ClientRequestDesks.h"
+#include "core/SupportLibrary.h"
 #include "dialogs/payment/FormOrderChoicePayment.h"
 #include "dialogs/transfer/FormDeskTransfer.h"
 #include "records/DataUser.h"
@@ -10,6 +12,7 @@
 #include "screens/map/FrameMap.h"
 #include "screens/order/DeskOperations.h"
 #include "shell/FormMain.h"
+#include "shell/MainTableActions.h"
 
 #include <QLineEdit>
 
@@ -21,7 +24,66 @@ void RunModal(TFormMain& aForm, TFormDeskTransfer& aTransfer) {
     aForm.FormResize();
 }
 
+// The first of "<name> /2", "<name> /3", … that no open table uses.
+QString FreePartName(const QString& aName, const TOwningList<TDataDesk>& aDesks) {
+    for (int n = 2;; ++n) {
+        const QString name = aName + QStringLiteral(" /") + QString::number(n);
+        if (std::none_of(aDesks.begin(), aDesks.end(),
+                         [&name](const auto& aDesk) { return aDesk->Name.str() == name; }))
+            return name;
+    }
+}
+
+bool HasItems(int aDeskID) {
+    TClientRequestDeskItems request;
+    return request.ExecuteList(aDeskID) && request.Response.Status && request.Response.OrderItems &&
+           !request.Response.OrderItems->empty();
+}
+
+void ShowOpen(TFormMain& aForm, const TDataDesk& aDesk) {
+    aForm.Desk().SetDesk(&aDesk);
+    aForm.SetDeskOpened(true);
+    aForm.FormResize();
+}
+
 } // namespace
+
+void SplitBill(TFormMain& aForm) {
+    TFormDeskTransfer* transfer = aForm.DeskTransfer();
+    TDeskOperations& bill = aForm.Desk();
+    if (!transfer || bill.Busy() || !bill.GetDesk())
+        return;
+    bill.CloseDesk(false);
+    if (aForm.BillChanged())
+        return;
+    const std::unique_ptr<TDataDesk> original = CloneAs(*bill.GetDesk());
+    TClientRequestDesks list;
+    if (!list.ExecuteList() || !list.Response.Desks) {
+        Chyba(list.Response.ErrorMessage.isEmpty() ? kServerNotAnswering
+                                                   : list.Response.ErrorMessage);
+        return;
+    }
+    TClientRequestDesks create;
+    if (!create.ExecuteCreate(FreePartName(original->Name.str(), *list.Response.Desks),
+                              GetUser().ID)) {
+        Chyba(kServerNotAnswering);
+        return;
+    }
+    if (!create.Response.Status || !create.Response.Desk || !create.Response.Desk->Exists) {
+        Chyba(create.Response.ErrorMessage);
+        return;
+    }
+    const std::unique_ptr<TDataDesk> part = CloneAs(*create.Response.Desk);
+    transfer->ClearFrame();
+    transfer->SelectDeskLeft(*original);
+    transfer->SelectDeskRight(*part);
+    RunModal(aForm, *transfer);
+    if (HasItems(part->ID)) {
+        ShowOpen(aForm, *part);
+        PayMainBill(aForm, false);
+    }
+    ShowOpen(aForm, *original);
+}
 
 TFormDeskTransfer* CreateDeskTransfer(TFormMain& aForm) {
     TTransferHooks hooks;

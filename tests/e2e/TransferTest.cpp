@@ -2,6 +2,7 @@
 #include "WidgetTestSupport.h"
 #include "api/ClientRequestDesks.h"
 #include "core/LocalSettings.h"
+#include "dialogs/payment/FormOrderChoicePayment.h"
 #include "dialogs/transfer/FormDeskTransfer.h"
 #include "screens/buttons/RestActionButton.h"
 #include "screens/buttons/RestFoodButton.h"
@@ -206,4 +207,78 @@ TEST(Transfer, DraggingOneMapTableOntoAnotherOpensTheWindowWithBoth) {
     EXPECT_EQ((QStringList{u"Stůl 1"_s, u"Stůl 5"_s}), sides);
     EXPECT_TRUE(WaitUntil([&] { return form.Map().isVisible(); }, 5000));
     SetLocalSeting(u"EnableMap"_s, false);
+}
+
+TEST(SplitBill, TheMovedLinesArePaidOnANewTableAndTheRestStaysOpen) {
+    constexpr int kDarkLager = 3; // 55 Kč
+    constexpr int kWater = 8;
+    constexpr int kTonic = 12; // 42 Kč
+    E2eTerminal terminal(u"127.0.0.227"_s);
+    terminal.start();
+    TFormMain& form = terminal.form();
+    const int original = OrderAndSend(terminal, u"Stůl 6"_s,
+                                      {{kLager, 1}, {kDarkLager, 1}, {kWater, 1}, {kTonic, 2}});
+    OrderAndSend(terminal, u"Stůl 6 /2"_s, {}); // already taken: the split takes " /3"
+    form.Keypad().EditInput->setText(u"Stůl 6"_s);
+    form.Keypad().ButtonOpenTable->click();
+    ASSERT_EQ(4, form.Bill().GetItems().Count());
+    const int printedBefore = terminal.printedFiles().size();
+
+    QStringList shown;
+    int part = 0;
+    ModalAnswer answer([&](QDialog& aDialog) -> int {
+        if (auto* transfer = dynamic_cast<TFormDeskTransfer*>(&aDialog)) {
+            shown << u"transfer"_s;
+            EXPECT_EQ(u"Stůl 6"_s, transfer->LabelDeskLeftName->text());
+            EXPECT_EQ(u"Stůl 6 /3"_s, transfer->LabelDeskRightName->text());
+            part = transfer->GetDeskRight().ID;
+            LineOf(*transfer->FrameDeskLeft, kWater)->ButtonMoveAll->click();
+            LineOf(*transfer->FrameDeskLeft, kTonic)->ButtonMoveAll->click();
+            transfer->FrameCalculator->ButtonMoveItems->click();
+            return int(QDialog::Accepted);
+        }
+        auto& payment = dynamic_cast<TFormOrderChoicePayment&>(aDialog);
+        shown << u"payment"_s;
+        EXPECT_EQ(2, payment.Bill().GetItems().Count());
+        payment.ButtonPlatbaKartou->click();
+        payment.ButtonPlatba->click();
+        return payment.result();
+    });
+    form.Keypad().ButtonRozdelitUcet->click();
+    EXPECT_EQ((QStringList{u"transfer"_s, u"payment"_s}), shown);
+    EXPECT_EQ(printedBefore + 1, terminal.printedFiles().size()); // the receipt alone
+    EXPECT_EQ(0, CountOnServer(part));
+    EXPECT_EQ(2, CountOnServer(original));
+    EXPECT_EQ(59 + 55, SumOnServer(original));
+    EXPECT_EQ(u"Stůl 6"_s, form.Desk().DeskName());
+    EXPECT_TRUE(form.DeskOpened());
+    EXPECT_EQ(2, form.Bill().GetItems().Count());
+}
+
+TEST(SplitBill, ThePaymentDialogsKeySplitsTheTableItShows) {
+    E2eTerminal terminal(u"127.0.0.228"_s);
+    terminal.start();
+    TFormMain& form = terminal.form();
+    OrderAndSend(terminal, u"Stůl 7"_s, {{kLager, 2}});
+    form.Keypad().EditInput->setText(u"Stůl 7"_s);
+    form.Keypad().ButtonOpenTable->click();
+    QStringList shown;
+    ModalAnswer answer([&](QDialog& aDialog) -> int {
+        if (auto* transfer = dynamic_cast<TFormDeskTransfer*>(&aDialog)) {
+            shown << transfer->LabelDeskLeftName->text() + u'|' +
+                         transfer->LabelDeskRightName->text();
+            transfer->FrameCalculator->ButtonMoveItems->click(); // nothing moved
+            return int(QDialog::Accepted);
+        }
+        auto& payment = dynamic_cast<TFormOrderChoicePayment&>(aDialog);
+        shown << u"payment"_s;
+        EXPECT_TRUE(payment.ButtonRozdelitUcet->isVisibleTo(&payment));
+        payment.ButtonRozdelitUcet->click();
+        return payment.result();
+    });
+    form.Keypad().ButtonPlatba->click();
+    // Nothing moved to the new table: no payment follows, the table stays open.
+    EXPECT_EQ((QStringList{u"payment"_s, u"Stůl 7|Stůl 7 /2"_s}), shown);
+    EXPECT_EQ(u"Stůl 7"_s, form.Desk().DeskName());
+    EXPECT_EQ(1, form.Bill().GetItems().Count());
 }

@@ -381,7 +381,8 @@ TEST_F(KeypadTest, TheKeypadFillsItsGridOfFourColumnsAndNineRows) {
           Case{fKeypad.ButtonOpenTable, {248, 450, 78, 176}},
           Case{fKeypad.ButtonC, {166, 540, 78, 86}},
           Case{fKeypad.ButtonCloseTable, {248, 630, 78, 86}},
-          Case{fKeypad.ButtonMoveItems, {166, 720, 160, 86}}})
+          Case{fKeypad.ButtonMoveItems, {166, 720, 78, 86}},
+          Case{fKeypad.ButtonRozdelitUcet, {248, 720, 78, 86}}})
         EXPECT_EQ(c.key->geometry(), c.geometry) << c.key->objectName().toStdString();
     EXPECT_EQ(fKeypad.PanelInput->geometry(), QRect(2, 180, 242, 86));
     EXPECT_EQ(fKeypad.EditInput->width(), 242 - 28);
@@ -403,7 +404,8 @@ TEST_F(KeypadTest, TheTransferTemplateShowsOnlyItsKeys) {
          {fKeypad.ButtonDalsiChod, fKeypad.ButtonSleva, fKeypad.ButtonPlatba,
           fKeypad.ButtonRychlaPlatba, fKeypad.ButtonPoznamka, fKeypad.ButtonPrintNahled,
           fKeypad.ButtonSpravce, fKeypad.ButtonCloseTable, fKeypad.ButtonStornoItems,
-          fKeypad.ButtonOther, fKeypad.ButtonHalf, fKeypad.ButtonDeleteItems, fKeypad.ButtonPlus})
+          fKeypad.ButtonOther, fKeypad.ButtonHalf, fKeypad.ButtonDeleteItems, fKeypad.ButtonPlus,
+          fKeypad.ButtonRozdelitUcet})
         EXPECT_FALSE(hidden->isVisible()) << hidden->objectName().toStdString();
     EXPECT_EQ(fKeypad.ButtonMoveToLeft->geometry(), QRect(2, 90, 160, 86));
     EXPECT_EQ(fKeypad.ButtonMoveToRight->geometry(), QRect(166, 90, 160, 86));

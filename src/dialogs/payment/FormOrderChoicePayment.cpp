@@ -127,6 +127,17 @@ void TFormOrderChoicePayment::CreateHeader() {
     ButtonStorno->setFont(DosisFont(16));
     ButtonStorno->setGeometry(795 - 89 - 8, 8, 89, 90);
     connect(ButtonStorno, &QAbstractButton::clicked, this, &QDialog::reject);
+    ButtonRozdelitUcet = new TRestActionButton(Panel1);
+    ButtonRozdelitUcet->setObjectName(QStringLiteral("ButtonRozdelitUcet"));
+    ButtonRozdelitUcet->setText(QStringLiteral("Rozdělit účet"));
+    ButtonRozdelitUcet->SetBackColor(QColor(0x35, 0x98, 0xDB));
+    ButtonRozdelitUcet->SetFontColor(Qt::white);
+    ButtonRozdelitUcet->setFont(DosisFont(16));
+    ButtonRozdelitUcet->setGeometry(ButtonStorno->x() - 8 - 110, 8, 110, 90);
+    connect(ButtonRozdelitUcet, &QAbstractButton::clicked, this, [this] {
+        fSplitAsked = true;
+        reject();
+    });
     // The orange strips framing the other three sides.
     for (const QRect& strip :
          {QRect(0, 105, 8, 637), QRect(787, 105, 8, 637), QRect(0, 734, 795, 8)}) {
@@ -160,11 +171,14 @@ void TFormOrderChoicePayment::ClearForm() {
     VolbaOdberu(ButtonOdberNaProvozovne);
     ButtonPlatbaUcetPodniku->setEnabled(GetUser().IsManager);
     ButtonPrintNote->SetChecked(false);
+    fSplitAsked = false;
 }
 
 bool TFormOrderChoicePayment::SetOrderItems(TDeskOperations& aSource, bool aTransferSide) {
     SourceFrame = &aSource;
     fSourceIsTransfer = aTransferSide;
+    // A side of the transfer window is itself a split in progress.
+    ButtonRozdelitUcet->setVisible(!aTransferSide);
     FrameOrder->SetFont(GetLocalSeting(QStringLiteral("FontName"), QStringLiteral("Dosis-Medium")),
                         12);
     fOwnBill->SetDesk(aSource.GetDesk());
@@ -227,6 +241,7 @@ void TFormOrderChoicePayment::SetFormEnabled(bool aValue) {
     for (QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         control->setEnabled(aValue);
     ButtonStorno->setEnabled(aValue);
+    ButtonRozdelitUcet->setEnabled(aValue);
     Panel1->setEnabled(true);
     if (aValue)
         ButtonPlatbaUcetPodniku->setEnabled(GetUser().IsManager);
@@ -300,6 +315,8 @@ void TFormOrderChoicePayment::Print(const TDataOrder& aOrder) {
 
 void TFormOrderChoicePayment::showEvent(QShowEvent* aEvent) {
     ButtonStorno->move(width() - ButtonStorno->width() - 8, ButtonStorno->y());
+    ButtonRozdelitUcet->move(ButtonStorno->x() - 8 - ButtonRozdelitUcet->width(),
+                             ButtonRozdelitUcet->y());
     if (const QScreen* screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
     QDialog::showEvent(aEvent);

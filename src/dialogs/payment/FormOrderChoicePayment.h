@@ -58,6 +58,9 @@ public:
     TRestActionButton* ButtonOdberSsebou;
     TRestActionButton* ButtonPrintNote;
     TRestActionButton* ButtonStorno;
+    // "Rozdělit účet": the dialog closes so that part of the table can be paid apart.
+    TRestActionButton* ButtonRozdelitUcet;
+    bool SplitAsked() const { return fSplitAsked; }
     TRestActionButton* ButtonPlatba;
     QLabel* LabelCelkem;
     QLabel* Label4;
@@ -81,6 +84,7 @@ private:
     std::unique_ptr<TDeskOperations> fOwnBill;
     TDeskOperations* SourceFrame = nullptr;
     bool fSourceIsTransfer = false;
+    bool fSplitAsked = false;
     TMainWindowHooks fHooks;
 };
 

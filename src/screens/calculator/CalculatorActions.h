@@ -58,6 +58,8 @@ struct TCalculatorActions {
     std::function<void()> MoveItems;
     // "Přesun nových položek": open the transfer dialog without sending the bill.
     std::function<void()> MoveNewItems;
+    // "Rozdělit účet": part of the table moves to a new table, which is then paid.
+    std::function<void()> SplitBill;
     // "Zavřít přesun položek" on the transfer dialog's keypad: close that dialog.
     std::function<void()> CloseTransfer;
 };

@@ -100,6 +100,7 @@ TFrameCalculator::TFrameCalculator(QWidget* aParent) : QFrame(aParent), fCalcula
     ButtonStornoItems = MakeKey(u"ButtonStornoItems"_s, u"Storno položky"_s, Red, ActionPixels);
     ButtonDeleteItems = MakeKey(u"ButtonDeleteItems"_s, u"Odebrat položku"_s, Red, ActionPixels);
     ButtonMoveItems = MakeKey(u"ButtonMoveItems"_s, u"Přesun položek"_s, Red, ActionPixels);
+    ButtonRozdelitUcet = MakeKey(u"ButtonRozdelitUcet"_s, u"Rozdělit účet"_s, Orange, ActionPixels);
 
     ConnectKeys();
     resize(327, 798);
@@ -170,6 +171,10 @@ void TFrameCalculator::ConnectKeys() {
     onClick(ButtonStornoItems, [this] { StornoItemsClick(); });
     onClick(ButtonSpravce, [this] { SpravceClick(); });
     onClick(ButtonMoveItems, [this] { MoveItemsClick(); });
+    onClick(ButtonRozdelitUcet, [this] {
+        if (fActions.SplitBill)
+            fActions.SplitBill();
+    });
 }
 
 void TFrameCalculator::SetValue(const QString& aValue) {
@@ -364,7 +369,7 @@ void TFrameCalculator::SetTemplateNormal() {
     for (QWidget* key : std::initializer_list<QWidget*>{
              ButtonDalsiChod, ButtonSleva, ButtonPlatba, ButtonRychlaPlatba, ButtonPoznamka,
              ButtonPrintNahled, ButtonSpravce, ButtonCloseTable, ButtonStornoItems, ButtonOther,
-             ButtonHalf, ButtonDeleteItems, ButtonPlus})
+             ButtonHalf, ButtonDeleteItems, ButtonPlus, ButtonRozdelitUcet})
         key->show();
     for (QWidget* key :
          std::initializer_list<QWidget*>{ButtonMoveToLeft, ButtonMoveToRight, ButtonOpenTableLeft})
@@ -381,7 +386,8 @@ void TFrameCalculator::SetTemplateToTransfer() {
     for (QWidget* key : std::initializer_list<QWidget*>{
              ButtonDalsiChod, ButtonSleva, ButtonPlatba, ButtonRychlaPlatba, ButtonPoznamka,
              ButtonPrintNahled, ButtonSpravce, ButtonCloseTable, ButtonStornoItems, ButtonOther,
-             ButtonHalf, ButtonDeleteItems, ButtonPlus, ButtonPresunOtevrenouObj})
+             ButtonHalf, ButtonDeleteItems, ButtonPlus, ButtonPresunOtevrenouObj,
+             ButtonRozdelitUcet})
         key->hide();
     for (QWidget* key :
          std::initializer_list<QWidget*>{ButtonMoveToLeft, ButtonMoveToRight, ButtonOpenTableLeft})
@@ -405,7 +411,7 @@ void TFrameCalculator::ApplySettings() {
 void TFrameCalculator::ApplyMapMode(bool aMapMode) {
     for (QWidget* key : std::initializer_list<QWidget*>{
              ButtonPlatba, ButtonPrintNahled, ButtonDalsiChod, ButtonPlus, ButtonOther,
-             ButtonStornoItems, ButtonDeleteItems, ButtonHalf})
+             ButtonStornoItems, ButtonDeleteItems, ButtonHalf, ButtonRozdelitUcet})
         key->setEnabled(!aMapMode);
     // Discounts are a manager's right in either mode.
     ButtonSleva->setEnabled(!aMapMode && GetUser().IsManager);
@@ -484,7 +490,8 @@ std::vector<TFrameCalculator::TCell> TFrameCalculator::Cells() const {
         {ButtonCloseTable, 7, 3, 1, 1},
         {ButtonStornoItems, 8, 0, 1, 1},
         {ButtonDeleteItems, 8, 1, 1, 1},
-        {ButtonMoveItems, 8, transfer ? 0 : 2, 1, transfer ? 4 : 2},
+        {ButtonMoveItems, 8, transfer ? 0 : 2, 1, transfer ? 4 : 1},
+        {ButtonRozdelitUcet, 8, 3, 1, 1},
     };
 }
 

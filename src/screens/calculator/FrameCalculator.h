@@ -96,6 +96,7 @@ public:
     TRestActionButton* ButtonStornoItems;
     TRestActionButton* ButtonDeleteItems;
     TRestActionButton* ButtonMoveItems;
+    TRestActionButton* ButtonRozdelitUcet;
 
 signals:
     // The half-portion toggle changed: the product panel shows the matching prices.
