@@ -14,16 +14,19 @@
 #include "dialogs/orders/FrameOrdersList.h"
 #include "dialogs/payment/FormOrderChoicePayment.h"
 #include "dialogs/storno/FormDeskStorno.h"
+#include "dialogs/transfer/FormDeskTransfer.h"
 #include "records/DataProduct.h"
 #include "records/DataUser.h"
 #include "records/ProductsCache.h"
 #include "screens/Fonts.h"
 #include "screens/MessageBox.h"
 #include "screens/buttons/RestActionButton.h"
+#include "screens/buttons/RestFoodButton.h"
 #include "screens/buttons/RestOrderButton.h"
 #include "screens/buttons/RestOrderItemButton.h"
 #include "screens/calculator/FrameCalculator.h"
 #include "screens/calculator/FrameCalculatorMini.h"
+#include "screens/map/FrameMap.h"
 #include "screens/order/DeskOperations.h"
 #include "screens/order/FrameDataOrderItem.h"
 #include "screens/order/FrameOrder.h"
@@ -43,6 +46,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTimer>
@@ -224,6 +228,85 @@ void CloseDay(TFormOrdersDeadline& aDialog) {
     aDialog.ButtonCloseOrders->click();
 }
 
+// The transfer window: the first line of the left table moves whole to the right one.
+QString gTransferShot = QStringLiteral("transfer");
+
+void MoveFirstLine(TFormDeskTransfer& aWindow) {
+    aWindow.show();
+    Settle();
+    const auto& lines = aWindow.FrameDeskLeft->GetItems().Items();
+    if (!lines.empty() && lines.front()->ButtonMoveAll)
+        lines.front()->ButtonMoveAll->click();
+    Shot(aWindow, gTransferShot);
+    aWindow.FrameCalculator->ButtonMoveItems->click();
+}
+
+TRestFoodButton* MapTable(TFormMain& aForm, const QString& aName) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (auto* button : aForm.Map().findChildren<TRestFoodButton*>())
+        if (button->text() == aName && button->isVisibleTo(&aForm.Map()))
+            return button;
+    return nullptr;
+}
+
+// A table held with the right button and dropped onto another one.
+void DragTable(TFormMain& aForm, const QString& aFrom, const QString& aTo) {
+    TRestFoodButton* from = MapTable(aForm, aFrom);
+    TRestFoodButton* to = MapTable(aForm, aTo);
+    if (!from || !to)
+        return;
+    const QPointF start = QRectF(from->rect()).center();
+    const QPointF end = from->mapFromGlobal(to->mapToGlobal(QRectF(to->rect()).center()));
+    QMouseEvent press(QEvent::MouseButtonPress, start, from->mapToGlobal(start), Qt::RightButton,
+                      Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(from, &press);
+    QMouseEvent move(QEvent::MouseMove, end, from->mapToGlobal(end), Qt::NoButton, Qt::RightButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(from, &move);
+    QMouseEvent release(QEvent::MouseButtonRelease, end, from->mapToGlobal(end), Qt::RightButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(from, &release);
+    Settle(300);
+}
+
+void OrderAndClose(TFormMain& aForm, const QString& aTable,
+                   std::initializer_list<std::pair<int, int>> aItems) {
+    TFrameCalculator& keypad = aForm.Keypad();
+    keypad.EditInput->setText(aTable);
+    keypad.ButtonOpenTable->click();
+    for (const auto& [product, count] : aItems) {
+        Key(keypad, QString::number(count));
+        TDataProduct data;
+        data.GetDataFromCache(product);
+        keypad.SetProduct(data);
+    }
+    keypad.ButtonCloseTable->click();
+}
+
+// The room map with open, free, unmapped and staff tables; a table dragged onto another;
+// then a bill split with its part paid by card.
+void ShowMapTransferAndSplit(TFormMain& aForm) {
+    SetLocalSeting(QStringLiteral("EnableMap"), true);
+    OrderAndClose(aForm, QStringLiteral("Stůl 2"), {{1, 2}, {8, 1}});
+    OrderAndClose(aForm, QStringLiteral("Terasa"), {{27, 2}});
+    OrderAndClose(aForm, QStringLiteral("Eva Dvořáková"), {{1, 1}});
+    aForm.RepaintMap(true);
+    Shot(aForm, QStringLiteral("map"));
+    gTransferShot = QStringLiteral("transfer");
+    DragTable(aForm, QStringLiteral("Stůl 2"), QStringLiteral("Stůl 5"));
+    Shot(aForm, QStringLiteral("map-after-transfer"));
+
+    OrderAndClose(aForm, QStringLiteral("Stůl 3"), {{1, 2}, {38, 1}, {12, 2}});
+    aForm.Keypad().EditInput->setText(QStringLiteral("Stůl 3"));
+    aForm.Keypad().ButtonOpenTable->click();
+    gTransferShot = QStringLiteral("split");
+    aForm.Keypad().ButtonRozdelitUcet->click();
+    Shot(aForm, QStringLiteral("split-rest-open"));
+    aForm.Keypad().ButtonCloseTable->click();
+    SetLocalSeting(QStringLiteral("EnableMap"), false);
+    aForm.FormResize();
+}
+
 void Add(TFrameCalculator& aKeypad, int aProductID, int aCount) {
     Key(aKeypad, QString::number(aCount));
     TDataProduct product;
@@ -263,6 +346,8 @@ int main(int argc, char** argv) {
             TakeStock(*stock);
         else if (auto* closing = dynamic_cast<TFormOrdersDeadline*>(&aDialog))
             CloseDay(*closing);
+        else if (auto* transfer = dynamic_cast<TFormDeskTransfer*>(&aDialog))
+            MoveFirstLine(*transfer);
         else if (auto* detail = dynamic_cast<TFormOrderDetail*>(&aDialog))
             ShowOrderDetail(*detail);
         else if (auto* orders = aDialog.findChild<TFrameOrdersList*>())
@@ -347,6 +432,7 @@ int main(int argc, char** argv) {
     Shot(form, QStringLiteral("storno-item-cancelled"));
     keypad.ButtonPlatba->click();
     ShowClosedOrders(form);
+    ShowMapTransferAndSplit(form);
 
     // The back office: settings, stock taking, and the day closed with both tickets.
     BrowseSettings(form);
