@@ -116,7 +116,7 @@ void TFrameMap::RefreshOpenedDesks(TOwningList<TDataDesk> aDesks) {
         RepaintMap(false);
 }
 
-void TFrameMap::ClearMap() {
+void TFrameMap::ResetDrag() {
     fLongPress.stop();
     fPressed = nullptr;
     delete fTableButton;
@@ -124,34 +124,47 @@ void TFrameMap::ClearMap() {
     fTableButtonDragging = false;
     fTableButtonMoveFrom.clear();
     fTableButtonMoveTo.clear();
-    // Deleted later: a paint may be asked from inside a table's own mouse event.
-    for (QWidget* widget : fTabs)
-        widget->deleteLater();
-    for (QWidget* widget : fRoomPanels)
-        widget->deleteLater();
-    for (QWidget* widget : fStripButtons)
-        widget->deleteLater();
-    for (QWidget* widget : fTabs)
+}
+
+namespace {
+
+// Deleted later: a paint may be asked from inside a table's own mouse event.
+template <class T> void Discard(std::vector<T*>& aWidgets) {
+    for (QWidget* widget : aWidgets) {
         widget->hide();
-    for (QWidget* widget : fRoomPanels)
-        widget->hide();
-    for (QWidget* widget : fStripButtons)
-        widget->hide();
-    fTabs.clear();
-    fRoomPanels.clear();
-    fStripButtons.clear();
+        widget->deleteLater();
+    }
+    aWidgets.clear();
+}
+
+} // namespace
+
+void TFrameMap::ClearRooms() {
+    Discard(fTabs);
+    Discard(fRoomPanels);
+    fMapTables.clear();
+    fBuiltRooms.clear();
+}
+
+void TFrameMap::ClearMap() {
+    ResetDrag();
+    ClearRooms();
+    Discard(fStripButtons);
 }
 
 void TFrameMap::RepaintMap(bool aForce) {
-    ClearMap();
+    ResetDrag();
     if (!GetLocalSeting(QStringLiteral("EnableMap"), false)) {
+        ClearMap();
         hide();
         return;
     }
     PanelMapOthers->show();
     const std::optional<std::vector<TMapRoom>> rooms = ParseMapText(GetRestaurant().Map);
-    if (!rooms)
+    if (!rooms) {
+        ClearMap();
         return;
+    }
     fRooms = *rooms;
     if (aForce || !fHaveCache) {
         // A list that came repaints through RefreshOpenedDesks; an equal one changes nothing.
@@ -204,11 +217,8 @@ TRestFoodButton* TFrameMap::MakeTable(QWidget* aParent, const QString& aName) {
     return table;
 }
 
-void TFrameMap::Build(const std::vector<TMapRoom>& aRooms) {
-    ++fRebuildCount;
-    std::vector<TShownDesk> shown = ShownDesks();
-    PanelMapRooms->setVisible(!aRooms.empty());
-    LayoutAreas();
+void TFrameMap::BuildRooms(const std::vector<TMapRoom>& aRooms) {
+    ClearRooms();
     const int count = static_cast<int>(aRooms.size());
     for (int i = 0; i < count; ++i) {
         auto* tab = new TRestActionButton(PanelMapRooms);
@@ -230,15 +240,34 @@ void TFrameMap::Build(const std::vector<TMapRoom>& aRooms) {
         for (const TMapTable& place : aRooms[i].Desks) {
             TRestFoodButton* table = MakeTable(panel, place.Name);
             table->setGeometry(MapTableRect(place, panel->size()));
-            for (TShownDesk& entry : shown) {
-                if (entry.Name != place.Name)
-                    continue;
-                table->SetPrice(entry.Sum);
-                table->SetBackColor(kOpen);
-                entry.Placed = true;
-            }
+            fMapTables.push_back(table);
         }
     }
+    fBuiltRooms = aRooms;
+    fBuiltArea = PanelMapTables->size();
+}
+
+void TFrameMap::Build(const std::vector<TMapRoom>& aRooms) {
+    ++fRebuildCount;
+    std::vector<TShownDesk> shown = ShownDesks();
+    PanelMapRooms->setVisible(!aRooms.empty());
+    LayoutAreas();
+    // The same rooms at the same size keep their buttons: only sums and colours change,
+    // which keeps a notification's repaint far below a frame.
+    if (fTabs.empty() || aRooms != fBuiltRooms || PanelMapTables->size() != fBuiltArea)
+        BuildRooms(aRooms);
+    for (TRestFoodButton* table : fMapTables) {
+        table->SetPrice(0);
+        table->SetBackColor(kFree);
+        for (TShownDesk& entry : shown) {
+            if (entry.Name != table->text())
+                continue;
+            table->SetPrice(entry.Sum);
+            table->SetBackColor(kOpen);
+            entry.Placed = true;
+        }
+    }
+    Discard(fStripButtons);
 
     bool barSet = false;
     int x = 0;
@@ -458,7 +487,7 @@ void TFrameMap::resizeEvent(QResizeEvent* aEvent) {
     QFrame::resizeEvent(aEvent);
     // The tables are placed in percent of the area: a new size places them again.
     if (!fTabs.empty() || !fStripButtons.empty()) {
-        ClearMap();
+        ResetDrag();
         Build(fRooms);
     } else {
         LayoutAreas();

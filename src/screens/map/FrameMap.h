@@ -82,7 +82,10 @@ private:
         bool Placed = false;
     };
 
+    void ResetDrag();
+    void ClearRooms();
     void ClearMap();
+    void BuildRooms(const std::vector<TMapRoom>& aRooms);
     void Build(const std::vector<TMapRoom>& aRooms);
     std::vector<TShownDesk> ShownDesks() const;
     void LayoutAreas();
@@ -106,6 +109,9 @@ private:
     std::vector<TRestActionButton*> fTabs;
     std::vector<QWidget*> fRoomPanels;
     std::vector<TRestFoodButton*> fStripButtons;
+    std::vector<TRestFoodButton*> fMapTables;
+    std::vector<TMapRoom> fBuiltRooms;
+    QSize fBuiltArea;
 
     // Dragging: a long press or the right button on a table starts it.
     QPointer<TBaseRestButton> fPressed;

@@ -14,11 +14,13 @@ struct TMapTable {
     int Left = 0;
     int Width = 0;
     int Height = 0;
+    bool operator==(const TMapTable&) const = default;
 };
 
 struct TMapRoom {
     QString Name;
     std::vector<TMapTable> Desks;
+    bool operator==(const TMapRoom&) const = default;
 };
 
 // The restaurant's map text as rooms; nullopt when it is not a readable array of rooms.
