@@ -121,6 +121,7 @@ TEST(Map, SeedRoomsTablesStripStaffAndBarKey) {
     EXPECT_EQ(MapTableRect({u"Stůl 1"_s, 8, 6, 22, 28}, panel.PanelMapTables->size()),
               first->geometry());
     EXPECT_EQ(kFree, first->BackColor());
+    EXPECT_FALSE(first->PriceVisible()); // no bill, no amount
     EXPECT_TRUE(first->isVisibleTo(&panel));
     EXPECT_FALSE(MapButton(form, u"Stůl 7"_s)->isVisibleTo(&panel));
 
@@ -134,6 +135,7 @@ TEST(Map, SeedRoomsTablesStripStaffAndBarKey) {
     ASSERT_TRUE(panel.isVisible());
     ASSERT_TRUE(Colored(form, u"Stůl 2"_s, kOpen));
     EXPECT_EQ(118, MapButton(form, u"Stůl 2"_s)->Price());
+    EXPECT_TRUE(MapButton(form, u"Stůl 2"_s)->PriceVisible());
     EXPECT_TRUE(Colored(form, u"Stůl 1"_s, kFree));
 
     // A table that is not on the map goes to the strip; the startup table to the "Bar" key.

@@ -10,6 +10,7 @@
 #include "screens/map/FrameMap.h"
 #include "screens/order/DeskOperations.h"
 #include "screens/order/FrameOrder.h"
+#include "screens/summary/FrameOrderSummary.h"
 #include "shell/FormMain.h"
 
 #include <QLabel>
@@ -151,6 +152,27 @@ TEST(Transfer, ClosingWithoutAMoveSendsNothingAndAMoveWithoutATargetIsRefused) {
     ModalAnswer answer([&](QDialog& aDialog) -> int {
         auto& transfer = dynamic_cast<TFormDeskTransfer&>(aDialog);
         EXPECT_EQ(u"Stůl 2"_s, transfer.LabelDeskLeftName->text());
+
+        // Over the whole main window: a quarter of the width for the keypad, halves beside,
+        // 5 pixels apart at this width.
+        transfer.show();
+        EXPECT_EQ(QSize(1280, 800), transfer.size());
+        EXPECT_EQ(QRect(8, 8, 465, 54), transfer.PanelChoiceLeft->geometry());
+        EXPECT_EQ(QRect(478, 70, 314, 700), transfer.FrameCalculator->geometry());
+        EXPECT_EQ(QRect(797, 8, 470, 54), transfer.PanelChoiceRight->geometry());
+        EXPECT_EQ(8, transfer.FrameDeskLeft->x());
+        EXPECT_EQ(770, transfer.FrameDeskRightSummary->geometry().bottom() + 1);
+
+        // A table the server does not give keeps the side's table, and says why.
+        const QString right = transfer.LabelDeskRightName->text();
+        {
+            BoxRecorder failed;
+            transfer.ChoiceDeskRight(999999);
+            EXPECT_EQ(1u, failed.boxes.size());
+            EXPECT_FALSE(failed.boxes.empty() || failed.boxes[0].text.isEmpty());
+        }
+        EXPECT_EQ(right, transfer.LabelDeskRightName->text());
+
         // No table on the right: every move to the right is refused with the reason.
         transfer.GetDeskRight().ClearData();
         BoxRecorder boxes;

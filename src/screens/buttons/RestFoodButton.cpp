@@ -9,6 +9,8 @@ void TRestFoodButton::DrawButton(QPainter& aPainter, const QRect& aRect) const {
     aPainter.fillRect(aRect, enabled ? BackColor() : ButtonColors::Disabled);
     aPainter.setPen(enabled ? FontColor() : ButtonColors::DisabledText);
     DrawText(aPainter, aRect, taTop | taLeft, 2, text());
+    if (!fPriceVisible)
+        return;
 
     QFont priceFont = aPainter.font();
     priceFont.setBold(PriceFont().bold());

@@ -10,6 +10,13 @@ class TRestFoodButton : public TBaseRestButton {
 public:
     using TBaseRestButton::TBaseRestButton;
 
+    // A table of the map without a bill shows no amount at all.
+    bool PriceVisible() const { return fPriceVisible; }
+    void SetPriceVisible(bool aValue) { Change(fPriceVisible, aValue); }
+
 protected:
     void DrawButton(QPainter& aPainter, const QRect& aRect) const override;
+
+private:
+    bool fPriceVisible = true;
 };

@@ -258,11 +258,13 @@ void TFrameMap::Build(const std::vector<TMapRoom>& aRooms) {
         BuildRooms(aRooms);
     for (TRestFoodButton* table : fMapTables) {
         table->SetPrice(0);
+        table->SetPriceVisible(false);
         table->SetBackColor(kFree);
         for (TShownDesk& entry : shown) {
             if (entry.Name != table->text())
                 continue;
             table->SetPrice(entry.Sum);
+            table->SetPriceVisible(true);
             table->SetBackColor(kOpen);
             entry.Placed = true;
         }
