@@ -9,6 +9,8 @@
 #include "prints/OrdersDeadlineSlipTicket.h"
 #include "prints/OrdersDeadlineTicket.h"
 #include "records/DataUser.h"
+#include "screens/Fonts.h"
+#include "screens/buttons/ActionKey.h"
 #include "screens/buttons/RestActionButton.h"
 
 #include <QGridLayout>
@@ -26,21 +28,9 @@ const QColor kGreen(0x00, 0x96, 0x00);
 const QString kUnknown = QStringLiteral("??");
 const QString kConfirm = QStringLiteral("Potvrdit uzávěrku");
 
-QFont Dosis(int aPixelSize) {
-    QFont font(QStringLiteral("Dosis"));
-    font.setPixelSize(aPixelSize);
-    return font;
-}
-
 TRestActionButton* Key(QWidget* aParent, const QString& aName, const QString& aCaption,
                        const QColor& aColor) {
-    auto* key = new TRestActionButton(aParent);
-    key->setObjectName(aName);
-    key->setText(aCaption);
-    key->SetBackColor(aColor);
-    key->SetFontColor(Qt::white);
-    key->setFont(Dosis(18));
-    return key;
+    return NewActionKey(aParent, aName, aCaption, aColor, DosisFont(18));
 }
 
 } // namespace
@@ -58,7 +48,7 @@ TFormOrdersDeadline::TFormOrdersDeadline(TTimeline& aTimeline, std::function<voi
     PanelTop->setObjectName(QStringLiteral("PanelTop"));
     PanelTop->setStyleSheet(QStringLiteral("background:#A400AA"));
     auto* title = new QLabel(QStringLiteral("Uzávěrka"), PanelTop);
-    title->setFont(Dosis(33));
+    title->setFont(DosisFont(33));
     title->setGeometry(24, 30, 400, 45);
     ButtonClose = Key(PanelTop, QStringLiteral("ButtonClose"), QStringLiteral("Zavřít uzávěrku"),
                       QColor(0x5B, 0x00, 0x5E));
@@ -68,7 +58,7 @@ TFormOrdersDeadline::TFormOrdersDeadline(TTimeline& aTimeline, std::function<voi
     PanelRight->setStyleSheet(QStringLiteral("background:#A400AA"));
 
     auto* heading = new QLabel(QStringLiteral("Náhled stavu uzávěrky"), this);
-    heading->setFont(Dosis(24));
+    heading->setFont(DosisFont(24));
     heading->setGeometry(24, kTopHeight + 12, 500, 34);
 
     auto* sums = new QWidget(this);
@@ -78,10 +68,10 @@ TFormOrdersDeadline::TFormOrdersDeadline(TTimeline& aTimeline, std::function<voi
     const auto row = [&](const QString& aName, const QString& aCaption) {
         const int at = grid->rowCount();
         auto* caption = new QLabel(aCaption, sums);
-        caption->setFont(Dosis(18));
+        caption->setFont(DosisFont(18));
         auto* value = new QLabel(kUnknown, sums);
         value->setObjectName(aName);
-        value->setFont(Dosis(18));
+        value->setFont(DosisFont(18));
         value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         grid->addWidget(caption, at, 0);
         grid->addWidget(value, at, 1);

@@ -1,7 +1,9 @@
 #include "backoffice/settings/PrinterChoice.h"
 
 #include "prints/report/ReportPrinter.h"
+#include "screens/Fonts.h"
 #include "screens/MessageBox.h"
+#include "screens/buttons/ActionKey.h"
 #include "screens/buttons/RestActionButton.h"
 
 #include <QPrintDialog>
@@ -18,15 +20,8 @@ constexpr int kKeyHeight = 60;
 
 TRestActionButton* Key(QWidget* aParent, const QString& aName, const QString& aCaption,
                        const QColor& aColor) {
-    auto* key = new TRestActionButton(aParent);
-    key->setObjectName(aName);
-    key->setText(aCaption);
-    key->SetBackColor(aColor);
-    key->SetFontColor(Qt::white);
+    TRestActionButton* key = NewActionKey(aParent, aName, aCaption, aColor, DosisFont(18));
     key->setMinimumHeight(kKeyHeight);
-    QFont font(QStringLiteral("Dosis"));
-    font.setPixelSize(18);
-    key->setFont(font);
     return key;
 }
 

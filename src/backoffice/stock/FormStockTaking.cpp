@@ -8,6 +8,7 @@
 #include "core/ViewSettings.h"
 #include "prints/StockTakingTicket.h"
 #include "records/DataUser.h"
+#include "screens/buttons/ActionKey.h"
 #include "screens/buttons/RestActionButton.h"
 
 #include <QApplication>
@@ -42,12 +43,7 @@ QFont Face(int aPixelSize) {
 
 TRestActionButton* Key(QWidget* aParent, const QString& aName, const QString& aCaption,
                        const QColor& aColor, QSize aSize) {
-    auto* key = new TRestActionButton(aParent);
-    key->setObjectName(aName);
-    key->setText(aCaption);
-    key->SetBackColor(aColor);
-    key->SetFontColor(Qt::white);
-    key->setFont(Face(18));
+    TRestActionButton* key = NewActionKey(aParent, aName, aCaption, aColor, Face(18));
     key->resize(aSize);
     return key;
 }

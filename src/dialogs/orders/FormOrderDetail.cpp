@@ -9,6 +9,7 @@
 #include "screens/Fonts.h"
 #include "screens/HeaderDrag.h"
 #include "screens/MessageBox.h"
+#include "screens/buttons/ActionKey.h"
 #include "screens/buttons/RestActionButton.h"
 #include "screens/buttons/RestOrderButton.h"
 #include "screens/buttons/RestOrderItemButton.h"
@@ -53,12 +54,7 @@ QLabel* InfoLabel(const QString& aText, const QString& aName = {}) {
 
 TRestActionButton* Key(QWidget* aParent, const QString& aName, const QString& aCaption,
                        const QColor& aColor) {
-    auto* key = new TRestActionButton(aParent);
-    key->setObjectName(aName);
-    key->setText(aCaption);
-    key->SetBackColor(aColor);
-    key->SetFontColor(Qt::white);
-    key->setFont(Tahoma(16, true));
+    TRestActionButton* key = NewActionKey(aParent, aName, aCaption, aColor, Tahoma(16, true));
     key->setFixedHeight(50);
     return key;
 }
