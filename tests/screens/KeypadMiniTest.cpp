@@ -92,6 +92,15 @@ TEST(FrameCalculatorMini, OnlyAnAmountThatFitsTheFieldCanBeEntered) {
     Press(keypad.ButtonPoint);
     Press(keypad.Button5);
     EXPECT_EQ(keypad.EditInput->text(), u"9999999,5");
+
+    // Typed on a keyboard, then a key past the length: the typed value stays.
+    keypad.ClearFrame();
+    QTest::keyClicks(keypad.EditInput, u"1234567"_s);
+    Press(keypad.Button9);
+    EXPECT_EQ(keypad.EditInput->text(), u"1234567");
+    Press(keypad.ButtonPoint);
+    Press(keypad.Button5);
+    EXPECT_EQ(keypad.EditInput->text(), u"1234567,5");
 }
 
 TEST(FrameCalculatorMini, RowsShareTheHeightKeysKeepTheirWidth) {

@@ -121,8 +121,9 @@ TRestActionButton* TFrameCalculatorMini::MakeKey(const QString& aName, const QSt
 
 void TFrameCalculatorMini::SetValue(const QString& aValue) {
     if (!AmountPattern().match(aValue).hasMatch()) {
-        // A key past the field's length or a second comma: the value stays as it was.
-        fCalculator.SetValueQuietly(aValue.chopped(1));
+        // A key past the field's length or a second comma: the value stays as shown (a refused
+        // value is never empty, so the field shows the value itself, not the default).
+        fCalculator.SetValueQuietly(EditInput->text());
         return;
     }
     fTypedInput->SetText(aValue);
