@@ -70,9 +70,11 @@ TEST(DayClosing, OfflineShowsUnknownSumsAndOffersNeitherConfirmNorTally) {
     terminal.server().stop();
     BoxRecorder boxes;
     OpenDayClosing(terminal, [](TFormOrdersDeadline& aDialog) {
-        for (QLabel* label : aDialog.findChildren<QLabel*>())
-            if (label->objectName().startsWith(QStringLiteral("LabelSum")))
+        for (QLabel* label : aDialog.findChildren<QLabel*>()) {
+            if (label->objectName().startsWith(QStringLiteral("LabelSum"))) {
                 EXPECT_EQ(QStringLiteral("??"), label->text()) << label->objectName().toStdString();
+            }
+        }
         EXPECT_FALSE(aDialog.ButtonCloseOrders->isVisibleTo(&aDialog));
         EXPECT_FALSE(aDialog.ButtonPrintSlipTicket->isEnabled());
         aDialog.ButtonClose->click();

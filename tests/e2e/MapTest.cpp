@@ -220,8 +220,9 @@ TEST(Map, DraggingATableOntoAnotherHandsBothOnAndElsewhereNothing) {
         TRestFoodButton* source = MapButton(form, u"Stůl 1"_s);
         ASSERT_NE(nullptr, source);
         QTest::mousePress(source, c.button, {}, source->rect().center());
-        if (c.button == Qt::LeftButton)
+        if (c.button == Qt::LeftButton) {
             ASSERT_TRUE(WaitUntil([&] { return panel.TableButton() != nullptr; }, 2000));
+        }
         ASSERT_NE(nullptr, panel.TableButton());
         const QPoint over =
             target
@@ -230,8 +231,9 @@ TEST(Map, DraggingATableOntoAnotherHandsBothOnAndElsewhereNothing) {
         QMouseEvent move(QEvent::MouseMove, QPointF(over), QPointF(source->mapToGlobal(over)),
                          Qt::NoButton, c.button, {});
         QCoreApplication::sendEvent(source, &move);
-        if (!c.expected.isEmpty())
+        if (!c.expected.isEmpty()) {
             EXPECT_EQ(u"Stůl 1 -> "_s + c.target, panel.TableButton()->text());
+        }
         QTest::mouseRelease(source, c.button, {}, over);
         QCoreApplication::processEvents();
         EXPECT_EQ(c.expected.isEmpty() ? QStringList() : QStringList{c.expected}, drops);

@@ -80,7 +80,7 @@ TEST_F(UserTest, AFailedReadKeepsCodeAndChipOutOfTheLogs) {
     EXPECT_FALSE(user.Assign(Json(uR"([{"pin":4711,"chip":"A1B2C3"}])"_s)));
     const QString logs = ReadLogLines().join(u'\n') + ReadTextFile(fDir.file(u"error.log"_s));
     EXPECT_TRUE(logs.contains(uR"([{"pin":"***","chip":"***"}])"_s)) << logs.toStdString();
-    for (const QString secret : {u"0042"_s, u"4711"_s, u"A1B2C3"_s})
+    for (const QString& secret : {u"0042"_s, u"4711"_s, u"A1B2C3"_s})
         EXPECT_FALSE(logs.contains(secret)) << secret.toStdString();
 }
 

@@ -315,7 +315,8 @@ TEST_F(FormMainTest, BackOfficeKeysReachTheirWindowsAndNumpadStarTakesTheWeight)
     QStringList shown;
     fForm->SetBackOfficeHooks({[&] { shown << QStringLiteral("uzávěrka"); },
                                [&] { shown << QStringLiteral("inventura"); },
-                               [&] { shown << QStringLiteral("lístek"); }});
+                               [&] { shown << QStringLiteral("lístek"); },
+                               {}});
     Part<TRestActionButton>("ButtonUzaverka").click();
     Part<TRestActionButton>("ButtonInventura").click();
     fForm->activateWindow();
