@@ -66,8 +66,9 @@ TEST(UsersManager, EveryRowWritesItsSettingAtOnce) {
             t.button->click();
             EXPECT_EQ(expected, t.button->Checked()) << t.key;
             EXPECT_EQ(expected, GetLocalSetingBool(key)) << t.key;
-            if (t.button == manager.CheckOtherProducts)
+            if (t.button == manager.CheckOtherProducts) {
                 EXPECT_EQ(expected, manager.ButtonOtherPrinter->isEnabled());
+            }
         }
     }
 
