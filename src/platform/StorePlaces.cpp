@@ -23,7 +23,7 @@ TStorePlaces TStorePlaces::FromSystem() {
     places.TavernicaHome = qEnvironmentVariable("TAVERNICA_HOME");
     places.MachineStore = qEnvironmentVariable("TAVERNICA_MACHINE_STORE");
     places.ConfigHome = qEnvironmentVariable("XDG_CONFIG_HOME");
-    // The base directory specification: a relative path is to be ignored.
+    // A relative path in the XDG variable is ignored, as the XDG rules for it say.
     if (places.ConfigHome.isEmpty() || QDir::isRelativePath(places.ConfigHome))
         places.ConfigHome = QDir(qEnvironmentVariable("HOME")).filePath(QStringLiteral(".config"));
     places.ProgramFolder =

@@ -25,10 +25,10 @@ QString Default(const char* iface, int metric = 100) {
 }
 
 const TLocalInterface kLo{u"lo"_s, true, true, {u"127.0.0.1"_s}};
-const TLocalInterface kDocker{u"docker0"_s, true, false, {u"172.17.0.1"_s}};
-const TLocalInterface kEth{u"eth0"_s, true, false, {u"192.168.1.23"_s}};
-const TLocalInterface kWlan{u"wlan0"_s, true, false, {u"10.0.0.5"_s}};
-const TLocalInterface kDownEth{u"eth1"_s, false, false, {u"192.168.7.2"_s}};
+const TLocalInterface kDocker{u"docker0"_s, true, false, {u"198.51.100.1"_s}};
+const TLocalInterface kEth{u"eth0"_s, true, false, {u"192.0.2.23"_s}};
+const TLocalInterface kWlan{u"wlan0"_s, true, false, {u"203.0.113.5"_s}};
+const TLocalInterface kDownEth{u"eth1"_s, false, false, {u"192.0.2.72"_s}};
 const TLocalInterface kNoAddress{u"eth2"_s, true, false, {}};
 
 } // namespace
@@ -44,21 +44,21 @@ TEST(LocalAddress, TheDefaultRouteChoosesTheInterfaceElseTheFirstOneUp) {
         {"stock machine",
          {kLo, kEth},
          kHeader + Default("eth0") + Route("eth0", "0001A8C0", "0001", 100, "00FFFFFF"),
-         u"192.168.1.23"_s},
+         u"192.0.2.23"_s},
         {"a bridge listed before the routed interface",
          {kLo, kDocker, kWlan},
          kHeader + Route("docker0", "000011AC", "0001", 0, "0000FFFF") + Default("wlan0"),
-         u"10.0.0.5"_s},
+         u"203.0.113.5"_s},
         {"the lowest metric wins",
          {kLo, kWlan, kEth},
          kHeader + Default("wlan0", 600) + Default("eth0", 100),
-         u"192.168.1.23"_s},
+         u"192.0.2.23"_s},
         {"a default route that is not up",
          {kLo, kDocker, kEth},
          kHeader + Route("eth0", "00000000", "0002", 100, "00000000"),
-         u"172.17.0.1"_s},
-        {"no route table", {kLo, kDownEth, kNoAddress, kEth}, QString(), u"192.168.1.23"_s},
-        {"routed interface down", {kLo, kDownEth, kWlan}, kHeader + Default("eth1"), u"10.0.0.5"_s},
+         u"198.51.100.1"_s},
+        {"no route table", {kLo, kDownEth, kNoAddress, kEth}, QString(), u"192.0.2.23"_s},
+        {"routed interface down", {kLo, kDownEth, kWlan}, kHeader + Default("eth1"), u"203.0.113.5"_s},
         {"only loopback", {kLo}, kHeader, u"127.0.0.1"_s},
         {"nothing at all", {}, u"garbage"_s, u"127.0.0.1"_s},
     };
