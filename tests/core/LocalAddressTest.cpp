@@ -58,7 +58,10 @@ TEST(LocalAddress, TheDefaultRouteChoosesTheInterfaceElseTheFirstOneUp) {
          kHeader + Route("eth0", "00000000", "0002", 100, "00000000"),
          u"198.51.100.1"_s},
         {"no route table", {kLo, kDownEth, kNoAddress, kEth}, QString(), u"192.0.2.23"_s},
-        {"routed interface down", {kLo, kDownEth, kWlan}, kHeader + Default("eth1"), u"203.0.113.5"_s},
+        {"routed interface down",
+         {kLo, kDownEth, kWlan},
+         kHeader + Default("eth1"),
+         u"203.0.113.5"_s},
         {"only loopback", {kLo}, kHeader, u"127.0.0.1"_s},
         {"nothing at all", {}, u"garbage"_s, u"127.0.0.1"_s},
     };
