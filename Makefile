@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 
-.PHONY: all bootstrap configure build test bench run demo package clean
+.PHONY: all bootstrap configure build test bench run demo package fuzz clean
 
 all: build
 
@@ -33,6 +33,10 @@ demo: build
 package: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target tavernica-bar tavernica-cli tavernica-server
 	@packaging/build-packages $(BUILD_DIR) $(BUILD_DIR)/packages
+
+# The readers of outside input under libFuzzer (clang, address sanitizer), FUZZ_SECONDS each.
+fuzz: bootstrap
+	@scripts/fuzz
 
 clean:
 	@rm -rf $(BUILD_DIR)

@@ -10,3 +10,12 @@ target_compile_definitions(tavernica_options INTERFACE
     TAVERNICA_VERSION_MINOR=${PROJECT_VERSION_MINOR}
     TAVERNICA_VERSION_RELEASE=${PROJECT_VERSION_PATCH}
     TAVERNICA_VERSION_BUILD=${PROJECT_VERSION_TWEAK})
+
+# A fuzzing build (scripts/fuzz, clang): every library is instrumented for libFuzzer's coverage
+# and checked by the address sanitizer.
+option(TAVERNICA_FUZZ "Build the libFuzzer targets instead of the replay test" OFF)
+if(TAVERNICA_FUZZ)
+    target_compile_options(tavernica_options INTERFACE
+        -fsanitize=fuzzer-no-link,address -fno-omit-frame-pointer)
+    target_link_options(tavernica_options INTERFACE -fsanitize=address)
+endif()

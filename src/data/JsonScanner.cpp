@@ -66,24 +66,20 @@ qsizetype JsonScanner::feed(QByteArrayView bytes) {
 
 JsonStreamSplitter::JsonStreamSplitter(qsizetype aMaxValueSize) : fMaxValueSize(aMaxValueSize) {}
 
+// Whatever lies before a value's "{" or "[" is dropped byte by byte, the same however the
+// bytes were cut into pieces: a stray quote in dropped bytes never starts a value.
 std::vector<QByteArray> JsonStreamSplitter::feed(QByteArrayView bytes) {
     std::vector<QByteArray> values;
     fPending.append(bytes);
     while (fScanned < fPending.size()) {
+        if (fScanned == 0 && !dropToNextValueStart())
+            break;
         fScanned += fScanner.feed(QByteArrayView(fPending).sliced(fScanned));
-        switch (fScanner.state()) {
-        case JsonScanner::State::Complete:
-            values.push_back(fPending.left(fScanned).trimmed());
+        if (fScanner.complete()) {
+            values.push_back(fPending.left(fScanned));
             fPending.remove(0, fScanned);
             fScanned = 0;
             fScanner.reset();
-            break;
-        case JsonScanner::State::Unframed:
-            dropToNextValueStart();
-            break;
-        case JsonScanner::State::Empty:
-        case JsonScanner::State::Inside:
-            break;
         }
     }
     if (fPending.size() > fMaxValueSize) { // a value that never ends must not grow forever
@@ -94,11 +90,10 @@ std::vector<QByteArray> JsonStreamSplitter::feed(QByteArrayView bytes) {
     return values;
 }
 
-void JsonStreamSplitter::dropToNextValueStart() {
-    qsizetype start = 1;
+bool JsonStreamSplitter::dropToNextValueStart() {
+    qsizetype start = 0;
     while (start < fPending.size() && fPending[start] != '{' && fPending[start] != '[')
         ++start;
     fPending.remove(0, start);
-    fScanned = 0;
-    fScanner.reset();
+    return !fPending.isEmpty();
 }

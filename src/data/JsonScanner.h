@@ -41,7 +41,8 @@ public:
     qsizetype pending() const { return fPending.size(); }
 
 private:
-    void dropToNextValueStart();
+    // False when no value starts in what is pending.
+    bool dropToNextValueStart();
 
     qsizetype fMaxValueSize;
     QByteArray fPending;

@@ -100,17 +100,20 @@ void TBaseDataRestaurant::ReadVat(const JsonValue& aJsonValue) {
         {u"vat_reduced2", &VatReduced2}, {u"vat_reduced3", &VatReduced3},
         {u"vat_none", &VatNone},
     };
-    for (const auto& [key, rate] : topLevel)
-        IfPresent(aJsonValue, key, [rate](const JsonValue& v) { *rate = json::Float(v); });
+    // Named captures rather than captured structured bindings: clang 14 (the fuzzing build)
+    // does not take the latter.
+    for (const auto& entry : topLevel)
+        IfPresent(aJsonValue, entry.first,
+                  [rate = entry.second](const JsonValue& v) { *rate = json::Float(v); });
 
     IfPresent(aJsonValue, u"vat", [this](const JsonValue& vat) {
         const std::pair<QStringView, Extended*> byType[] = {
             {u"FULL", &VatFull},         {u"REDUCED", &VatReduced}, {u"REDUCED2", &VatReduced2},
             {u"REDUCED3", &VatReduced3}, {u"NONE", &VatNone},
         };
-        for (const auto& [key, rate] : byType)
-            IfPresent(json::Object(vat), key,
-                      [rate](const JsonValue& v) { json::FloatIfValid(v, *rate); });
+        for (const auto& entry : byType)
+            IfPresent(json::Object(vat), entry.first,
+                      [rate = entry.second](const JsonValue& v) { json::FloatIfValid(v, *rate); });
     });
 }
 

@@ -70,7 +70,7 @@ TEST(JsonStreamSplitter, JoinsSplitValuesAndSeparatesJoinedOnes) {
     values = splitter.feed(":1}\r\n");
     ASSERT_EQ(values.size(), 1u);
     EXPECT_EQ(values[0], QByteArray(R"({"b":1})"));
-    EXPECT_EQ(splitter.pending(), 2);
+    EXPECT_EQ(splitter.pending(), 0); // the line end starts no value
 }
 
 TEST(JsonStreamSplitter, DropsWhatCannotStartAValue) {
@@ -81,6 +81,19 @@ TEST(JsonStreamSplitter, DropsWhatCannotStartAValue) {
     EXPECT_EQ(values[1], QByteArray("[2]"));
     EXPECT_TRUE(splitter.feed("no value here").empty());
     EXPECT_EQ(splitter.pending(), 0);
+}
+
+// A quote among dropped bytes starts no value, whether or not a piece ends after it.
+TEST(JsonStreamSplitter, DropsTheSameHoweverTheBytesArrive) {
+    const QByteArray stream = R"(x "8\""}"text" [1])";
+    for (qsizetype cut = 0; cut <= stream.size(); ++cut) {
+        JsonStreamSplitter splitter(1024);
+        auto values = splitter.feed(QByteArrayView(stream).first(cut));
+        for (QByteArray& value : splitter.feed(QByteArrayView(stream).sliced(cut)))
+            values.push_back(std::move(value));
+        ASSERT_EQ(values.size(), 1u) << "cut at " << cut;
+        EXPECT_EQ(values[0], QByteArray("[1]")) << "cut at " << cut;
+    }
 }
 
 TEST(JsonStreamSplitter, ForgetsAValueThatGrowsPastTheLimit) {

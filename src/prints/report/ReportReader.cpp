@@ -10,6 +10,19 @@
 namespace {
 
 constexpr qint64 kLargestDesignFile = 32 * 1024 * 1024;
+constexpr qsizetype kQuotedValueLength = 60;
+
+// A value quoted in a reason: the reason is one line however the file wrote the value (a
+// character reference can put a line break into an attribute), and a long value is cut.
+QString OneLine(QString aValue) {
+    if (aValue.size() > kQuotedValueLength)
+        aValue = aValue.left(kQuotedValueLength) + QChar(0x2026);
+    for (QChar& c : aValue)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f || c == QChar::LineSeparator ||
+            c == QChar::ParagraphSeparator)
+            c = u' ';
+    return aValue;
+}
 
 // The attributes of the element the reader stands on, read with context for
 // the reason when a value is wrong.
@@ -41,7 +54,7 @@ public:
         if (!parsed)
             throw ReportError(QStringLiteral("Řádek %1: %2 \"%3\" má neplatnou hodnotu %4=\"%5\"")
                                   .arg(fLine)
-                                  .arg(fElement, fName, name, *value));
+                                  .arg(fElement, OneLine(fName), name, OneLine(*value)));
         target = *parsed;
     }
 
@@ -168,7 +181,7 @@ private:
         throw ReportError(QStringLiteral("Řádek %1, sloupec %2: %3")
                               .arg(fXml.lineNumber())
                               .arg(fXml.columnNumber())
-                              .arg(reason));
+                              .arg(reason.simplified())); // Qt's own may span lines
     }
 
     void ReadReportChild() {
