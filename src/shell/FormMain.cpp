@@ -25,6 +25,7 @@
 #include "shell/MainShortcutFilter.h"
 #include "shell/MainTableActions.h"
 #include "shell/MainTransfer.h"
+#include "shell/MainUnsent.h"
 #include "signin/users/UserIcons.h"
 
 #include <QCloseEvent>
@@ -167,7 +168,12 @@ void TFormMain::CreateSections() {
         FrameCalculator->ClearProduct();
         FrameDesks->hide();
     };
+    hooks.UnsentChanged = [this] {
+        if (fUnsent)
+            fUnsent->RefreshStatusNote();
+    };
     fDesk = std::make_unique<TDeskOperations>(*FrameOrder, std::move(hooks));
+    fUnsent = std::make_unique<TMainUnsent>(*this);
     FrameCalculator->SetFrameOrder(FrameOrder);
     FrameCalculator->SetActions(MainTableActions(*this));
     connect(FrameOrder, &TFrameOrder::LineClicked, FrameCalculator,
@@ -245,14 +251,25 @@ void TFormMain::RefreshAccess() {
 
 void TFormMain::SetStatusBar(const QString& aValue) {
     fStatusText = aValue;
-    FrameStatus->SetStatus(fConnectionLost ? kConnectionLost : aValue, false);
+    RefreshStatusBar();
+}
+
+void TFormMain::RefreshStatusBar() {
+    QString text = fConnectionLost ? kConnectionLost : fStatusText;
+    if (const QString unsent = fUnsent ? fUnsent->StatusNote() : QString(); !unsent.isEmpty())
+        text += (text.isEmpty() ? QString() : QStringLiteral(" – ")) + unsent;
+    if (const QString printing = fPrintNote ? fPrintNote() : QString(); !printing.isEmpty())
+        text += (text.isEmpty() ? QString() : QStringLiteral(" – ")) + printing;
+    FrameStatus->SetStatus(text, false);
 }
 
 void TFormMain::SetConnectionLost(bool aLost) {
     if (aLost == fConnectionLost)
         return;
     fConnectionLost = aLost;
-    FrameStatus->SetStatus(aLost ? kConnectionLost : fStatusText, false);
+    RefreshStatusBar();
+    if (fUnsent)
+        fUnsent->ConnectionChanged(aLost);
 }
 QString TFormMain::StatusText() const {
     return FrameStatus->LabelStatus()->text();

@@ -28,6 +28,7 @@ class TFrameProducts;
 class TFrameOrder;
 class TFrameStatusBar;
 class TMainLifecycle;
+class TMainUnsent;
 
 // The terminal's main window: header, catalogue panels, keypad, bill and status bar.
 // The life cycle and timers live in TMainLifecycle, the layout rules in MainLayout.
@@ -38,6 +39,8 @@ public:
     ~TFormMain() override;
 
     TMainLifecycle& Lifecycle() { return *fLifecycle; }
+    // The journal of the bill's unsent changes and what the waiter is told of it.
+    TMainUnsent& Unsent() { return *fUnsent; }
     // The main bill's table operations.
     TDeskOperations& Desk() { return *fDesk; }
     TFrameCalculator& Keypad() { return *FrameCalculator; }
@@ -60,6 +63,10 @@ public:
     // A request went unanswered: the status bar says so until one is answered again.
     void SetConnectionLost(bool aLost);
     QString StatusText() const;
+    // Shows the status again, with the note of unsent changes.
+    void RefreshStatusBar();
+    // A note of documents waiting for their printers, shown after the status.
+    void SetPrintNote(std::function<QString()> aNote) { fPrintNote = std::move(aNote); }
     void RefreshCategories();
     void RefreshProducts();
     void FormResize();
@@ -153,7 +160,10 @@ private:
     TFrameStatusBar* FrameStatus;
     TFormOrderNote* FormOrderNote;
 
+    std::function<QString()> fPrintNote;
     std::unique_ptr<TDeskOperations> fDesk;
+    // Before the bill's operations, which keep its journal, go.
+    std::unique_ptr<TMainUnsent> fUnsent;
     TMainLifecycle* fLifecycle;
 };
 

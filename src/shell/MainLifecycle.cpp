@@ -15,6 +15,7 @@
 #include "screens/map/FrameMap.h"
 #include "screens/order/DeskOperations.h"
 #include "shell/FormMain.h"
+#include "shell/MainUnsent.h"
 
 #include <QDialog>
 #include <QMouseEvent>
@@ -110,6 +111,7 @@ void TMainLifecycle::ShowSignedInStatus() {
 
 void TMainLifecycle::EnterWorkingState() {
     ShowSignedInStatus();
+    fForm.Unsent().Open();
     fForm.GetTimeline().Add(QStringLiteral("Přihlášení uživatele"));
     fForm.PrepareOrderFrame();
     fForm.Desk().SetStartupDesk();
@@ -117,6 +119,7 @@ void TMainLifecycle::EnterWorkingState() {
         fForm.RepaintMap(false);
     SelectBillsPrinter();
     fForm.PrepareWorkingScreens();
+    fForm.Unsent().TellAtSignIn();
 }
 
 void TMainLifecycle::FormActivate() {

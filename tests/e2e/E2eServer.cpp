@@ -31,6 +31,9 @@ E2eServer::E2eServer(const QString& aAddress)
     machine.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     SetLocalSeting(QStringLiteral("Server"), fAddress);
     SetLocalSeting(QStringLiteral("Port"), port());
+    // The terminal's data (its journal of unsent changes) stays with this run too.
+    QDir(fDir.path()).mkpath(QStringLiteral("data"));
+    SetLocalSeting(QStringLiteral("AppDir"), fDir.filePath(QStringLiteral("data")));
     SetLocalSeting(QStringLiteral("BillsPrinter"), QStringLiteral("file:") + printsFolder());
     SetLocalSeting(QStringLiteral("BonsPrinter"), QStringLiteral("file:") + printsFolder());
     SetLocalSeting(QStringLiteral("BonsOtherProductsPrinter"),

@@ -306,8 +306,10 @@ void TFrameCalculator::PoznamkaClick() {
         return;
     TFrameDataOrderItem* line = fFrameOrder->GetSelectedOrderItem();
     if (line && line->IsNew()) {
-        if (const auto note = fActions.EditNote({u"Poznámka k položce"_s, line->Note}))
+        if (const auto note = fActions.EditNote({u"Poznámka k položce"_s, line->Note})) {
             line->SetNote(*note);
+            fFrameOrder->GetItems().LineEdited();
+        }
     } else if (const auto note = fActions.EditNote(
                    {u"Poznámka k objednávce"_s, fFrameOrder->GetItems().GetNote()})) {
         fFrameOrder->SetNote(*note);

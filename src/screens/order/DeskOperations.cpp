@@ -8,6 +8,8 @@
 #include "core/Log.h"
 #include "core/SupportLibrary.h"
 #include "core/Version.h"
+#include "orders/journal/UnsentContent.h"
+#include "orders/journal/UnsentJournal.h"
 #include "prints/BillCopy.h"
 #include "prints/BonTicket.h"
 #include "records/DataUser.h"
@@ -42,6 +44,18 @@ TDeskContent DeskContent(const TListOrderItems& aItems) {
     return content;
 }
 
+// The server's lines are being put on the bill: no change of the waiter's.
+class TApplying {
+public:
+    explicit TApplying(int& aDepth) : fDepth(aDepth) { ++fDepth; }
+    ~TApplying() { --fDepth; }
+    TApplying(const TApplying&) = delete;
+    TApplying& operator=(const TApplying&) = delete;
+
+private:
+    int& fDepth;
+};
+
 } // namespace
 
 TDeskOperations::TDeskOperations(TFrameOrder& aFrame, TDeskHooks aHooks)
@@ -72,6 +86,73 @@ void TDeskOperations::AddTimeline(const QString& aText) {
         fHooks.AddTimeline(aText);
 }
 
+void TDeskOperations::SetJournal(TUnsentJournal* aJournal) {
+    fJournal = aJournal;
+    fFrame.GetItems().SetChangeHook([this] { JournalChanges(); });
+}
+
+void TDeskOperations::JournalChanges() {
+    TListOrderItems& items = fFrame.GetItems();
+    if (!fJournal || fApplying > 0 || !fDesk || !items.Changed())
+        return;
+    const TDeskContent content = DeskContent(items);
+    TUnsentEntry entry;
+    entry.DeskID = fDesk->ID;
+    entry.DeskName = DeskName();
+    entry.UserID = GetUser().ID;
+    entry.UserName = GetUser().Name.str();
+    entry.Since = QDateTime::currentDateTimeUtc();
+    entry.Content = UnsentContentJson(content.Items, content.Discounts, content.Note,
+                                      items.GetNote() != fNoteAtReload);
+    const bool saved = fJournal->Save(entry);
+    if (!saved && !fJournalFailed)
+        Chyba(QStringLiteral("Změny stolu se nepodařilo uložit do deníku terminálu. Odešlete je "
+                             "co nejdříve."));
+    fJournalFailed = !saved;
+    if (saved && !std::exchange(fJournaled, true) && fHooks.UnsentChanged)
+        fHooks.UnsentChanged();
+}
+
+void TDeskOperations::ClearJournal(int aDeskID) {
+    if (!fJournal)
+        return;
+    fJournal->Clear(aDeskID);
+    fJournaled = false;
+    if (fHooks.UnsentChanged)
+        fHooks.UnsentChanged();
+}
+
+void TDeskOperations::MergeJournal(bool aLoaded) {
+    if (!fJournal || !fDesk)
+        return;
+    TListOrderItems& items = fFrame.GetItems();
+    const TApplying applying(fApplying);
+    // Without the server's list the bill may still show the table left, whose changes the
+    // journal holds.
+    if (!aLoaded && !fJournalFailed) {
+        items.Clear();
+        items.SetDeskName(DeskName());
+        fNoteAtReload.clear();
+    }
+    const std::optional<TUnsentEntry> entry = fJournal->Find(fDesk->ID);
+    const std::optional<TUnsentContent> content =
+        entry ? ReadUnsentContent(entry->Content) : std::nullopt;
+    fJournaled = entry.has_value();
+    if (!content)
+        return;
+    for (const auto& line : UnsentLines(*content))
+        items.Add(*line, false, false);
+    for (const auto& discount : UnsentDiscounts(*content))
+        items.AddDiscount(*discount);
+    if (content->NoteChanged)
+        items.SetNote(content->Note);
+    items.RepaintButtons();
+    fFrame.RefreshFrameSummary();
+    Log(QStringLiteral("Stůl ") + DeskName() +
+        QStringLiteral(": neodeslané změny z deníku terminálu jsou znovu na účtu (") +
+        entry->UserName + QStringLiteral(")"));
+}
+
 bool TDeskOperations::SetDesk(const TDataDesk* aDesk) {
     if (Busy())
         return false;
@@ -79,7 +160,7 @@ bool TDeskOperations::SetDesk(const TDataDesk* aDesk) {
         CloseDesk(false);
     if (aDesk) {
         fDesk = CloneAs(*aDesk);
-        RefreshSez(false);
+        MergeJournal(RefreshSez(false));
     }
     if (fHooks.ShowDeskName)
         fHooks.ShowDeskName(aDesk ? fDesk->Name.str() : QString());
@@ -135,16 +216,17 @@ void TDeskOperations::ApplyContent(const TList& aLines, const TDiscounts* aDisco
         fFrame.RefreshFrameSummary();
 }
 
-void TDeskOperations::RefreshSez(bool aClosedOnly) {
+bool TDeskOperations::RefreshSez(bool aClosedOnly) {
     try {
         TClientRequestDeskItems request;
         if (!fDesk || !request.ExecuteList(fDesk->ID) || !request.Response.Status)
-            return;
+            return false;
+        const TApplying applying(fApplying);
         TListOrderItems& items = fFrame.GetItems();
         fFrame.SetGroup(0);
         items.SetDeskName(DeskName());
         if (!request.Response.OrderItems)
-            return;
+            return true;
         if (aClosedOnly)
             items.ClearClosedOnly();
         else
@@ -152,8 +234,10 @@ void TDeskOperations::RefreshSez(bool aClosedOnly) {
         ApplyContent(*request.Response.OrderItems,
                      request.Response.Discounts ? &*request.Response.Discounts : nullptr,
                      request.Response.Note, aClosedOnly);
+        return true;
     } catch (const std::exception& e) {
         Log(QStringLiteral("Error (TFrameOrder.RefreshSez): ") + QString::fromUtf8(e.what()));
+        return false;
     }
 }
 
@@ -167,6 +251,7 @@ void TDeskOperations::RefreshSezOffline(const TClientRequestDeskItems& aRequest,
         return;
     }
     try {
+        const TApplying applying(fApplying);
         TListOrderItems& items = fFrame.GetItems();
         fFrame.SetGroup(0);
         items.ClearClosedOnly();
@@ -223,6 +308,7 @@ TDeskOperations::TSendResult TDeskOperations::SendChanges() {
     // its printer lets notifications run.
     const TBillCopy sent(BillView(items));
     items.ClearChanged();
+    ClearJournal(fDesk->ID);
     if (!GetLocalSetingBool(QStringLiteral("WindowMode")))
         PrintTickets(sent.View());
     return TSendResult::Sent;
@@ -309,6 +395,7 @@ bool TDeskOperations::PayDesk(const TPaymentChoice& aPayment) {
             return false;
         }
         fLastOrder.Assign(request.Response.Order.get());
+        ClearJournal(deskID);
         AddTimeline(QStringLiteral("Platba stolu ") + deskName + QStringLiteral(" za celkem ") +
                     DisplayPrice(fLastOrder.Total));
         if (GetLocalSetingBool(QStringLiteral("WindowMode")))
@@ -379,4 +466,7 @@ void TDeskOperations::SaveStorno(int aOrderItemID, Extended aCount, Extended aPr
     fFrame.GetItems().Update(*checked);
     if (hasDiscounts)
         fFrame.RefreshFrameSummary();
+    // What the server has not taken stays journaled with the counts it now has.
+    if (!fFrame.GetItems().Changed())
+        ClearJournal(fDesk->ID);
 }

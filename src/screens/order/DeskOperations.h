@@ -12,6 +12,7 @@
 class TClientRequestDeskItems;
 class TListOrderItems;
 class TFrameOrder;
+class TUnsentJournal;
 
 // What the print modules read of a bill.
 TBillView BillView(const TListOrderItems& aItems);
@@ -28,6 +29,8 @@ struct TDeskHooks {
     std::function<void()> DeskLeft;
     // A table was shown: the keypad forgets its chosen product, the open-table list hides.
     std::function<void()> DeskShown;
+    // A table's unsent changes came into the journal or left it.
+    std::function<void()> UnsentChanged;
 };
 
 // The payment chosen for CloseOrder.
@@ -48,9 +51,14 @@ public:
     // table is applied once it ends.
     bool Busy() const { return fBusy > 0; }
 
+    // Every change of the bill is journaled before it is shown, until the server takes it;
+    // opening a table adds the lines journaled for it that the server has not taken.
+    void SetJournal(TUnsentJournal* aJournal);
+
     bool SetDesk(const TDataDesk* aDesk);
     void SetStartupDesk();
-    void RefreshSez(bool aClosedOnly);
+    // False when the server gave no list.
+    bool RefreshSez(bool aClosedOnly);
     void RefreshSezOffline(const TClientRequestDeskItems& aRequest, const QString& aDeskName);
     void CloseDesk(bool aSetStartup);
     // True when the order was created: never while lines the server has not taken remain.
@@ -75,6 +83,9 @@ private:
     void PrintTicketsAtPayment(const QString& aNote);
     void SendBonPrint(const TBillView& aBill);
     void AddTimeline(const QString& aText);
+    void JournalChanges();
+    void ClearJournal(int aDeskID);
+    void MergeJournal(bool aLoaded);
     template <class TAction> auto WhileBusy(TAction aAction);
 
     TFrameOrder& fFrame;
@@ -85,4 +96,10 @@ private:
     QString fNoteAtReload;
     int fBusy = 0;
     bool fPushedMeanwhile = false;
+    TUnsentJournal* fJournal = nullptr;
+    // While the server's lines are put on the bill, nothing is journaled.
+    int fApplying = 0;
+    // The open table has a row in the journal.
+    bool fJournaled = false;
+    bool fJournalFailed = false;
 };

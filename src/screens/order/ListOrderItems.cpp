@@ -28,8 +28,23 @@ TListOrderItems::TListOrderItems(TFrameOrder& aFrame) : fFrame(aFrame) {}
 
 TListOrderItems::~TListOrderItems() = default;
 
+TListOrderItems::TEdit::~TEdit() {
+    if (--fList.fEditDepth == 0 && fList.fChangeHook)
+        fList.fChangeHook();
+}
+
+void TListOrderItems::SetDiscountsChanged() {
+    const TEdit edit(*this);
+    fChanged = true;
+}
+
+void TListOrderItems::LineEdited() {
+    const TEdit edit(*this);
+}
+
 bool TListOrderItems::Add(int aProductID, Extended aCount, Extended aClosedCount, bool aIsHalf,
                           bool aIsTransfer) {
+    const TEdit edit(*this);
     TDataProduct product;
     const bool found =
         FindBillProduct(aProductID, product) || FindBillProduct(-aProductID, product);
@@ -100,6 +115,7 @@ void TListOrderItems::AssignSubGroup(TBaseDataOrderItem& aCandidate) {
 }
 
 void TListOrderItems::Add(const TBaseDataOrderItem& aItem, bool aChecked, bool aAutoRedrawButtons) {
+    const TEdit edit(*this);
     if (aItem.Count != 0) {
         const auto same = std::find_if(fItems.begin(), fItems.end(), [&](const auto& line) {
             return line->IsExactlySame(aItem);
@@ -133,6 +149,7 @@ TFrameDataOrderItem* TListOrderItems::Resolve(const TBaseDataOrderItem& aItem) c
 }
 
 void TListOrderItems::Update(TFrameDataOrderItem& aItem) {
+    const TEdit edit(*this);
     TFrameDataOrderItem* line = Resolve(aItem);
     if (!line)
         return;
@@ -153,6 +170,7 @@ TFrameDataOrderItem* TListOrderItems::Find(const TBaseDataOrderItem& aOrderItem)
 }
 
 void TListOrderItems::DeleteItem(const TBaseDataOrderItem& aItem) {
+    const TEdit edit(*this);
     const auto same = std::find_if(fItems.begin(), fItems.end(),
                                    [&](const auto& line) { return line->IsExactlySame(aItem); });
     if (same == fItems.end())
@@ -212,6 +230,7 @@ void TListOrderItems::RepaintButtons() {
 }
 
 void TListOrderItems::SetNote(const QString& aValue) {
+    const TEdit edit(*this);
     if (aValue != fNote) {
         fNote = aValue;
         fChanged = true;
@@ -241,6 +260,7 @@ void TListOrderItems::ApplyLineDiscount(TFrameDataOrderItem& aLine, const QStrin
 
 void TListOrderItems::AddDiscount(const TBaseDataOrderItem* aOrderItem, Extended aProductCount,
                                   const QString& aDiscountType, Extended aDiscount) {
+    const TEdit edit(*this);
     if (!aOrderItem) {
         TDataDiscount discount;
         discount.ProductCount = aProductCount;
@@ -283,12 +303,14 @@ void TListOrderItems::AddDiscount(const TBaseDataOrderItem* aOrderItem, Extended
 }
 
 void TListOrderItems::AddDiscount(const TDataDiscount& aDiscount) {
+    const TEdit edit(*this);
     fDiscounts.push_back(CloneAs(aDiscount));
     fChanged = true;
     fFrame.RefreshFrameSummary();
 }
 
 void TListOrderItems::RemoveDiscount(const TDataDiscount& aDiscount) {
+    const TEdit edit(*this);
     const int index = GetDiscountIndex(aDiscount.ID);
     if (index < 0)
         return;
@@ -298,6 +320,7 @@ void TListOrderItems::RemoveDiscount(const TDataDiscount& aDiscount) {
 }
 
 void TListOrderItems::RemoveProductDiscount(const TBaseDataOrderItem& aOrderItem) {
+    const TEdit edit(*this);
     TFrameDataOrderItem* line = Resolve(aOrderItem);
     if (!line)
         return;

@@ -6,6 +6,7 @@
 #include "screens/order/FrameDataOrderItem.h"
 
 #include <QString>
+#include <functional>
 
 class TFrameOrder;
 
@@ -57,7 +58,13 @@ public:
     Extended GetSumDiscountOnProducts() const;
     Extended GetSumDiscountOnDesk() const;
     Extended GetSumDiscount() const;
-    void SetDiscountsChanged() { fChanged = true; }
+    void SetDiscountsChanged();
+    // A line's own field (its note) was edited in place.
+    void LineEdited();
+
+    // Called once a change of the lines, discounts or note is complete, before the event
+    // loop can repaint it; not for a reload or a send clearing the changed marks.
+    void SetChangeHook(std::function<void()> aHook) { fChangeHook = std::move(aHook); }
 
     // Price × count of every line, before any discount.
     Extended GetRealAmount() const;
@@ -69,6 +76,18 @@ public:
     void ViewPricesNormal();
 
 private:
+    // Wraps a public change: the hook runs when the outermost one ends.
+    class TEdit {
+    public:
+        explicit TEdit(TListOrderItems& aList) : fList(aList) { ++fList.fEditDepth; }
+        ~TEdit();
+        TEdit(const TEdit&) = delete;
+        TEdit& operator=(const TEdit&) = delete;
+
+    private:
+        TListOrderItems& fList;
+    };
+
     // The line itself when it is one of this list's, else the first equal one.
     TFrameDataOrderItem* Resolve(const TBaseDataOrderItem& aItem) const;
     void RemoveLine(const TFrameDataOrderItem* aLine);
@@ -83,4 +102,6 @@ private:
     bool fChanged = false;
     QString fNote;
     QString fDeskName;
+    std::function<void()> fChangeHook;
+    int fEditDepth = 0;
 };
