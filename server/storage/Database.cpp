@@ -58,8 +58,11 @@ Database::Database(const QString& aPath) : fConnectionName(nextConnectionName())
     if (!db.open())
         throw StorageError(u"Databázi "_s + aPath + u" nelze otevřít: "_s + db.lastError().text());
     checkIntegrity(aPath);
-    execute(u"PRAGMA journal_mode=WAL"_s);
-    execute(u"PRAGMA synchronous=FULL"_s);
+    // An accepted answer goes out after its commit: with the log of changes synced at every
+    // commit, what was accepted survives a killed process and a power cut. SQLite keeps its
+    // old mode when it cannot switch, so the mode in effect is read back.
+    setPragma(aPath, u"journal_mode"_s, u"wal"_s);
+    setPragma(aPath, u"synchronous"_s, u"2"_s); // FULL
     execute(u"PRAGMA foreign_keys=ON"_s);
     begin();
     try {
@@ -69,6 +72,16 @@ Database::Database(const QString& aPath) : fConnectionName(nextConnectionName())
         rollback();
         throw;
     }
+}
+
+void Database::setPragma(const QString& aPath, const QString& aName, const QString& aValue) {
+    SqlQuery(*this, u"PRAGMA "_s + aName + u"="_s + aValue).exec();
+    SqlQuery check(*this, u"PRAGMA "_s + aName);
+    check.exec();
+    const QString inEffect = check.next() ? check.text(0) : QString();
+    if (inEffect.compare(aValue, Qt::CaseInsensitive) != 0)
+        throw StorageError(u"Databázi "_s + aPath + u" nelze nastavit "_s + aName + u"="_s +
+                           aValue + u" (platí "_s + inEffect + u")"_s);
 }
 
 // A damaged file is not served: what a request would read or write there is unknown.

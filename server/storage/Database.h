@@ -44,6 +44,8 @@ private:
     };
 
     void execute(const QString& sql);
+    // Sets a pragma of this connection and throws when another value is in effect after.
+    void setPragma(const QString& aPath, const QString& aName, const QString& aValue);
     void checkIntegrity(const QString& aPath);
     StatementPool& statementPool(const QString& sql) const;
     std::unique_ptr<QSqlQuery> takeStatement(const QString& sql, StatementPool& pool) const;

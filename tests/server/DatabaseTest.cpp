@@ -46,6 +46,18 @@ TEST(Database, AReusedStatementRunsWithItsNewValuesOnly) {
     EXPECT_EQ(hashOf(database, u"d"_s), u"-"_s);
 }
 
+// What a request wrote is in the log of changes, synced, before its answer goes out.
+TEST(Database, CommitsGoThroughTheWriteAheadLogSyncedEachTime) {
+    QTemporaryDir dir;
+    Database database(dir.filePath(u"test.sqlite"_s));
+    SqlQuery mode(database, u"PRAGMA journal_mode"_s);
+    ASSERT_TRUE(mode.exec().next());
+    EXPECT_EQ(mode.text(0), u"wal"_s);
+    SqlQuery synchronous(database, u"PRAGMA synchronous"_s);
+    ASSERT_TRUE(synchronous.exec().next());
+    EXPECT_EQ(synchronous.integer(0), 2); // FULL
+}
+
 // A database made before items kept their note opens with the column added.
 TEST(Database, AnOlderItemsTableGetsTheNoteColumn) {
     QTemporaryDir dir;

@@ -69,6 +69,11 @@ bool ServerProcess::terminate() {
     return fProcess.exitStatus() == QProcess::NormalExit && fProcess.exitCode() == 0;
 }
 
+void ServerProcess::kill() {
+    fProcess.kill();
+    fProcess.waitForFinished(5000);
+}
+
 QString ServerProcess::log() const {
     QFile file(logPath());
     if (!file.open(QIODevice::ReadOnly) || !file.seek(fLogStart))

@@ -29,6 +29,8 @@ public:
     void stop();
     // SIGTERM; true when it ended by itself with exit code 0.
     bool terminate();
+    // SIGKILL, as a power cut or a crash would end it: no chance to finish anything.
+    void kill();
     bool running() const { return fProcess.state() != QProcess::NotRunning; }
     // What it logged since the last start.
     QString log() const;
