@@ -60,6 +60,8 @@ const SettingDef kSettings[] = {
     {.key = u"BonsPrinterIndex", .type = Integer, .computed = currentPrinter},
     {.key = u"BonsOtherProductsPrinter", .type = Text, .text = u"zebra"},
     {.key = u"BonsOtherProductsPrinterIndex", .type = Integer, .computed = currentPrinter},
+    {.key = u"EscPosPrinters", .type = Text},
+    {.key = u"EscPosCashDrawer", .type = Boolean, .number = 0},
     {.key = u"PrintWithSlip", .type = Boolean},
     {.key = u"LogoutAfterDeadline", .type = Boolean},
     // Named in the notice of a restaurant without staff.

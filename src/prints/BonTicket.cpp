@@ -9,6 +9,7 @@
 #include "prints/PrintClasses.h"
 #include "prints/PrintErrors.h"
 #include "prints/PrintWait.h"
+#include "prints/queue/PrintQueues.h"
 #include "prints/report/PrinterList.h"
 #include "prints/report/PrinterStatus.h"
 #include "prints/report/ReportError.h"
@@ -302,9 +303,10 @@ bool TDataModuleBonTicket::PrintPending(const TTicketKind& aKind) {
             Chyba(kKitchenError);
             result = false;
         }
-        if (result) {
-            if (aKind.Kitchen)
-                Log(QStringLiteral("Zahajuji tisk bonu na tiskarne: ") + printer);
+        if (result && aKind.Kitchen)
+            Log(QStringLiteral("Zahajuji tisk bonu na tiskarne: ") + printer);
+        // A queued ticket's printer is asked, and the ticket retried, on its queue's thread.
+        if (result && !InstalledPrintQueues()) {
             try {
                 const int status = GetCurrentPrinterStatus(printer);
                 if (status & psError) {
@@ -355,6 +357,11 @@ bool TDataModuleBonTicket::LoadTicketTemplate(const TTicketKind& aKind, bool& aR
 
 void TDataModuleBonTicket::PrintWithRetry(const QString& aPrinter, bool& aResult) {
     Log(QStringLiteral("Zahajuji tisk bonu na tiskarne: ") + aPrinter);
+    if (SubmitToPrintQueue(
+            {fReport.PreparedPages(), aPrinter, fReport.ReportName, true, kOffline})) {
+        aResult = true;
+        return;
+    }
     try {
         aResult = fReport.Print();
         return;

@@ -3,12 +3,18 @@
 #include "core/Errors.h"
 #include "core/LocalSettings.h"
 #include "core/Log.h"
+#include "prints/escpos/EscPosAddress.h"
 #include "prints/report/ReportError.h"
 
 #include <QPrinterInfo>
 
 QStringList TPrinterList::Printers() const {
-    return fNames ? fNames() : QPrinterInfo::availablePrinterNames();
+    QStringList printers = fNames ? fNames() : QPrinterInfo::availablePrinterNames();
+    // After the system's, so that the stored indexes of system printers stay.
+    for (const TEscPosPrinterSetting& printer : EscPosPrinters())
+        if (!printers.contains(printer.Name))
+            printers << printer.Name;
+    return printers;
 }
 
 int TPrinterList::PrinterIndex() const {

@@ -10,6 +10,7 @@
 // printer name is empty goes to the selected printer.
 class TPrinterList {
 public:
+    // The system's printers, then the receipt printers of the setting "EscPosPrinters".
     QStringList Printers() const;
     // The selected printer's index; at first the system default printer's, -1 when
     // the system has no printer.

@@ -1,5 +1,6 @@
 #include "prints/report/Report.h"
 
+#include "prints/queue/PrintQueues.h"
 #include "prints/report/PrinterList.h"
 #include "prints/report/ReportLayout.h"
 #include "prints/report/ReportPrinter.h"
@@ -63,7 +64,12 @@ bool TReport::PrepareReport() {
 bool TReport::Print() {
     if (fPrepared.IsEmpty())
         PrepareReport();
-    fLastPrintFile = PrintPreparedDocument(fPrepared, PrinterOrSelected(PrinterName), ReportName);
+    const QString printer = PrinterOrSelected(PrinterName);
+    fLastPrintFile.clear();
+    // With the queues installed the document prints on the printer's own thread.
+    if (SubmitToPrintQueue({fPrepared, printer, ReportName}))
+        return true;
+    fLastPrintFile = PrintPreparedDocument(fPrepared, printer, ReportName);
     return true;
 }
 

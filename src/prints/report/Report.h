@@ -38,10 +38,11 @@ public:
     bool PrepareReport();
     const TPreparedDocument& PreparedPages() const { return fPrepared; }
 
-    // Prints the prepared pages, preparing them first when there are none.
-    // Throws ReportError when nothing could be printed.
+    // Prints the prepared pages, preparing them first when there are none: hands them to
+    // the print queues when installed, else prints them at once and throws ReportError when
+    // nothing could be printed.
     bool Print();
-    // The PDF file the last print to a "file:" printer wrote.
+    // The PDF file the last print to a "file:" printer wrote (empty when queued).
     const QString& LastPrintFile() const { return fLastPrintFile; }
 
 private:

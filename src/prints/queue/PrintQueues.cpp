@@ -1,0 +1,285 @@
+#include "prints/queue/PrintQueues.h"
+
+#include "core/Errors.h"
+#include "core/Log.h"
+#include "prints/escpos/EscPosAddress.h"
+#include "prints/escpos/EscPosPrinter.h"
+#include "prints/queue/PrinterNotReady.h"
+#include "prints/report/PrinterStatus.h"
+#include "prints/report/ReportError.h"
+#include "prints/report/ReportPrinter.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QThread>
+#include <atomic>
+
+namespace {
+
+std::atomic<TPrintQueues*> gInstalled{nullptr};
+
+QString ProblemText(const TPrintJob& aJob, const QString& aError, bool aNotReady) {
+    const QString what = aNotReady && !aJob.NotReadyText.isEmpty() ? aJob.NotReadyText : aError;
+    const QString created = QDateTime::fromMSecsSinceEpoch(aJob.CreatedMs)
+                                .toLocalTime()
+                                .toString(QStringLiteral("HH:mm:ss"));
+    return what + QChar(13) +
+           QStringLiteral("Tiskárna: %1, dokument: %2 (%3) čeká ve frontě")
+               .arg(aJob.Printer, aJob.JobName, created);
+}
+
+} // namespace
+
+TPrintQueues::TPrintQueues(TPrintQueueOptions aOptions) : fOptions(std::move(aOptions)) {
+    if (!fOptions.StatusReader)
+        fOptions.StatusReader = ReadPrinterStatus;
+    if (!fOptions.Folder.isEmpty() && !QDir().mkpath(fOptions.Folder)) {
+        Log(QStringLiteral("Složku tiskové fronty %1 nelze vytvořit, fronta zůstane jen v paměti")
+                .arg(fOptions.Folder));
+        fOptions.Folder.clear();
+    }
+}
+
+TPrintQueues::~TPrintQueues() {
+    TPrintQueues* self = this;
+    gInstalled.compare_exchange_strong(self, nullptr);
+    std::map<QString, std::unique_ptr<TPrintQueue>> queues;
+    {
+        const std::lock_guard lock(fMutex);
+        queues.swap(fQueues);
+    }
+    queues.clear(); // joins the threads outside the lock: a finishing job may notify
+}
+
+void TPrintQueues::SetObserver(std::function<void()> aChanged) {
+    const std::lock_guard lock(fObserverMutex);
+    fChanged = std::move(aChanged);
+}
+
+void TPrintQueues::SetProblemObserver(std::function<void(const TPrintProblem&)> aProblem) {
+    const std::lock_guard lock(fObserverMutex);
+    fProblem = std::move(aProblem);
+}
+
+void TPrintQueues::Notify() const {
+    std::function<void()> changed;
+    {
+        const std::lock_guard lock(fObserverMutex);
+        changed = fChanged;
+    }
+    if (changed)
+        changed();
+}
+
+TPrintQueue& TPrintQueues::QueueOf(const QString& aPrinter) {
+    const std::lock_guard lock(fMutex);
+    auto& queue = fQueues[aPrinter];
+    if (!queue) {
+        TPrintQueue::TContext context;
+        context.Print = [this](const TPrintJob& aJob, int aDots) { PrintJob(aJob, aDots); };
+        context.Changed = [this] { Notify(); };
+        context.Failed = [this](const TPrintJob& aJob, const QString& aError, bool aNotReady) {
+            std::function<void(const TPrintProblem&)> problem;
+            {
+                const std::lock_guard observerLock(fObserverMutex);
+                problem = fProblem;
+            }
+            if (problem)
+                problem({aJob.Printer, aJob.JobName, ProblemText(aJob, aError, aNotReady)});
+        };
+        context.Folder = fOptions.Folder;
+        context.FirstRetryMs = fOptions.FirstRetryMs;
+        context.LastRetryMs = fOptions.LastRetryMs;
+        queue = std::make_unique<TPrintQueue>(aPrinter, std::move(context));
+    }
+    // Read here, on the thread that hands the job over: the settings are not read by workers.
+    if (IsEscPosPrinter(aPrinter))
+        queue->SetDots(EscPosDots(aPrinter));
+    return *queue;
+}
+
+void TPrintQueues::PrintJob(const TPrintJob& aJob, int aDots) const {
+    if (IsEscPosPrinter(aJob.Printer)) {
+        PrintOnEscPos(aJob.Document, aJob.Printer, aDots, aJob.OpenDrawer, fOptions.TimeoutMs);
+        return;
+    }
+    if (aJob.Document.IsEmpty())
+        return; // a cash drawer on a printer without one: nothing to do
+    if (aJob.AskStatus) {
+        const int status = fOptions.StatusReader(aJob.Printer);
+        if (status & psError)
+            throw PrinterNotReady(QStringLiteral("Tiskárna \"%1\" není připravena, její stav je %2")
+                                      .arg(aJob.Printer)
+                                      .arg(status));
+    }
+    PrintPreparedDocument(aJob.Document, aJob.Printer, aJob.JobName);
+}
+
+void TPrintQueues::Persist(const TPrintJob& aJob) const {
+    if (fOptions.Folder.isEmpty())
+        return;
+    QSaveFile file(TPrintQueue::JobFile(fOptions.Folder, aJob.Id));
+    if (!file.open(QIODevice::WriteOnly) || file.write(WritePrintJob(aJob)) < 0 || !file.commit())
+        throw ReportError(QStringLiteral("Dokument %1 nelze uložit do tiskové fronty: %2")
+                              .arg(aJob.JobName, file.errorString()));
+}
+
+int TPrintQueues::Load() {
+    if (fOptions.Folder.isEmpty())
+        return 0;
+    const QDir folder(fOptions.Folder);
+    int loaded = 0;
+    // The names sort by creation, so each queue gets its jobs in order.
+    for (const QString& name :
+         folder.entryList({QStringLiteral("*.job")}, QDir::Files, QDir::Name)) {
+        QFile file(folder.filePath(name));
+        try {
+            if (!file.open(QIODevice::ReadOnly))
+                throw ReportError(file.errorString());
+            auto job = std::make_unique<TPrintJob>(ReadPrintJob(file.readAll()));
+            file.close();
+            if (name != job->Id + QStringLiteral(".job"))
+                throw ReportError(QStringLiteral("jméno souboru neodpovídá dokumentu"));
+            NotePrintJobId(job->Id);
+            TPrintQueue& queue = QueueOf(job->Printer);
+            queue.Add(std::move(job));
+            ++loaded;
+        } catch (const std::exception& error) {
+            file.close();
+            const QString bad = file.fileName() + QStringLiteral(".bad");
+            QFile::remove(bad);
+            QFile::rename(file.fileName(), bad);
+            Log(QStringLiteral("Soubor tiskové fronty %1 nelze načíst (%2), odložen jako %3")
+                    .arg(name, ErrorMessage(error), bad));
+        }
+    }
+    if (loaded > 0)
+        Log(QStringLiteral("Tisková fronta: %1 dokumentů čeká na tisk").arg(loaded));
+    return loaded;
+}
+
+QString TPrintQueues::Add(TPrintRequest aRequest) {
+    auto job = std::make_unique<TPrintJob>();
+    static_cast<TPrintRequest&>(*job) = std::move(aRequest);
+    job->Id = NewPrintJobId();
+    job->CreatedMs = QDateTime::currentMSecsSinceEpoch();
+    try {
+        Persist(*job);
+    } catch (const std::exception& error) {
+        // Not kept on disk, the document still waits for its printer in memory.
+        Log(ErrorMessage(error));
+    }
+    const QString id = job->Id;
+    QueueOf(job->Printer).Add(std::move(job));
+    return id;
+}
+
+std::vector<TPrintQueues::TPrinterState> TPrintQueues::State() const {
+    const std::lock_guard lock(fMutex);
+    std::vector<TPrinterState> state;
+    for (const auto& [printer, queue] : fQueues) {
+        TPrinterState printerState{printer, queue->Problem(), queue->Jobs()};
+        if (!printerState.Jobs.empty())
+            state.push_back(std::move(printerState));
+    }
+    return state;
+}
+
+int TPrintQueues::Waiting() const {
+    int waiting = 0;
+    for (const TPrinterState& printer : State())
+        waiting += int(printer.Jobs.size());
+    return waiting;
+}
+
+void TPrintQueues::RetryNow(const QString& aPrinter) {
+    const std::lock_guard lock(fMutex);
+    for (const auto& [printer, queue] : fQueues)
+        if (aPrinter.isEmpty() || printer == aPrinter)
+            queue->RetryNow();
+}
+
+std::unique_ptr<TPrintJob> TPrintQueues::Take(const QString& aId) {
+    // Queues live as long as this object; taking outside the lock lets observers read State.
+    std::vector<TPrintQueue*> queues;
+    {
+        const std::lock_guard lock(fMutex);
+        for (const auto& [printer, queue] : fQueues)
+            queues.push_back(queue.get());
+    }
+    for (TPrintQueue* queue : queues)
+        if (auto job = queue->Take(aId))
+            return job;
+    return nullptr;
+}
+
+bool TPrintQueues::Drop(const QString& aId) {
+    const auto job = Take(aId);
+    if (!job)
+        return false;
+    if (!fOptions.Folder.isEmpty())
+        QFile::remove(TPrintQueue::JobFile(fOptions.Folder, aId));
+    Log(QStringLiteral("Dokument %1 (%2) byl odebrán z tiskové fronty tiskárny %3")
+            .arg(job->JobName, aId, job->Printer));
+    return true;
+}
+
+bool TPrintQueues::Move(const QString& aId, const QString& aPrinter) {
+    if (aPrinter.isEmpty())
+        return false;
+    auto job = Take(aId);
+    if (!job)
+        return false;
+    const QString from = job->Printer;
+    job->Printer = aPrinter;
+    job->Attempts = 0;
+    job->LastError.clear();
+    try {
+        Persist(*job);
+    } catch (const std::exception& error) {
+        // The file still names the old printer: the job goes back where it was.
+        Log(ErrorMessage(error));
+        job->Printer = from;
+        QueueOf(from).Add(std::move(job));
+        return false;
+    }
+    Log(QStringLiteral("Dokument %1 přesunut z tiskárny %2 na %3")
+            .arg(job->JobName, from, aPrinter));
+    QueueOf(aPrinter).Add(std::move(job));
+    return true;
+}
+
+bool TPrintQueues::WaitSettled(int aTimeoutMs) const {
+    const qint64 end = QDateTime::currentMSecsSinceEpoch() + aTimeoutMs;
+    for (;;) {
+        bool settled = true;
+        {
+            const std::lock_guard lock(fMutex);
+            for (const auto& [printer, queue] : fQueues)
+                settled = settled && queue->Settled();
+        }
+        if (settled)
+            return true;
+        if (QDateTime::currentMSecsSinceEpoch() >= end)
+            return false;
+        QThread::msleep(2);
+    }
+}
+
+void InstallPrintQueues(TPrintQueues* aQueues) {
+    gInstalled = aQueues;
+}
+
+TPrintQueues* InstalledPrintQueues() {
+    return gInstalled;
+}
+
+bool SubmitToPrintQueue(TPrintRequest aRequest) {
+    TPrintQueues* queues = gInstalled;
+    if (!queues)
+        return false;
+    queues->Add(std::move(aRequest));
+    return true;
+}
