@@ -66,6 +66,11 @@ const SettingDef kSettings[] = {
     {.key = u"LogoutAfterDeadline", .type = Boolean},
     // Named in the notice of a restaurant without staff.
     {.key = u"AdministrationAddress", .type = Text, .text = u"https://admin.tavernica.cz"},
+    // The update service: "https://", or "http://" to a loopback address for tests. No
+    // default: an installation names its own.
+    {.key = u"UpdateServer", .type = Text},
+    // Base64 Ed25519 key the update packages must be signed with; none: nothing installs.
+    {.key = u"UpdatePublicKey", .type = Text},
 };
 
 ProfileFile settingsFile() {

@@ -5,7 +5,10 @@
 #include "backoffice/scale/DymoScale.h"
 #include "backoffice/settings/FormUsersManager.h"
 #include "backoffice/stock/FormStockTaking.h"
+#include "backoffice/updater/FormUpdater.h"
 #include "core/DataFolder.h"
+#include "core/Errors.h"
+#include "core/Log.h"
 #include "dialogs/payment/FormOrderChoicePayment.h"
 #include "prints/report/PrinterList.h"
 #include "screens/MessageBox.h"
@@ -13,6 +16,7 @@
 #include "shell/ClientServices.h"
 #include "shell/FormMain.h"
 #include "shell/MainLifecycle.h"
+#include "shell/MainPrintQueue.h"
 #include "shell/MainTransfer.h"
 #include "signin/SignInHooks.h"
 #include "signin/connection/ConnectionSeting.h"
@@ -21,6 +25,7 @@
 #include "signin/rfid/RFIDLoginForm.h"
 #include "signin/users/UsersList.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -30,12 +35,15 @@ TTerminal::TTerminal(TTerminalOptions aOptions) {
     InstallNotificationHooks();
     GetPrinterList(); // the printer index settings default to its selected printer
 
+    const QString printQueueFolder = aOptions.PrintQueueFolder;
     fForm = std::make_unique<TFormMain>(Services(std::move(aOptions)));
     // The sign-in window is given the windows it opens, so they come first.
     fConnectionSeting = std::make_unique<TFormConnectionSeting>();
     fDeviceView = std::make_unique<TFormDeviceView>();
     fSignIn = std::make_unique<TFormUsersLoginLarge>(*fConnectionSeting, *fDeviceView);
-    PrepareDataFolder(); // a failure shows the error box; the terminal goes on without it
+    const bool dataFolder = PrepareDataFolder(); // a failure shows the error box; goes on
+    StartPrintQueue(printQueueFolder, dataFolder);
+    fUpdater = std::make_unique<TFormUpdater>();
     fChipWindow = std::make_unique<TRFIDLoginFrom>();
     fPayment = new TFormOrderChoicePayment(fForm.get());
     fForm->SetDeskTransfer(CreateDeskTransfer(*fForm));
@@ -43,17 +51,59 @@ TTerminal::TTerminal(TTerminalOptions aOptions) {
 
     TFormMain* form = fForm.get();
     SignInHooks::SetMainWindowStatus([form](const QString& aText) { form->SetStatusBar(aText); });
-    SignInHooks::SetUpdaterLauncher(SignInHooks::ReportNoUpdater);
+    SignInHooks::SetUpdaterLauncher(
+        [this](const TBaseDataRestaurant::TSoftwareVersions& aVersions, const QRect& aGeometry) {
+            ShowUpdater(aVersions.Bar.str(), aGeometry);
+        });
+}
+
+void TTerminal::ShowUpdater(const QString& aVersion, const QRect& aGeometry) {
+    fUpdater->version = aVersion;
+    fUpdater->setGeometry(aGeometry);
+    MessageBox::ShowModal(*fUpdater);
+    // The running program is the old one: it ends, and the kiosk session starts the new one.
+    if (fUpdater->BarInstalled()) {
+        Log(QStringLiteral("Aktualizace: nová verze baru je nainstalována, program se ukončí"));
+        if (fRestartAfterUpdate)
+            fRestartAfterUpdate();
+        else
+            QCoreApplication::exit(0);
+    }
 }
 
 TTerminal::~TTerminal() {
+    // The queue threads end first; what still waits stays in the queue folder.
+    if (fForm)
+        fForm->SetPrintNote({});
+    delete fPrintQueue;
+    fPrintQueue = nullptr;
     SignInHooks::SetMainWindowStatus({});
     SignInHooks::SetUpdaterLauncher({});
     fChipWindow.reset(); // shown over the main window, whose child it then is
+    fUpdater.reset();
     fSignIn.reset();
     fDeviceView.reset();
     fConnectionSeting.reset();
     fForm.reset();
+}
+
+void TTerminal::StartPrintQueue(QString aFolder, bool aDataFolder) {
+    if (aFolder.isEmpty() && aDataFolder) {
+        try {
+            aFolder = GetDataFolder() + QStringLiteral("/queue");
+        } catch (const std::exception& error) {
+            Log(QStringLiteral("Tisková fronta zůstane jen v paměti: ") + ErrorMessage(error));
+        }
+    }
+    TPrintQueueOptions options;
+    options.Folder = aFolder;
+    fPrintQueue = new TMainPrintQueue(*fForm, std::move(options));
+    TMainPrintQueue* queue = fPrintQueue;
+    fForm->SetPrintNote([queue] { return queue->StatusNote(); });
+}
+
+TPrintQueues& TTerminal::PrintQueues() {
+    return fPrintQueue->Queues();
 }
 
 void TTerminal::BindBackOffice() {

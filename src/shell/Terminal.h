@@ -9,12 +9,16 @@
 class TFormConnectionSeting;
 class TFormDeviceView;
 class TFormMain;
+class TMainPrintQueue;
+class TPrintQueues;
 class TFormOrdersDeadline;
 class TFormStockTaking;
 class TFormUsersManager;
+class TFormUpdater;
 class TFormOrderChoicePayment;
 class TFormUsersLoginLarge;
 class TRFIDLoginFrom;
+class QRect;
 class QWidget;
 
 // What the terminal, the demo and the tests' terminal do differently.
@@ -23,11 +27,13 @@ struct TTerminalOptions {
     std::function<int(QWidget* aParent)> SignIn;
     // The scale beside the terminal; none when empty.
     std::function<std::unique_ptr<QObject>()> CreateScale;
+    // The folder of the documents waiting for their printers; empty: "queue" in the data folder.
+    QString PrintQueueFolder;
 };
 
 // The terminal: installs every hook once and creates every window in the start-up order
 // (the main window, the connection and device windows, the sign-in window that opens them,
-// the data folder, the chip and payment windows), and owns them.
+// the data folder, the updater, the chip and payment windows), and owns them.
 class TTerminal {
 public:
     explicit TTerminal(TTerminalOptions aOptions = {});
@@ -42,9 +48,19 @@ public:
     TFormOrdersDeadline& OrdersDeadline() { return *fOrdersDeadline; }
     TFormStockTaking& StockTaking() { return *fStockTaking; }
     TFormUsersManager& UsersManager() { return *fUsersManager; }
+    TPrintQueues& PrintQueues();
+    TFormUpdater& Updater() { return *fUpdater; }
+
+    // Shows the updater for that version; after this program's own package was installed
+    // the program ends (tests replace the ending with aRestart).
+    void ShowUpdater(const QString& aVersion, const QRect& aGeometry);
+    void SetRestartAfterUpdate(std::function<void()> aRestart) {
+        fRestartAfterUpdate = std::move(aRestart);
+    }
 
 private:
     void BindBackOffice();
+    void StartPrintQueue(QString aFolder, bool aDataFolder);
     TMainServices Services(TTerminalOptions aOptions);
 
     std::unique_ptr<TFormMain> fForm;
@@ -52,9 +68,12 @@ private:
     std::unique_ptr<TFormConnectionSeting> fConnectionSeting;
     std::unique_ptr<TFormDeviceView> fDeviceView;
     std::unique_ptr<TFormUsersLoginLarge> fSignIn;
+    std::unique_ptr<TFormUpdater> fUpdater;
     std::unique_ptr<TRFIDLoginFrom> fChipWindow;
+    std::function<void()> fRestartAfterUpdate;
     TFormOrderChoicePayment* fPayment = nullptr;    // a child of the main window
     TFormOrdersDeadline* fOrdersDeadline = nullptr; // a child of the main window
     TFormStockTaking* fStockTaking = nullptr;       // a child of the main window
     TFormUsersManager* fUsersManager = nullptr;     // a child of the main window
+    TMainPrintQueue* fPrintQueue = nullptr;         // a child of the main window
 };

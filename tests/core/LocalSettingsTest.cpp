@@ -54,6 +54,9 @@ TEST_F(LocalSettings, MissingFileGivesTheTableDefaultsAndCreatesNothing) {
         {u"BillsPrinter", u"zebra"_s},
         {u"BonsOtherProductsPrinterIndex", 0},
         {u"AdministrationAddress", u"https://admin.tavernica.cz"_s},
+        // No built-in update service or key.
+        {u"UpdateServer", QString()},
+        {u"UpdatePublicKey", QString()},
     };
     for (const auto& [key, expected] : defaults) {
         const QString name = QString::fromUtf16(key);
