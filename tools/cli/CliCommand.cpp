@@ -3,6 +3,7 @@
 #include "api/ApiAccess.h"
 #include "api/ClientAPI.h"
 #include "api/ClientRequestGeneric.h"
+#include "cli/UpdateKeys.h"
 #include "core/NumberText.h"
 
 #include <QFile>
@@ -21,6 +22,8 @@ const QString kUsage = QStringLiteral(
     "       tavernica-cli render-report FILE.fr3 [--var NAME=VALUE ...] [--rows DATASET=FILE.json "
     "...] "
     "--out OUT.pdf|OUT.png\n"
+    "       tavernica-cli keygen [--out PREFIX]      (update signing keys PREFIX.key, PREFIX.pub)\n"
+    "       tavernica-cli sign --key-file SECRET.key FILE...  (writes FILE.sig)\n"
     "       tavernica-cli --help\n"
     "A value that starts with [ or { is sent as JSON; any other value as a text.\n"
     "The API login and key are the terminal's, from the machine store (TAVERNICA_MACHINE_STORE).\n"
@@ -152,6 +155,10 @@ QString ReadKey(const Options& aOptions, std::optional<QString>& aKey) {
 } // namespace
 
 int RunCli(const QStringList& aArguments, QTextStream& aOut, QTextStream& aErr) {
+    if (!aArguments.isEmpty() && aArguments[0] == u"keygen")
+        return RunKeygen(aArguments.mid(1), aOut, aErr);
+    if (!aArguments.isEmpty() && aArguments[0] == u"sign")
+        return RunSign(aArguments.mid(1), aOut, aErr);
     Options options;
     if (const QString error = Parse(aArguments, options); !error.isEmpty()) {
         aErr << error << u'\n' << kUsage;
