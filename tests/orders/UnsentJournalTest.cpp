@@ -135,14 +135,16 @@ TEST(UnsentContent, OnlyWhatTheServerHasNotTakenComesBackAsNewLines) {
     more.IDProduct = 2;
     more.Name = u"Kofola"_s;
     more.Price = 39;
-    more.Count = 5;
+    more.Count = 5.5L;
     more.ClosedCount = 3;
     TDataOrderItem added; // new, with a note and a discount per item
     added.IDProduct = 38;
     added.Name = u"Hermelín"_s;
     added.Price = 89;
     added.Count = 3;
-    added.Note = u"bez cibule"_s;
+    added.Note = u"bez \"cibule\"\n\\ a\tsůl"_s;
+    added.IsHalf = true;
+    added.DiscountCreatedBy = 1;
     added.DiscountType = u"$"_s;
     added.Discount = 10;
     added.RealDiscount = 30;
@@ -155,23 +157,26 @@ TEST(UnsentContent, OnlyWhatTheServerHasNotTakenComesBackAsNewLines) {
     newDiscount.Discount = 20;
 
     const QString json =
-        UnsentContentJson({&sent, &more, &added}, {&onServer, &newDiscount}, u"k oknu"_s, true);
+        UnsentContentJson({&sent, &more, &added}, {&onServer, &newDiscount}, u"k \"oknu\""_s, true);
     const auto content = ReadUnsentContent(json);
     ASSERT_TRUE(content);
     EXPECT_EQ(3u, content->Items.size());
-    EXPECT_EQ(u"k oknu"_s, content->Note);
+    EXPECT_EQ(u"k \"oknu\""_s, content->Note);
     EXPECT_TRUE(content->NoteChanged);
 
     const auto lines = UnsentLines(*content);
     ASSERT_EQ(2u, lines.size());
     EXPECT_EQ(0, lines[0]->ID);
     EXPECT_EQ(2, lines[0]->IDProduct);
-    EXPECT_EQ(2, lines[0]->Count);
+    EXPECT_EQ(2.5L, lines[0]->Count);
     EXPECT_EQ(0, lines[0]->ClosedCount);
     EXPECT_EQ(38, lines[1]->IDProduct);
     EXPECT_EQ(3, lines[1]->Count);
-    EXPECT_EQ(u"bez cibule"_s, lines[1]->Note.str());
+    EXPECT_EQ(u"bez \"cibule\"\n\\ a\tsůl"_s, lines[1]->Note.str());
     EXPECT_EQ(30, lines[1]->RealDiscount);
+    EXPECT_TRUE(lines[1]->IsHalf);
+    EXPECT_EQ(1, lines[1]->DiscountCreatedBy);
+    EXPECT_EQ(u"$"_s, lines[1]->DiscountType.str());
     const auto discounts = UnsentDiscounts(*content);
     ASSERT_EQ(1u, discounts.size());
     EXPECT_EQ(20, discounts[0]->Discount);

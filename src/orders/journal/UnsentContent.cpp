@@ -2,21 +2,118 @@
 
 #include "core/Log.h"
 
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+void AppendText(QString& aOut, QStringView aText) {
+    aOut += u'"';
+    const bool plain = std::none_of(aText.begin(), aText.end(), [](QChar c) {
+        return c == u'"' || c == u'\\' || c.unicode() < 0x20;
+    });
+    if (plain) {
+        aOut += aText;
+    } else {
+        for (const QChar c : aText) {
+            if (c == u'"' || c == u'\\') {
+                aOut += u'\\';
+                aOut += c;
+            } else if (c.unicode() < 0x20) {
+                aOut += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QChar(u'0'));
+            } else {
+                aOut += c;
+            }
+        }
+    }
+    aOut += u'"';
+}
+
+class TWriter {
+public:
+    explicit TWriter(QString& aOut) : fOut(aOut) {}
+    TWriter& Int(QStringView aKey, int aValue) {
+        Key(aKey);
+        fOut += QString::number(aValue);
+        return *this;
+    }
+    // As the records write a decimal: a regional text.
+    TWriter& Float(QStringView aKey, Extended aValue) {
+        Key(aKey);
+        AppendText(fOut, FloatToStr(aValue));
+        return *this;
+    }
+    TWriter& Text(QStringView aKey, QStringView aValue) {
+        Key(aKey);
+        AppendText(fOut, aValue);
+        return *this;
+    }
+    TWriter& Bool(QStringView aKey, bool aValue) {
+        Key(aKey);
+        fOut += aValue ? QLatin1StringView("true") : QLatin1StringView("false");
+        return *this;
+    }
+
+private:
+    void Key(QStringView aKey) {
+        fOut += std::exchange(fFirst, false) ? u'{' : u',';
+        fOut += u'"';
+        fOut += aKey;
+        fOut += u'"';
+        fOut += u':';
+    }
+
+    QString& fOut;
+    bool fFirst = true;
+};
+
+} // namespace
+
+// Written field by field, not through the records' JSON model: a tap writes the whole bill,
+// and the model's objects cost more than the sync to disk. The keys are those the line's
+// reader takes, so that what is read back is the line as it was.
 QString UnsentContentJson(const std::vector<const TBaseDataOrderItem*>& aItems,
                           const std::vector<const TDataDiscount*>& aDiscounts, const QString& aNote,
                           bool aNoteChanged) {
-    JsonValue items = JsonValue::array();
-    for (const TBaseDataOrderItem* item : aItems)
-        items.append(item->ToJSON());
-    JsonValue discounts = JsonValue::array();
-    for (const TDataDiscount* discount : aDiscounts)
-        discounts.append(discount->ToJSON());
-    JsonValue content = JsonValue::object();
-    content.add(QStringLiteral("items"), std::move(items));
-    content.add(QStringLiteral("discounts"), std::move(discounts));
-    content.add(QStringLiteral("note"), aNote);
-    content.add(QStringLiteral("note_changed"), JsonValue::boolean(aNoteChanged));
-    return content.toJson();
+    QString out;
+    out.reserve(256 + int(aItems.size()) * 320);
+    out += u"{\"items\":[";
+    for (size_t i = 0; i < aItems.size(); ++i) {
+        const TBaseDataOrderItem& item = *aItems[i];
+        if (i > 0)
+            out += u',';
+        TWriter(out)
+            .Int(u"id", item.ID)
+            .Int(u"desk_id", item.IDDesk)
+            .Int(u"product_id", item.IDProduct)
+            .Int(u"id_group", item.IDGroup)
+            .Int(u"id_sub_group", item.IDSubGroupX)
+            .Text(u"name", item.Name.str())
+            .Float(u"price", item.Price)
+            .Float(u"vat", item.Vat)
+            .Text(u"vat_type", item.VatType.str())
+            .Float(u"count", item.Count)
+            .Float(u"closed_count", item.ClosedCount)
+            .Bool(u"is_takeaway", item.IsTakeAway)
+            .Bool(u"is_half", item.IsHalf)
+            .Text(u"discount_type", item.DiscountType.str())
+            .Float(u"discount", item.Discount)
+            .Float(u"real_discount", item.RealDiscount)
+            .Int(u"discount_created_by", item.DiscountCreatedBy)
+            .Text(u"note", item.Note.str());
+        out += u'}';
+    }
+    out += u"],\"discounts\":[";
+    for (size_t i = 0; i < aDiscounts.size(); ++i) {
+        if (i > 0)
+            out += u',';
+        out += aDiscounts[i]->ToJSON().toJson();
+    }
+    out += u"],\"note\":";
+    AppendText(out, aNote);
+    out += u",\"note_changed\":";
+    out += aNoteChanged ? u"true}" : u"false}";
+    return out;
 }
 
 std::optional<TUnsentContent> ReadUnsentContent(const QString& aJson) {

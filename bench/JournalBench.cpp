@@ -1,0 +1,149 @@
+// The journal's cost on a tap: a product tap merging into a bill of 300 lines with every
+// change journaled (the whole bill written and synced to disk before the tap returns)
+// against the same tap on a bill without a journal. BM_Ratio gives the ratio and both taps'
+// wall-clock times as counters; the journaled tap should stay far below one frame (16 ms).
+// The journal lies in a folder of the working directory: a disk, not a memory file system.
+#include "api/ClientAPI.h"
+#include "core/Clock.h"
+#include "orders/DataDesk.h"
+#include "orders/journal/UnsentJournal.h"
+#include "records/DataProduct.h"
+#include "records/DataUser.h"
+#include "records/ProductsCache.h"
+#include "screens/order/DeskOperations.h"
+#include "screens/order/FrameOrder.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kLines = 300;
+constexpr int kBatch = 10; // taps per timed round
+
+void SaveProducts() {
+    TOwningList<TDataProduct> products;
+    for (int id = 1; id <= kLines; ++id) {
+        auto product = std::make_unique<TDataProduct>();
+        product->ID = id;
+        product->Exists = true;
+        product->Name = QStringLiteral("Produkt %1").arg(id);
+        product->PriceNormal = 10 + id % 90;
+        product->VatNormal = QStringLiteral("FULL");
+        products.push_back(std::move(product));
+    }
+    GetProductsCache().Save(products);
+}
+
+// A shown bill of 300 unsent lines on table 8, journaled or not.
+class Bill {
+public:
+    explicit Bill(TUnsentJournal* aJournal) : fDesk(fFrame, {}) {
+        fFrame.resize(425, 529);
+        fFrame.SetSelectOne(true);
+        fFrame.show();
+        if (aJournal)
+            fDesk.SetJournal(aJournal);
+        TDataDesk desk;
+        desk.ID = 8;
+        desk.Name = QStringLiteral("8");
+        desk.Exists = true;
+        fDesk.SetDesk(&desk); // no server answers: the bill starts empty
+        for (int id = 1; id <= kLines; ++id)
+            fFrame.Add(id, 1, 0, false, false);
+    }
+
+    // Every product has its line already: the tap merges.
+    bool Tap() {
+        fProduct = fProduct % kLines + 1;
+        return fFrame.Add(fProduct, 1, 0, false, false) && fFrame.GetItems().Count() == kLines;
+    }
+
+private:
+    TFrameOrder fFrame;
+    TDeskOperations fDesk;
+    int fProduct = 0;
+};
+
+Bill* gPlain = nullptr; // made in main, under the application object
+Bill* gJournaled = nullptr;
+
+void BM_TapWithoutJournal(benchmark::State& state) {
+    for (auto _ : state)
+        if (!gPlain->Tap())
+            state.SkipWithError("a tap did not merge into its line");
+}
+
+void BM_TapWithJournal(benchmark::State& state) {
+    for (auto _ : state)
+        if (!gJournaled->Tap())
+            state.SkipWithError("a tap did not merge into its line");
+}
+
+double SecondsOf(Bill& aBill) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kBatch; ++i)
+        aBill.Tap();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / kBatch;
+}
+
+double Median(std::vector<double> values) {
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return values[values.size() / 2];
+}
+
+// The two bills take turns, so that other work on the machine weighs on both alike; the
+// medians of the rounds are the figures. Wall-clock time: the sync to disk is waiting, not
+// computing.
+void BM_Ratio(benchmark::State& state) {
+    std::vector<double> ratios;
+    std::vector<double> plain;
+    std::vector<double> journaled;
+    for (auto _ : state) {
+        const double without = SecondsOf(*gPlain);
+        const double with = SecondsOf(*gJournaled);
+        ratios.push_back(with / without);
+        plain.push_back(without * 1e6);
+        journaled.push_back(with * 1e6);
+    }
+    state.counters["journal/plain"] = Median(ratios);
+    state.counters["plain_us"] = Median(plain);
+    state.counters["journaled_us"] = Median(journaled);
+}
+
+BENCHMARK(BM_TapWithoutJournal)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TapWithJournal)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Ratio)->Unit(benchmark::kMillisecond)->MinTime(3);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    Clock::SetFixed(46000);
+    GetUser().ID = 1;
+    GetUser().Name = QStringLiteral("Petr Svoboda");
+    // Nothing listens there: the table's reload is refused at once.
+    ClientAPI().SetServerIP(QStringLiteral("127.0.50.30"));
+    ClientAPI().SetPort(3333);
+    SaveProducts();
+    QTemporaryDir folder(QDir::current().filePath(QStringLiteral("bench-journal-XXXXXX")));
+    TUnsentJournal journal(folder.filePath(QStringLiteral("unsent.sqlite")));
+    if (!journal.IsOpen())
+        return 1;
+    Bill plain(nullptr);
+    Bill journaled(&journal);
+    gPlain = &plain;
+    gJournaled = &journaled;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
