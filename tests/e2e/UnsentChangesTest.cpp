@@ -102,6 +102,14 @@ TEST(UnsentChanges, TheJournalHoldsWhatTheServerHasNotTakenUntilASendOrAPayment)
     EXPECT_TRUE(content->NoteChanged);
     EXPECT_EQ(u"k oknu"_s, content->Note);
 
+    // A whole reload, as when a transfer has sent the new lines from the other side, leaves
+    // nothing unsent: the row goes with them, and opening the table adds nothing back.
+    desk.RefreshSez(false);
+    EXPECT_FALSE(journal->Find(deskID));
+    terminal.openTable(u"8"_s);
+    EXPECT_FALSE(terminal.form().Bill().GetItems().Changed());
+
+    terminal.addProduct(kHermelin, 1);
     ASSERT_TRUE(desk.CloseOrder(false, {}));
     EXPECT_FALSE(journal->Find(deskID));
     EXPECT_TRUE(journal->Entries().empty());

@@ -122,7 +122,7 @@ void TDeskOperations::ClearJournal(int aDeskID) {
         fHooks.UnsentChanged();
 }
 
-void TDeskOperations::MergeJournal(bool aLoaded) {
+void TDeskOperations::MergeJournal(const std::optional<TUnsentEntry>& aEntry, bool aLoaded) {
     if (!fJournal || !fDesk)
         return;
     TListOrderItems& items = fFrame.GetItems();
@@ -134,10 +134,9 @@ void TDeskOperations::MergeJournal(bool aLoaded) {
         items.SetDeskName(DeskName());
         fNoteAtReload.clear();
     }
-    const std::optional<TUnsentEntry> entry = fJournal->Find(fDesk->ID);
     const std::optional<TUnsentContent> content =
-        entry ? ReadUnsentContent(entry->Content) : std::nullopt;
-    fJournaled = entry.has_value();
+        aEntry ? ReadUnsentContent(aEntry->Content) : std::nullopt;
+    fJournaled = aEntry.has_value();
     if (!content)
         return;
     for (const auto& line : UnsentLines(*content))
@@ -150,7 +149,7 @@ void TDeskOperations::MergeJournal(bool aLoaded) {
     fFrame.RefreshFrameSummary();
     Log(QStringLiteral("Stůl ") + DeskName() +
         QStringLiteral(": neodeslané změny z deníku terminálu jsou znovu na účtu (") +
-        entry->UserName + QStringLiteral(")"));
+        aEntry->UserName + QStringLiteral(")"));
 }
 
 bool TDeskOperations::SetDesk(const TDataDesk* aDesk) {
@@ -160,7 +159,11 @@ bool TDeskOperations::SetDesk(const TDataDesk* aDesk) {
         CloseDesk(false);
     if (aDesk) {
         fDesk = CloneAs(*aDesk);
-        MergeJournal(RefreshSez(false));
+        // Read before the reload, which drops a row it does not know to be merged.
+        const std::optional<TUnsentEntry> entry =
+            fJournal ? fJournal->Find(fDesk->ID) : std::nullopt;
+        fJournaled = false;
+        MergeJournal(entry, RefreshSez(false));
     }
     if (fHooks.ShowDeskName)
         fHooks.ShowDeskName(aDesk ? fDesk->Name.str() : QString());
@@ -234,6 +237,10 @@ bool TDeskOperations::RefreshSez(bool aClosedOnly) {
         ApplyContent(*request.Response.OrderItems,
                      request.Response.Discounts ? &*request.Response.Discounts : nullptr,
                      request.Response.Note, aClosedOnly);
+        // A whole reload leaves nothing unsent on the bill (a transfer may have sent its new
+        // lines from another table): the journal follows the bill.
+        if (!aClosedOnly && fJournaled)
+            ClearJournal(fDesk->ID);
         return true;
     } catch (const std::exception& e) {
         Log(QStringLiteral("Error (TFrameOrder.RefreshSez): ") + QString::fromUtf8(e.what()));

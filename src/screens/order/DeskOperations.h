@@ -3,11 +3,13 @@
 #include "core/NumberText.h"
 #include "orders/DataDesk.h"
 #include "orders/DataOrder.h"
+#include "orders/journal/UnsentEntry.h"
 #include "prints/BillView.h"
 
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class TClientRequestDeskItems;
 class TListOrderItems;
@@ -85,7 +87,7 @@ private:
     void AddTimeline(const QString& aText);
     void JournalChanges();
     void ClearJournal(int aDeskID);
-    void MergeJournal(bool aLoaded);
+    void MergeJournal(const std::optional<TUnsentEntry>& aEntry, bool aLoaded);
     template <class TAction> auto WhileBusy(TAction aAction);
 
     TFrameOrder& fFrame;
