@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 
-.PHONY: all bootstrap configure build test bench run demo package fuzz clean
+.PHONY: all bootstrap configure build test bench run demo package update-packages fuzz clean
 
 all: build
 
@@ -31,8 +31,15 @@ demo: build
 
 # The Debian packages tavernica-bar and tavernica-server, in $(BUILD_DIR)/packages/.
 package: configure
-	@cmake --build $(BUILD_DIR) -j $(JOBS) --target tavernica-bar tavernica-cli tavernica-server
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target tavernica-bar tavernica-cli tavernica-server \
+		tavernica-update-install
 	@packaging/build-packages $(BUILD_DIR) $(BUILD_DIR)/packages
+
+# The signed update packages bar.zip and server.zip with their .sig, in $(BUILD_DIR)/update/,
+# from the Debian packages: make update-packages KEY=secret.key (tavernica-cli keygen).
+update-packages: package
+	@[ -n "$(KEY)" ] || { echo "usage: make update-packages KEY=secret.key" >&2; exit 2; }
+	@packaging/build-update-packages $(BUILD_DIR) $(BUILD_DIR)/packages $(BUILD_DIR)/update "$(KEY)"
 
 # The readers of outside input under libFuzzer (clang, address sanitizer), FUZZ_SECONDS each.
 fuzz: bootstrap
