@@ -5,7 +5,10 @@
 #include "backoffice/updater/FormUpdater.h"
 #include "core/LocalSettings.h"
 #include "core/UpdateSignature.h"
+#include "records/DataRestaurant.h"
 #include "screens/buttons/RestActionButton.h"
+#include "shell/Terminal.h"
+#include "signin/login/UsersLoginLarge.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -165,6 +168,41 @@ TEST_F(Updater, EscapeDoesNotEndARunAndEmptyVersionClosesAtOnce) {
     form.reject();
     EXPECT_TRUE(form.isVisible());
     EXPECT_FALSE(form.ButtonClose->isVisible());
+}
+
+// The sign-in window's key opens the terminal's updater for the announced version; after a
+// complete run the terminal ends (its kiosk unit starts the new version), after a stopped run
+// it goes on.
+TEST_F(Updater, TheSignInKeyOpensTheUpdaterAndTheTerminalEndsAfterItsOwnPackage) {
+    TTerminal terminal;
+    int restarts = 0;
+    terminal.SetRestartAfterUpdate([&] { ++restarts; });
+    QStringList shown;
+    ModalAnswer answer([&](QDialog& aDialog) {
+        auto* updater = qobject_cast<TFormUpdater*>(&aDialog);
+        if (!updater)
+            return int(QDialog::Rejected);
+        shown << updater->version;
+        updater->show();
+        EXPECT_TRUE(WaitUntil([&] { return updater->RunEnded(); }));
+        if (updater->ButtonClose->isVisible())
+            updater->ButtonClose->click();
+        updater->hide();
+        return updater->result();
+    });
+    const auto saved = GetRestaurant().SoftwareVersions;
+    ScopedReset restore([saved] { GetRestaurant().SoftwareVersions = saved; });
+    GetRestaurant().SoftwareVersions.Bar = u"2.0.1"_s;
+
+    terminal.SignInWindow().ButtonNewVersion->click();
+    EXPECT_EQ(shown, QStringList{u"2.0.1"_s});
+    EXPECT_EQ(Installed().size(), 2);
+    EXPECT_EQ(restarts, 1);
+
+    Answer(R"({"status":"false"})");
+    terminal.SignInWindow().ButtonNewVersion->click();
+    EXPECT_EQ(shown.size(), 2);
+    EXPECT_EQ(restarts, 1);
 }
 
 // A leftover of an earlier run is cleared before anything else happens; a link placed in the
