@@ -61,7 +61,11 @@ private:
 TDeskOperations::TDeskOperations(TFrameOrder& aFrame, TDeskHooks aHooks)
     : fFrame(aFrame), fHooks(std::move(aHooks)) {}
 
-TDeskOperations::~TDeskOperations() = default;
+TDeskOperations::~TDeskOperations() {
+    // The bill's frame may outlive these operations.
+    if (fJournal)
+        fFrame.GetItems().SetChangeHook({});
+}
 
 template <class TAction> auto TDeskOperations::WhileBusy(TAction aAction) {
     ++fBusy;
@@ -88,7 +92,10 @@ void TDeskOperations::AddTimeline(const QString& aText) {
 
 void TDeskOperations::SetJournal(TUnsentJournal* aJournal) {
     fJournal = aJournal;
-    fFrame.GetItems().SetChangeHook([this] { JournalChanges(); });
+    if (aJournal)
+        fFrame.GetItems().SetChangeHook([this] { JournalChanges(); });
+    else
+        fFrame.GetItems().SetChangeHook({});
 }
 
 void TDeskOperations::JournalChanges() {
