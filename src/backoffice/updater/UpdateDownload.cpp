@@ -41,7 +41,10 @@ TDownloadResult DownloadUpdateFile(QNetworkAccessManager& aManager, const QUrl& 
     QString failure;
     qint64 received = 0;
     QObject::connect(reply, &QNetworkReply::redirected, reply, [&](const QUrl& aTarget) {
-        if (IsAllowedUpdateAddress(aTarget)) {
+        // Followed within HTTPS: an HTTPS address never hands over to plain HTTP.
+        const bool downgrade =
+            aUrl.scheme().toLower() == u"https" && aTarget.scheme().toLower() != u"https";
+        if (IsAllowedUpdateAddress(aTarget) && !downgrade) {
             emit reply->redirectAllowed();
         } else {
             failure =

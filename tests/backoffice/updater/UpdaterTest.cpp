@@ -3,6 +3,7 @@
 #include "WidgetTestSupport.h"
 #include "ZipFixture.h"
 #include "backoffice/updater/FormUpdater.h"
+#include "backoffice/updater/UpdateDownload.h"
 #include "core/LocalSettings.h"
 #include "core/UpdateSignature.h"
 #include "records/DataRestaurant.h"
@@ -168,6 +169,24 @@ TEST_F(Updater, EscapeDoesNotEndARunAndEmptyVersionClosesAtOnce) {
     form.reject();
     EXPECT_TRUE(form.isVisible());
     EXPECT_FALSE(form.ButtonClose->isVisible());
+}
+
+TEST(UpdateAddress, HttpsOrPlainHttpToALoopbackAddressOnly) {
+    const std::pair<const char*, bool> cases[] = {
+        {"https://updates.example.com/api", true},
+        {"HTTPS://updates.example.com", true},
+        {"http://127.0.43.1:8080", true},
+        {"http://[::1]/", true},
+        {"http://localhost/", false}, // a name may resolve anywhere
+        {"http://192.0.2.10/", false},
+        {"ftp://updates.example.com/", false},
+        {"file:///etc/passwd", false},
+        {"https://user:secret@updates.example.com/", false},
+        {"https:///no-host", false},
+        {"", false},
+    };
+    for (const auto& [address, allowed] : cases)
+        EXPECT_EQ(IsAllowedUpdateAddress(QUrl(QString::fromLatin1(address))), allowed) << address;
 }
 
 // The sign-in window's key opens the terminal's updater for the announced version; after a
