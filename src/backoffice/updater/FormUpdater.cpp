@@ -68,8 +68,7 @@ const QStringList TFormUpdater::kInstallerArguments = {
     QStringLiteral("/FORCECLOSEAPPLICATIONS"), QStringLiteral("/RESTARTAPPLICATIONS")};
 
 struct TFormUpdater::TPackage {
-    int FirstStep;
-    QString Name; // the key in the service's answer
+    int FirstStep; // the label of its download
     QString Zip;
     QString Installer;
     QString Download;
@@ -277,7 +276,6 @@ void TFormUpdater::RunUpdate() {
     StepDone(0);
 
     const TPackage serverPackage{1,
-                                 QStringLiteral("server"),
                                  QStringLiteral("server.zip"),
                                  QStringLiteral("server.run"),
                                  QStringLiteral("Stažení serveru: "),
@@ -285,7 +283,6 @@ void TFormUpdater::RunUpdate() {
                                  QStringLiteral("Spouštím instalaci serveru"),
                                  QStringLiteral("Instalace serveru dokončena")};
     const TPackage barPackage{4,
-                              QStringLiteral("bar"),
                               QStringLiteral("bar.zip"),
                               QStringLiteral("bar.run"),
                               QStringLiteral("Stažení baru: "),
