@@ -6,6 +6,7 @@
 #include "api/ClientAPI.h"
 #include "core/Clock.h"
 #include "orders/DataDesk.h"
+#include "orders/journal/UnsentContent.h"
 #include "orders/journal/UnsentJournal.h"
 #include "records/DataProduct.h"
 #include "records/DataUser.h"
@@ -59,6 +60,8 @@ public:
             fFrame.Add(id, 1, 0, false, false);
     }
 
+    const TListOrderItems& Items() const { return fFrame.GetItems(); }
+
     // Every product has its line already: the tap merges.
     bool Tap() {
         fProduct = fProduct % kLines + 1;
@@ -73,6 +76,31 @@ private:
 
 Bill* gPlain = nullptr; // made in main, under the application object
 Bill* gJournaled = nullptr;
+TUnsentJournal* gJournal = nullptr;
+
+QString BillText() {
+    std::vector<const TBaseDataOrderItem*> lines;
+    for (const auto& line : gJournaled->Items().Items())
+        lines.push_back(line.get());
+    return UnsentContentJson(lines, {}, QString(), false);
+}
+
+// The tap's journal cost in its two parts: the bill as text, and its write with the sync.
+void BM_BillText(benchmark::State& state) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(BillText());
+}
+
+void BM_Save(benchmark::State& state) {
+    TUnsentEntry entry;
+    entry.DeskID = 9;
+    entry.DeskName = QStringLiteral("9");
+    entry.UserName = QStringLiteral("Petr Svoboda");
+    entry.Content = BillText();
+    for (auto _ : state)
+        if (!gJournal->Save(entry))
+            state.SkipWithError("the journal did not write");
+}
 
 void BM_TapWithoutJournal(benchmark::State& state) {
     for (auto _ : state)
@@ -118,7 +146,9 @@ void BM_Ratio(benchmark::State& state) {
 }
 
 BENCHMARK(BM_TapWithoutJournal)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_TapWithJournal)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TapWithJournal)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_BillText)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Save)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_Ratio)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 } // namespace
@@ -142,6 +172,7 @@ int main(int argc, char** argv) {
     Bill journaled(&journal);
     gPlain = &plain;
     gJournaled = &journaled;
+    gJournal = &journal;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

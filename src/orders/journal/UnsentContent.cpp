@@ -3,6 +3,8 @@
 #include "core/Log.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -29,18 +31,31 @@ void AppendText(QString& aOut, QStringView aText) {
     aOut += u'"';
 }
 
+void AppendInt(QString& aOut, long long aValue) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, aValue).ptr;
+    aOut += QLatin1StringView(digits, end - digits);
+}
+
 class TWriter {
 public:
     explicit TWriter(QString& aOut) : fOut(aOut) {}
     TWriter& Int(QStringView aKey, int aValue) {
         Key(aKey);
-        fOut += QString::number(aValue);
+        AppendInt(fOut, aValue);
         return *this;
     }
-    // As the records write a decimal: a regional text.
+    // As the records write a decimal: a regional text; a whole number, as most counts and
+    // prices are, without the regional formatting.
     TWriter& Float(QStringView aKey, Extended aValue) {
         Key(aKey);
-        AppendText(fOut, FloatToStr(aValue));
+        if (aValue == std::trunc(aValue) && std::fabs(aValue) < 1e15L) {
+            fOut += u'"';
+            AppendInt(fOut, static_cast<long long>(aValue));
+            fOut += u'"';
+        } else {
+            AppendText(fOut, FloatToStr(aValue));
+        }
         return *this;
     }
     TWriter& Text(QStringView aKey, QStringView aValue) {
