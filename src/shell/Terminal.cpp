@@ -36,13 +36,14 @@ TTerminal::TTerminal(TTerminalOptions aOptions) {
     GetPrinterList(); // the printer index settings default to its selected printer
 
     const QString printQueueFolder = aOptions.PrintQueueFolder;
+    auto printerStatus = std::move(aOptions.PrinterStatus);
     fForm = std::make_unique<TFormMain>(Services(std::move(aOptions)));
     // The sign-in window is given the windows it opens, so they come first.
     fConnectionSeting = std::make_unique<TFormConnectionSeting>();
     fDeviceView = std::make_unique<TFormDeviceView>();
     fSignIn = std::make_unique<TFormUsersLoginLarge>(*fConnectionSeting, *fDeviceView);
     const bool dataFolder = PrepareDataFolder(); // a failure shows the error box; goes on
-    StartPrintQueue(printQueueFolder, dataFolder);
+    StartPrintQueue(printQueueFolder, dataFolder, std::move(printerStatus));
     fUpdater = std::make_unique<TFormUpdater>();
     fChipWindow = std::make_unique<TRFIDLoginFrom>();
     fPayment = new TFormOrderChoicePayment(fForm.get());
@@ -87,7 +88,8 @@ TTerminal::~TTerminal() {
     fForm.reset();
 }
 
-void TTerminal::StartPrintQueue(QString aFolder, bool aDataFolder) {
+void TTerminal::StartPrintQueue(QString aFolder, bool aDataFolder,
+                                std::function<int(const QString&)> aPrinterStatus) {
     if (aFolder.isEmpty() && aDataFolder) {
         try {
             aFolder = GetDataFolder() + QStringLiteral("/queue");
@@ -97,6 +99,7 @@ void TTerminal::StartPrintQueue(QString aFolder, bool aDataFolder) {
     }
     TPrintQueueOptions options;
     options.Folder = aFolder;
+    options.StatusReader = std::move(aPrinterStatus);
     fPrintQueue = new TMainPrintQueue(*fForm, std::move(options));
     TMainPrintQueue* queue = fPrintQueue;
     fForm->SetPrintNote([queue] { return queue->StatusNote(); });

@@ -29,6 +29,8 @@ struct TTerminalOptions {
     std::function<std::unique_ptr<QObject>()> CreateScale;
     // The folder of the documents waiting for their printers; empty: "queue" in the data folder.
     QString PrintQueueFolder;
+    // The status word of a system printer, asked on a print queue's thread; empty: CUPS.
+    std::function<int(const QString&)> PrinterStatus;
 };
 
 // The terminal: installs every hook once and creates every window in the start-up order
@@ -60,7 +62,8 @@ public:
 
 private:
     void BindBackOffice();
-    void StartPrintQueue(QString aFolder, bool aDataFolder);
+    void StartPrintQueue(QString aFolder, bool aDataFolder,
+                         std::function<int(const QString&)> aPrinterStatus);
     TMainServices Services(TTerminalOptions aOptions);
 
     std::unique_ptr<TFormMain> fForm;

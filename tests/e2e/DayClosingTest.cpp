@@ -4,14 +4,17 @@
 #include "api/ClientRequestOrders.h"
 #include "backoffice/closing/FormOrdersDeadline.h"
 #include "core/LocalSettings.h"
+#include "prints/queue/PrintQueues.h"
 #include "records/DataUser.h"
 #include "screens/buttons/RestActionButton.h"
 #include "screens/order/DeskOperations.h"
 #include "shell/FormMain.h"
+#include "shell/Terminal.h"
 
 #include <QDir>
 #include <QLabel>
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -40,6 +43,7 @@ void Pay(E2eTerminal& aTerminal, const QString& aTable, int aProductID, int aCou
 
 // The PDFs printed since aBefore, oldest first.
 QStringList PrintedSince(E2eTerminal& aTerminal, const QStringList& aBefore) {
+    EXPECT_TRUE(aTerminal.terminal().PrintQueues().WaitSettled(10000));
     QDir folder(aTerminal.server().printsFolder());
     QStringList texts;
     const QStringList files = folder.entryList(QDir::Files, QDir::Time | QDir::Reversed);
@@ -126,8 +130,12 @@ TEST(DayClosing, ConfirmClosesTheDayPrintsTicketsRestartsNumberingAndLogsOut) {
         EXPECT_EQ(QDialog::Accepted, result);
         EXPECT_TRUE(boxes.boxes.empty());
 
-        const QStringList printed = PrintedSince(terminal, before);
+        QStringList printed = PrintedSince(terminal, before);
         ASSERT_EQ(c.withSlip ? 2 : 1, printed.size());
+        // Printed one after the other by the queue, both files may carry the same time.
+        std::stable_partition(printed.begin(), printed.end(), [](const QString& aText) {
+            return aText.contains(QStringLiteral("UZÁVĚRKA SMĚNY"));
+        });
         EXPECT_TRUE(printed[0].contains(QStringLiteral("UZÁVĚRKA SMĚNY")))
             << printed[0].toStdString();
         EXPECT_TRUE(printed[0].contains(QStringLiteral("12516 Kč"))) << printed[0].toStdString();

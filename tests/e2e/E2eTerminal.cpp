@@ -4,6 +4,7 @@
 #include "api/ApiAccess.h"
 #include "api/ClientAPI.h"
 #include "api/ClientRequestDeskItems.h"
+#include "prints/queue/PrintQueues.h"
 #include "records/DataProduct.h"
 #include "records/DataUser.h"
 #include "records/ProductsCache.h"
@@ -27,6 +28,11 @@ E2eTerminal::E2eTerminal(const QString& aAddress, int aUserID, const QString& aC
     GetApiAccess() = {QStringLiteral("demo"), QStringLiteral("demo-key")};
     ClientAPI().RegisterDevice(false);
     TTerminalOptions options;
+    options.PrintQueueFolder = fServer.printsFolder() + QStringLiteral("-queue");
+    options.PrinterStatus = [this](const QString& aPrinter) {
+        const std::lock_guard lock(fStatusMutex);
+        return fPrinterStatus ? fPrinterStatus(aPrinter) : 0;
+    };
     options.SignIn = [this, aUserID, aCode](QWidget*) {
         ++fSignIns;
         return ClientAPI().LoginUser(aUserID, aCode, false) ? int(QDialog::Accepted)
@@ -70,7 +76,14 @@ void E2eTerminal::addProduct(int aProductID, int aCount) {
     keypad.SetProduct(product);
 }
 
+void E2eTerminal::setPrinterStatus(std::function<int(const QString&)> aStatus) {
+    const std::lock_guard lock(fStatusMutex);
+    fPrinterStatus = std::move(aStatus);
+}
+
 QStringList E2eTerminal::printedFiles() const {
+    // Documents print on their queues' threads: what was handed over is out first.
+    EXPECT_TRUE(fTerminal->PrintQueues().WaitSettled(10000));
     return QDir(fServer.printsFolder()).entryList(QDir::Files, QDir::Name);
 }
 

@@ -4,7 +4,9 @@
 #include "core/NumberText.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
+#include <mutex>
 
 class TFormMain;
 class TTerminal;
@@ -30,6 +32,8 @@ public:
     // Taps the product with aCount keyed first.
     void addProduct(int aProductID, int aCount = 1);
     QStringList printedFiles() const;
+    // The status word the print queues read for a system printer (0 when not set).
+    void setPrinterStatus(std::function<int(const QString&)> aStatus);
     // How often the main window asked for a sign-in.
     int signIns() const { return fSignIns; }
 
@@ -37,4 +41,6 @@ private:
     E2eServer fServer;
     std::unique_ptr<TTerminal> fTerminal;
     int fSignIns = 0;
+    std::mutex fStatusMutex; // the queues read the status on their threads
+    std::function<int(const QString&)> fPrinterStatus;
 };

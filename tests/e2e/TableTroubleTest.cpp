@@ -6,6 +6,7 @@
 #include "core/LocalSettings.h"
 #include "dialogs/payment/FormOrderChoicePayment.h"
 #include "prints/BonTicket.h"
+#include "prints/queue/PrintQueues.h"
 #include "prints/report/PrinterStatus.h"
 #include "records/DataUser.h"
 #include "screens/buttons/RestActionButton.h"
@@ -14,11 +15,15 @@
 #include "screens/order/DeskOperations.h"
 #include "screens/order/FrameOrder.h"
 #include "shell/FormMain.h"
+#include "shell/Terminal.h"
 #include "signin/rfid/RFIDLoginForm.h"
 
 #include <QDialog>
+#include <QDir>
 #include <QLabel>
+#include <QMessageBox>
 #include <QTest>
+#include <atomic>
 #include <gtest/gtest.h>
 
 // A table when things go wrong: a printer that is not ready, a notification or a second tap
@@ -28,34 +33,9 @@ namespace {
 constexpr int kLager = 1;     // bar, 59 Kč
 constexpr int kHermelin = 38; // kitchen, 89 Kč
 
-// Answers every box with OK, running aDuring inside the first one.
-class AnswerWhileShown {
-public:
-    explicit AnswerWhileShown(std::function<void()> aDuring) {
-        MessageBox::SetAnswerer([this, aDuring](const MessageBox::Request& aRequest) {
-            texts << aRequest.text;
-            if (texts.size() == 1)
-                aDuring();
-            return QMessageBox::Ok;
-        });
-    }
-    ~AnswerWhileShown() { MessageBox::SetAnswerer({}); }
-    QStringList texts;
-};
-
-// The first ticket's printer (the kitchen's) is not ready; the next ones are.
-struct FirstPrinterNotReady {
-    FirstPrinterNotReady() {
-        GetDataModuleBonTicket().StatusReader = [asked = 0](const QString&) mutable {
-            return ++asked == 1 ? int(psError) : 0;
-        };
-    }
-    ~FirstPrinterNotReady() { GetDataModuleBonTicket().StatusReader = ReadPrinterStatus; }
-};
-
 } // namespace
 
-TEST(TableTrouble, ANotificationAndASecondTapWhileTheKitchenPrinterWaitsChangeNothing) {
+TEST(TableTrouble, AKitchenPrinterThatIsNotReadyStopsNeitherTheWaiterNorTheBar) {
     E2eTerminal terminal(QStringLiteral("127.0.0.161"));
     SetLocalSeting(QStringLiteral("OtherProductsPrintBons"), true);
     terminal.start();
@@ -65,37 +45,57 @@ TEST(TableTrouble, ANotificationAndASecondTapWhileTheKitchenPrinterWaitsChangeNo
     const int deskID = desk.GetDesk()->ID;
     terminal.addProduct(kLager, 2);
     terminal.addProduct(kHermelin, 1);
-    TListOrderItems& items = terminal.form().Bill().GetItems();
-    const FirstPrinterNotReady kitchenNotReady;
-
-    int linesDuringTheBox = -1;
-    AnswerWhileShown boxes([&] {
-        // The server's notification of the table just sent arrives while the box is open,
-        TClientRequestDeskItems pushed;
-        ASSERT_TRUE(pushed.ExecuteList(deskID));
-        desk.RefreshSezOffline(pushed, QStringLiteral("14"));
-        linesDuringTheBox = items.Count();
-        // and the waiter taps again.
-        terminal.form().Keypad().ButtonCloseTable->click();
-        terminal.form().Keypad().ButtonPlatba->click();
-        QTest::qWait(50);
+    // The kitchen has a printer of its own, which is not ready.
+    const QString kitchenFolder = terminal.server().printsFolder() + QStringLiteral("/kitchen");
+    SetLocalSeting(QStringLiteral("BonsPrinter"), QStringLiteral("file:") + kitchenFolder);
+    std::atomic<bool> kitchenReady = false;
+    terminal.setPrinterStatus([&](const QString& aPrinter) {
+        return aPrinter.endsWith(QStringLiteral("/kitchen")) && !kitchenReady ? int(psError) : 0;
     });
-    terminal.form().Keypad().ButtonCloseTable->click();
 
-    ASSERT_FALSE(boxes.texts.isEmpty());
-    EXPECT_TRUE(boxes.texts[0].contains(QStringLiteral("není připavena")))
-        << boxes.texts[0].toStdString();
-    EXPECT_EQ(1, boxes.texts.size()) << boxes.texts.join(u'|').toStdString();
-    EXPECT_EQ(2, linesDuringTheBox);     // the bill stayed as it was sent
+    BoxRecorder boxes;
+    terminal.form().Keypad().ButtonCloseTable->click();
+    EXPECT_TRUE(boxes.boxes.empty()) << "no box waits for the waiter";
+    QMessageBox* problem = nullptr;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            problem = terminal.form().findChild<QMessageBox*>(QStringLiteral("PrintProblemBox"));
+            return problem != nullptr;
+        },
+        5000));
+    EXPECT_TRUE(problem->text().contains(QStringLiteral("není připavena")))
+        << problem->text().toStdString();
+    EXPECT_TRUE(problem->text().contains(QStringLiteral("dokument: Bon")))
+        << problem->text().toStdString();
+    EXPECT_TRUE(terminal.form().StatusText().contains(QStringLiteral("Čeká na tisk")))
+        << terminal.form().StatusText().toStdString();
+
+    // While the ticket waits the server's notification of the table arrives and the waiter
+    // taps again: nothing is sent or printed twice.
+    TClientRequestDeskItems pushed;
+    ASSERT_TRUE(pushed.ExecuteList(deskID));
+    desk.RefreshSezOffline(pushed, QStringLiteral("14"));
+    terminal.form().Keypad().ButtonCloseTable->click();
     EXPECT_EQ(3, CountOnServer(deskID)); // sent once
     EXPECT_FALSE(desk.LastOrder().Exists);
-    // The bar ticket still carries the lines it was asked with.
+    // The bar ticket printed meanwhile, with the lines it was asked with.
     const QStringList printed = terminal.printedFiles();
     ASSERT_EQ(1, printed.size()) << printed.join(u',').toStdString();
     const QString bar = PdfText(terminal.server().printsFolder() + u'/' + printed[0]);
     EXPECT_TRUE(bar.contains(QStringLiteral("ležák 12° 0,5 l"))) << bar.toStdString();
     EXPECT_TRUE(bar.contains(QStringLiteral("2 Ks"))) << bar.toStdString();
     EXPECT_TRUE(bar.contains(QStringLiteral("Stůl: 14"))) << bar.toStdString();
+
+    // The kitchen ticket prints once its printer is ready, and the note goes.
+    kitchenReady = true;
+    terminal.terminal().PrintQueues().RetryNow(QString());
+    EXPECT_TRUE(WaitUntil(
+        [&] { return !terminal.form().StatusText().contains(QStringLiteral("Čeká na tisk")); },
+        10000));
+    const QStringList kitchenFiles = QDir(kitchenFolder).entryList(QDir::Files);
+    ASSERT_EQ(1, kitchenFiles.size());
+    const QString kitchen = PdfText(kitchenFolder + u'/' + kitchenFiles[0]);
+    EXPECT_TRUE(kitchen.contains(QStringLiteral("Stůl: 14"))) << kitchen.toStdString();
 }
 
 // The send before a payment succeeds: the table asked for is paid, not the startup table.

@@ -4,6 +4,9 @@
 
 #include <QByteArray>
 #include <QString>
+#include <memory>
+
+class TPrintJobFile;
 
 // What a print module hands over: the laid-out document, where it goes and how.
 struct TPrintRequest {
@@ -25,6 +28,7 @@ struct TPrintJob : TPrintRequest {
     qint64 CreatedMs = 0; // milliseconds since the epoch, UTC
     int Attempts = 0;
     QString LastError;
+    std::shared_ptr<TPrintJobFile> File; // not part of what is stored
 };
 
 // The job as stored in the queue folder; ReadPrintJob throws ReportError for content that

@@ -2,6 +2,7 @@
 
 #include "core/Errors.h"
 #include "core/Log.h"
+#include "prints/queue/PrintJobFile.h"
 #include "prints/queue/PrinterNotReady.h"
 
 #include <QDir>
@@ -114,6 +115,13 @@ void TPrintQueue::Run() {
         lock.unlock();
         if (fContext.Changed)
             fContext.Changed();
+        try {
+            // On disk before any attempt: what may have reached the printer is never lost.
+            if (job.File)
+                job.File->Write(job);
+        } catch (const std::exception& error) {
+            Log(ErrorMessage(error));
+        }
         bool failed = true;
         bool notReady = false;
         QString message;
@@ -133,10 +141,8 @@ void TPrintQueue::Run() {
         fPrinting = false;
         if (!failed) {
             fJobs.pop_front();
-            const QString file =
-                fContext.Folder.isEmpty() ? QString() : JobFile(fContext.Folder, job.Id);
-            if (!file.isEmpty() && !QFile::remove(file) && QFile::exists(file))
-                Log(QStringLiteral("Vytištěný dokument %1 nelze odebrat z fronty").arg(job.Id));
+            if (job.File)
+                job.File->Remove();
             fFailures = 0;
             fProblem.clear();
             fRetryAt = std::chrono::steady_clock::now();

@@ -14,8 +14,8 @@
 class QThread;
 
 // One printer's jobs, printed in order on a thread of their own. A job that fails stays at
-// the front and is tried again after a wait that doubles up to a limit; its file in the
-// queue folder is removed only once it printed.
+// the front and is tried again after a wait that doubles up to a limit. Its file in the
+// queue folder is written before it is first tried and removed only once it printed.
 class TPrintQueue {
 public:
     struct TContext {
@@ -26,7 +26,6 @@ public:
         // The first failure after the queue last printed: the job, the error and whether the
         // printer said it is not ready.
         std::function<void(const TPrintJob&, const QString& aError, bool aNotReady)> Failed;
-        QString Folder; // where the jobs' files are; empty keeps them in memory only
         int FirstRetryMs = 2000;
         int LastRetryMs = 60000;
     };
@@ -48,7 +47,6 @@ public:
     const QString& Printer() const { return fPrinter; }
     void SetDots(int aDots) { fDots = aDots; }
 
-    // Takes a job whose file, if any, is already written.
     void Add(std::unique_ptr<TPrintJob> aJob);
     // Takes the job out unless it is being printed; nullptr then or when it is not here.
     std::unique_ptr<TPrintJob> Take(const QString& aId);

@@ -4,6 +4,7 @@
 #include "core/Log.h"
 #include "prints/escpos/EscPosAddress.h"
 #include "prints/escpos/EscPosPrinter.h"
+#include "prints/queue/PrintJobFile.h"
 #include "prints/queue/PrinterNotReady.h"
 #include "prints/report/PrinterStatus.h"
 #include "prints/report/ReportError.h"
@@ -12,7 +13,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QThread>
 #include <atomic>
 
@@ -40,6 +40,28 @@ TPrintQueues::TPrintQueues(TPrintQueueOptions aOptions) : fOptions(std::move(aOp
                 .arg(fOptions.Folder));
         fOptions.Folder.clear();
     }
+    fWriter = QThread::create([this] { WriteJobs(); });
+    fWriter->setObjectName(QStringLiteral("print queue files"));
+    fWriter->start();
+}
+
+void TPrintQueues::WriteJobs() {
+    std::unique_lock lock(fWriteMutex);
+    for (;;) {
+        fWriteWake.wait(lock, [this] { return fWriterStop || !fToWrite.empty(); });
+        if (fToWrite.empty())
+            return; // stopped with everything written
+        const TPrintJob job = std::move(fToWrite.front());
+        fToWrite.pop_front();
+        lock.unlock();
+        try {
+            job.File->Write(job);
+        } catch (const std::exception& error) {
+            // The job still waits for its printer in memory.
+            Log(ErrorMessage(error));
+        }
+        lock.lock();
+    }
 }
 
 TPrintQueues::~TPrintQueues() {
@@ -51,6 +73,13 @@ TPrintQueues::~TPrintQueues() {
         queues.swap(fQueues);
     }
     queues.clear(); // joins the threads outside the lock: a finishing job may notify
+    {
+        const std::lock_guard lock(fWriteMutex);
+        fWriterStop = true;
+    }
+    fWriteWake.notify_all();
+    fWriter->wait(); // what still waits is on disk before the queues are gone
+    delete fWriter;
 }
 
 void TPrintQueues::SetObserver(std::function<void()> aChanged) {
@@ -89,7 +118,6 @@ TPrintQueue& TPrintQueues::QueueOf(const QString& aPrinter) {
             if (problem)
                 problem({aJob.Printer, aJob.JobName, ProblemText(aJob, aError, aNotReady)});
         };
-        context.Folder = fOptions.Folder;
         context.FirstRetryMs = fOptions.FirstRetryMs;
         context.LastRetryMs = fOptions.LastRetryMs;
         queue = std::make_unique<TPrintQueue>(aPrinter, std::move(context));
@@ -117,15 +145,6 @@ void TPrintQueues::PrintJob(const TPrintJob& aJob, int aDots) const {
     PrintPreparedDocument(aJob.Document, aJob.Printer, aJob.JobName);
 }
 
-void TPrintQueues::Persist(const TPrintJob& aJob) const {
-    if (fOptions.Folder.isEmpty())
-        return;
-    QSaveFile file(TPrintQueue::JobFile(fOptions.Folder, aJob.Id));
-    if (!file.open(QIODevice::WriteOnly) || file.write(WritePrintJob(aJob)) < 0 || !file.commit())
-        throw ReportError(QStringLiteral("Dokument %1 nelze uložit do tiskové fronty: %2")
-                              .arg(aJob.JobName, file.errorString()));
-}
-
 int TPrintQueues::Load() {
     if (fOptions.Folder.isEmpty())
         return 0;
@@ -143,6 +162,7 @@ int TPrintQueues::Load() {
             if (name != job->Id + QStringLiteral(".job"))
                 throw ReportError(QStringLiteral("jméno souboru neodpovídá dokumentu"));
             NotePrintJobId(job->Id);
+            job->File = std::make_shared<TPrintJobFile>(file.fileName(), true);
             TPrintQueue& queue = QueueOf(job->Printer);
             queue.Add(std::move(job));
             ++loaded;
@@ -165,11 +185,14 @@ QString TPrintQueues::Add(TPrintRequest aRequest) {
     static_cast<TPrintRequest&>(*job) = std::move(aRequest);
     job->Id = NewPrintJobId();
     job->CreatedMs = QDateTime::currentMSecsSinceEpoch();
-    try {
-        Persist(*job);
-    } catch (const std::exception& error) {
-        // Not kept on disk, the document still waits for its printer in memory.
-        Log(ErrorMessage(error));
+    job->File = std::make_shared<TPrintJobFile>(
+        fOptions.Folder.isEmpty() ? QString() : TPrintQueue::JobFile(fOptions.Folder, job->Id));
+    if (!fOptions.Folder.isEmpty()) {
+        {
+            const std::lock_guard lock(fWriteMutex);
+            fToWrite.push_back(*job);
+        }
+        fWriteWake.notify_all();
     }
     const QString id = job->Id;
     QueueOf(job->Printer).Add(std::move(job));
@@ -219,8 +242,7 @@ bool TPrintQueues::Drop(const QString& aId) {
     const auto job = Take(aId);
     if (!job)
         return false;
-    if (!fOptions.Folder.isEmpty())
-        QFile::remove(TPrintQueue::JobFile(fOptions.Folder, aId));
+    job->File->Remove();
     Log(QStringLiteral("Dokument %1 (%2) byl odebrán z tiskové fronty tiskárny %3")
             .arg(job->JobName, aId, job->Printer));
     return true;
@@ -237,7 +259,7 @@ bool TPrintQueues::Move(const QString& aId, const QString& aPrinter) {
     job->Attempts = 0;
     job->LastError.clear();
     try {
-        Persist(*job);
+        job->File->Rewrite(*job);
     } catch (const std::exception& error) {
         // The file still names the old printer: the job goes back where it was.
         Log(ErrorMessage(error));

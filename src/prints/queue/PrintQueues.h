@@ -4,6 +4,8 @@
 #include "prints/queue/PrintQueue.h"
 
 #include <QString>
+#include <condition_variable>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -20,6 +22,8 @@ struct TPrintQueueOptions {
     std::function<int(const QString&)> StatusReader;
 };
 
+class QThread;
+
 // A problem a queue met: shown to the waiter without stopping them.
 struct TPrintProblem {
     QString Printer;
@@ -27,9 +31,9 @@ struct TPrintProblem {
     QString Text; // the message, naming the printer and the document
 };
 
-// The print queues, one per printer, that the print modules hand their documents to. Jobs
-// are written to the folder before Add returns and removed once printed, so a restart
-// prints what was waiting, once.
+// The print queues, one per printer, that the print modules hand their documents to. Each
+// job is written to the folder right after Add (and always before it is first tried) and
+// removed once printed, so a restart prints what was waiting, once.
 class TPrintQueues {
 public:
     explicit TPrintQueues(TPrintQueueOptions aOptions);
@@ -68,7 +72,7 @@ public:
 
 private:
     TPrintQueue& QueueOf(const QString& aPrinter);
-    void Persist(const TPrintJob& aJob) const;
+    void WriteJobs();
     void PrintJob(const TPrintJob& aJob, int aDots) const;
     void Notify() const;
     std::unique_ptr<TPrintJob> Take(const QString& aId);
@@ -79,6 +83,13 @@ private:
     mutable std::mutex fObserverMutex;
     std::function<void()> fChanged;
     std::function<void(const TPrintProblem&)> fProblem;
+    // The jobs' files are written on a thread of their own: handing over does not wait for
+    // the disk.
+    std::mutex fWriteMutex;
+    std::condition_variable fWriteWake;
+    std::deque<TPrintJob> fToWrite;
+    bool fWriterStop = false;
+    QThread* fWriter = nullptr;
 };
 
 // The queues the print modules use; none installed prints at once on the calling thread.

@@ -6,7 +6,9 @@
 #include "prints/report/ReportPrinter.h"
 #include "prints/report/ReportReader.h"
 
+#include <QDateTime>
 #include <QFileInfo>
+#include <map>
 
 namespace {
 
@@ -26,9 +28,24 @@ QString LiteralValue(const QString& expression) {
 } // namespace
 
 bool TReport::LoadFromFile(const QString& fileName) {
-    if (!QFileInfo(fileName).isFile())
+    const QFileInfo info(fileName);
+    if (!info.isFile())
         return false;
-    SetDesign(ReadReportDesignFile(fileName));
+    // A ticket loads its design at every print: the file is read again only when it changed.
+    struct TCached {
+        QDateTime Modified;
+        qint64 Size = -1;
+        TReportDesign Design;
+    };
+    thread_local std::map<QString, TCached> cache;
+    TCached& cached = cache[info.absoluteFilePath()];
+    if (cached.Size != info.size() || cached.Modified != info.lastModified()) {
+        cached = TCached{};
+        cached.Design = ReadReportDesignFile(fileName);
+        cached.Modified = info.lastModified();
+        cached.Size = info.size();
+    }
+    SetDesign(cached.Design);
     return true;
 }
 
