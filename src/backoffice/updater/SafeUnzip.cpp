@@ -161,7 +161,9 @@ QString SafeUnzip(const QString& aArchive, const QString& aFolder, const TUnzipL
         // Every part of the name was checked, and the folder is the updater's own.
         if (!QDir().mkpath(parent))
             return Refused(entry.name, QStringLiteral("adresář nelze vytvořit"));
-        QFile::setPermissions(parent, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        // Every folder made on the way is owner-only too.
+        for (QString made = parent; made.size() > aFolder.size(); made = QFileInfo(made).path())
+            QFile::setPermissions(made, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         if (entry.folder)
             continue;
         if (aWritten)

@@ -26,6 +26,7 @@ Unpacked Unpack(const std::vector<TZipEntry>& aEntries, const TUnzipLimits& aLim
     file.close();
     const QString folder = dir.filePath(u"root/install"_s);
     QDir().mkpath(folder);
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     Unpacked result;
     result.error = SafeUnzip(archive, folder, aLimits);
     QDirIterator it(dir.filePath(u"root"_s), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System,
@@ -33,7 +34,7 @@ Unpacked Unpack(const std::vector<TZipEntry>& aEntries, const TUnzipLimits& aLim
     while (it.hasNext()) {
         it.next();
         result.files << QDir(dir.filePath(u"root"_s)).relativeFilePath(it.filePath()) + u' ' +
-                            QString::number(int(QFile::permissions(it.filePath()) & 0x0700), 16);
+                            QString::number(int(QFile::permissions(it.filePath()) & 0x0777), 16);
     }
     result.files.sort();
     return result;
