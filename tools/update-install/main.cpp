@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sodium.h>
@@ -245,6 +246,23 @@ bool Handle(const Options& aOptions, int aSpool, const std::string& aName) {
     return ok;
 }
 
+// Results older than a month were read long ago: the folder does not grow without end.
+void RemoveOldResults(const Options& aOptions) {
+    DIR* dir = opendir(aOptions.results.c_str());
+    if (!dir)
+        return;
+    const time_t old = time(nullptr) - 30 * 24 * 3600;
+    while (const dirent* entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        struct stat st;
+        if (name.ends_with(".result") &&
+            fstatat(dirfd(dir), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(st.st_mode) && st.st_mtime < old)
+            unlinkat(dirfd(dir), name.c_str(), 0);
+    }
+    closedir(dir);
+}
+
 int Usage() {
     std::fprintf(stderr, "usage: tavernica-update-install [--spool DIR] [--results DIR] "
                          "[--key FILE] [--apt-get PROGRAM]\n");
@@ -295,6 +313,7 @@ int main(int argc, char** argv) {
     }
     closedir(dir);
     std::sort(names.begin(), names.end());
+    RemoveOldResults(options);
     int failed = 0;
     for (const std::string& name : names)
         failed += Handle(options, spool, name) ? 0 : 1;
