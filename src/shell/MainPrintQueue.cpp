@@ -1,9 +1,28 @@
 #include "shell/MainPrintQueue.h"
 
+#include "backoffice/printqueue/FormPrintQueue.h"
+#include "core/LocalSettings.h"
+#include "prints/report/PrinterList.h"
 #include "screens/MessageBox.h"
 #include "shell/FormMain.h"
 
+#include <QEvent>
 #include <QMessageBox>
+
+namespace {
+
+// The printers a waiting document may be sent to: the list's and those the settings name.
+QStringList QueuePrinters() {
+    QStringList printers = GetPrinterList().Printers();
+    for (const char* key : {"BillsPrinter", "BonsPrinter", "BonsOtherProductsPrinter"}) {
+        const QString name = GetLocalSetingText(QString::fromLatin1(key));
+        if (!name.isEmpty() && !printers.contains(name))
+            printers << name;
+    }
+    return printers;
+}
+
+} // namespace
 
 TMainPrintQueue::TMainPrintQueue(TFormMain& aForm, TPrintQueueOptions aOptions)
     : QObject(&aForm), fForm(aForm), fQueues(std::make_unique<TPrintQueues>(std::move(aOptions))) {
@@ -14,7 +33,25 @@ TMainPrintQueue::TMainPrintQueue(TFormMain& aForm, TPrintQueueOptions aOptions)
     });
     fQueues->Load();
     InstallPrintQueues(fQueues.get());
+    if (QWidget* status = fForm.findChild<QWidget*>(QStringLiteral("FrameStatus")))
+        status->installEventFilter(this);
     Refresh();
+}
+
+void TMainPrintQueue::ShowWindow() {
+    if (!fWindow)
+        fWindow = new TFormPrintQueue(*fQueues, QueuePrinters, &fForm);
+    fWindow->RefreshForm();
+    MessageBox::ShowModal(*fWindow);
+    Refresh();
+}
+
+bool TMainPrintQueue::eventFilter(QObject* aWatched, QEvent* aEvent) {
+    if (aEvent->type() == QEvent::MouseButtonRelease && !fNote.isEmpty()) {
+        ShowWindow();
+        return true;
+    }
+    return QObject::eventFilter(aWatched, aEvent);
 }
 
 TMainPrintQueue::~TMainPrintQueue() {

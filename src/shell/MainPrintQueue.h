@@ -10,6 +10,7 @@
 
 class QMessageBox;
 class TFormMain;
+class TFormPrintQueue;
 
 // The terminal's print queues: installed for the print modules while it lives, a note in the
 // main window's status bar while documents wait, and a printer's problem shown in a box that
@@ -22,6 +23,12 @@ public:
     TPrintQueues& Queues() { return *fQueues; }
     // "Čeká na tisk: PRINTER (N)", or empty when nothing waits.
     QString StatusNote() const { return fNote; }
+    // The window of the waiting documents, modal; a tap on the status bar's note opens it too.
+    void ShowWindow();
+    TFormPrintQueue* Window() const { return fWindow; }
+
+protected:
+    bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
 
 private:
     void Refresh();
@@ -31,4 +38,5 @@ private:
     std::unique_ptr<TPrintQueues> fQueues;
     QString fNote;
     std::map<QString, QPointer<QMessageBox>> fBoxes; // the open box of each printer
+    TFormPrintQueue* fWindow = nullptr;              // a child of the main window
 };

@@ -126,7 +126,8 @@ void TTerminal::BindBackOffice() {
                                            [form] {
                                                form->RefreshCategories();
                                                form->RefreshProducts();
-                                           }},
+                                           },
+                                           [this] { fPrintQueue->ShowWindow(); }},
                                           form);
 
     TBackOfficeHooks hooks;

@@ -3,6 +3,7 @@
 #include "WidgetTestSupport.h"
 #include "api/ClientRequestDeskItems.h"
 #include "api/ClientRequestOrders.h"
+#include "backoffice/settings/FormUsersManager.h"
 #include "core/LocalSettings.h"
 #include "dialogs/payment/FormOrderChoicePayment.h"
 #include "prints/BonTicket.h"
@@ -21,6 +22,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QLabel>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QTest>
 #include <atomic>
@@ -85,6 +87,20 @@ TEST(TableTrouble, AKitchenPrinterThatIsNotReadyStopsNeitherTheWaiterNorTheBar) 
     EXPECT_TRUE(bar.contains(QStringLiteral("ležák 12° 0,5 l"))) << bar.toStdString();
     EXPECT_TRUE(bar.contains(QStringLiteral("2 Ks"))) << bar.toStdString();
     EXPECT_TRUE(bar.contains(QStringLiteral("Stůl: 14"))) << bar.toStdString();
+
+    // A tap on the status bar's note and the settings manager's key open the waiting
+    // documents.
+    std::vector<int> listed;
+    {
+        ModalAnswer look([&](QDialog& aDialog) {
+            listed.push_back(aDialog.findChild<QListWidget*>(QStringLiteral("ListJobs"))->count());
+            return int(QDialog::Accepted);
+        });
+        QTest::mouseClick(terminal.form().findChild<QWidget*>(QStringLiteral("FrameStatus")),
+                          Qt::LeftButton);
+        terminal.terminal().UsersManager().ButtonPrintQueue->click();
+    }
+    EXPECT_EQ(std::vector<int>({1, 1}), listed);
 
     // The kitchen ticket prints once its printer is ready, and the note goes.
     kitchenReady = true;

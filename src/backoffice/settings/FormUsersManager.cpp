@@ -248,6 +248,18 @@ void TFormUsersManager::BuildPrintPage(QVBoxLayout* aPage) {
     other->AddControl(ButtonOtherPrinter);
     other->AddControl(CheckOtherProducts);
 
+    TSettingPanel* queue =
+        Row(aPage, QStringLiteral("Tisková fronta:"),
+            QStringLiteral("Dokumenty, které čekají na svou tiskárnu: vytisknout "
+                           "znovu, poslat na jinou tiskárnu nebo zahodit."),
+            /*aBelow=*/true);
+    ButtonPrintQueue = Key(QStringLiteral("ButtonPrintQueue"), QStringLiteral("Tisková fronta"));
+    connect(ButtonPrintQueue, &QAbstractButton::clicked, this, [this] {
+        if (fHooks.ShowPrintQueue)
+            fHooks.ShowPrintQueue();
+    });
+    queue->AddControl(ButtonPrintQueue);
+
     PanelTicketWidth =
         Row(aPage, QStringLiteral("Velikost účtenky:"), WidthText(80), /*aBelow=*/true);
     TrackBarTicketWidth = Slider(QStringLiteral("TrackBarTicketWidth"),

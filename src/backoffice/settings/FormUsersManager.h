@@ -15,8 +15,9 @@ class TSettingPanel;
 
 // What the manager asks of the main window when a setting changes its look.
 struct TUsersManagerHooks {
-    std::function<void()> Relayout;      // the main window lays itself out again
-    std::function<void()> RefreshPanels; // the category and product panels refresh
+    std::function<void()> Relayout;       // the main window lays itself out again
+    std::function<void()> RefreshPanels;  // the category and product panels refresh
+    std::function<void()> ShowPrintQueue; // the documents waiting for their printers
 };
 
 // The manager's window: print settings, the unclosed orders and further settings. Every
@@ -45,6 +46,7 @@ public:
     TRestActionButton* ButtonBonsPrinter;
     TRestActionButton* CheckGroupProducts;
     TRestActionButton* ButtonOtherPrinter;
+    TRestActionButton* ButtonPrintQueue;
     TRestActionButton* CheckOtherProducts;
     QSlider* TrackBarTicketWidth;
     QSlider* TrackBarTicketMargin;
