@@ -2,12 +2,14 @@
 
 #include "OrdersTestSupport.h"
 #include "orders/journal/UnsentContent.h"
+#include "orders/journal/UnsentContentWriter.h"
 
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTimeZone>
+#include <functional>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -183,4 +185,49 @@ TEST(UnsentContent, OnlyWhatTheServerHasNotTakenComesBackAsNewLines) {
 
     EXPECT_FALSE(ReadUnsentContent(u"{\"items\":[{\"id\":"_s));
     EXPECT_FALSE(ReadUnsentContent(u"[]"_s));
+}
+
+TEST(UnsentContent, TheWriterKeepingLineTextsWritesWhatAFreshWriteWould) {
+    TOwningList<TDataOrderItem> items;
+    for (int id = 1; id <= 3; ++id) {
+        auto item = std::make_unique<TDataOrderItem>();
+        item->IDProduct = id;
+        item->Name = u"Produkt %1"_s.arg(id);
+        item->Price = 10 * id;
+        item->Count = 1;
+        items.push_back(std::move(item));
+    }
+    TUnsentContentWriter writer;
+    const auto check = [&](const char* aStep) {
+        SCOPED_TRACE(aStep);
+        std::vector<const TBaseDataOrderItem*> lines;
+        for (const auto& item : items)
+            lines.push_back(item.get());
+        EXPECT_EQ(UnsentContentJson(lines, {}, u"pozn."_s, false),
+                  writer.Write(lines, {}, u"pozn."_s, false));
+    };
+    check("first write");
+    // Each step changes one field the writer must notice; the last ones a whole line.
+    const std::pair<const char*, std::function<void()>> steps[] = {
+        {"count", [&] { items[1]->Count = 2; }},
+        {"closed count", [&] { items[1]->ClosedCount = 2; }},
+        {"fraction", [&] { items[0]->Count = 1.5L; }},
+        {"note", [&] { items[2]->Note = u"bez ledu"_s; }},
+        {"discount", [&] { items[2]->DiscountType = u"%"_s; }},
+        {"course", [&] { items[0]->IDSubGroupX = 4; }},
+        {"id from the server", [&] { items[1]->ID = 77; }},
+        {"half", [&] { items[0]->IsHalf = true; }},
+        {"line gone", [&] { items.erase(items.begin()); }},
+        {"new line first",
+         [&] { items.insert(items.begin(), std::make_unique<TDataOrderItem>()); }},
+        {"another line in the same record",
+         [&] {
+             items[0]->IDProduct = 9;
+             items[0]->Name = u"Jiný"_s;
+         }},
+    };
+    for (const auto& [name, step] : steps) {
+        step();
+        check(name);
+    }
 }

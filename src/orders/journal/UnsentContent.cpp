@@ -82,53 +82,77 @@ private:
     bool fFirst = true;
 };
 
+void AppendTail(QString& aOut, const std::vector<const TDataDiscount*>& aDiscounts,
+                const QString& aNote, bool aNoteChanged) {
+    aOut += u"],\"discounts\":[";
+    for (size_t i = 0; i < aDiscounts.size(); ++i) {
+        if (i > 0)
+            aOut += u',';
+        aOut += aDiscounts[i]->ToJSON().toJson();
+    }
+    aOut += u"],\"note\":";
+    AppendText(aOut, aNote);
+    aOut += u",\"note_changed\":";
+    aOut += aNoteChanged ? u"true}" : u"false}";
+}
+
 } // namespace
 
 // Written field by field, not through the records' JSON model: a tap writes the whole bill,
 // and the model's objects cost more than the sync to disk. The keys are those the line's
 // reader takes, so that what is read back is the line as it was.
+QString UnsentLineJson(const TBaseDataOrderItem& aItem) {
+    QString out;
+    out.reserve(320);
+    TWriter(out)
+        .Int(u"id", aItem.ID)
+        .Int(u"desk_id", aItem.IDDesk)
+        .Int(u"product_id", aItem.IDProduct)
+        .Int(u"id_group", aItem.IDGroup)
+        .Int(u"id_sub_group", aItem.IDSubGroupX)
+        .Text(u"name", aItem.Name.str())
+        .Float(u"price", aItem.Price)
+        .Float(u"vat", aItem.Vat)
+        .Text(u"vat_type", aItem.VatType.str())
+        .Float(u"count", aItem.Count)
+        .Float(u"closed_count", aItem.ClosedCount)
+        .Bool(u"is_takeaway", aItem.IsTakeAway)
+        .Bool(u"is_half", aItem.IsHalf)
+        .Text(u"discount_type", aItem.DiscountType.str())
+        .Float(u"discount", aItem.Discount)
+        .Float(u"real_discount", aItem.RealDiscount)
+        .Int(u"discount_created_by", aItem.DiscountCreatedBy)
+        .Text(u"note", aItem.Note.str());
+    out += u'}';
+    return out;
+}
+
+QString UnsentContentJson(const std::vector<QString>& aLines,
+                          const std::vector<const TDataDiscount*>& aDiscounts, const QString& aNote,
+                          bool aNoteChanged) {
+    qsizetype size = 256;
+    for (const QString& line : aLines)
+        size += line.size() + 1;
+    QString out;
+    out.reserve(size);
+    out += u"{\"items\":[";
+    for (size_t i = 0; i < aLines.size(); ++i) {
+        if (i > 0)
+            out += u',';
+        out += aLines[i];
+    }
+    AppendTail(out, aDiscounts, aNote, aNoteChanged);
+    return out;
+}
+
 QString UnsentContentJson(const std::vector<const TBaseDataOrderItem*>& aItems,
                           const std::vector<const TDataDiscount*>& aDiscounts, const QString& aNote,
                           bool aNoteChanged) {
-    QString out;
-    out.reserve(256 + int(aItems.size()) * 320);
-    out += u"{\"items\":[";
-    for (size_t i = 0; i < aItems.size(); ++i) {
-        const TBaseDataOrderItem& item = *aItems[i];
-        if (i > 0)
-            out += u',';
-        TWriter(out)
-            .Int(u"id", item.ID)
-            .Int(u"desk_id", item.IDDesk)
-            .Int(u"product_id", item.IDProduct)
-            .Int(u"id_group", item.IDGroup)
-            .Int(u"id_sub_group", item.IDSubGroupX)
-            .Text(u"name", item.Name.str())
-            .Float(u"price", item.Price)
-            .Float(u"vat", item.Vat)
-            .Text(u"vat_type", item.VatType.str())
-            .Float(u"count", item.Count)
-            .Float(u"closed_count", item.ClosedCount)
-            .Bool(u"is_takeaway", item.IsTakeAway)
-            .Bool(u"is_half", item.IsHalf)
-            .Text(u"discount_type", item.DiscountType.str())
-            .Float(u"discount", item.Discount)
-            .Float(u"real_discount", item.RealDiscount)
-            .Int(u"discount_created_by", item.DiscountCreatedBy)
-            .Text(u"note", item.Note.str());
-        out += u'}';
-    }
-    out += u"],\"discounts\":[";
-    for (size_t i = 0; i < aDiscounts.size(); ++i) {
-        if (i > 0)
-            out += u',';
-        out += aDiscounts[i]->ToJSON().toJson();
-    }
-    out += u"],\"note\":";
-    AppendText(out, aNote);
-    out += u",\"note_changed\":";
-    out += aNoteChanged ? u"true}" : u"false}";
-    return out;
+    std::vector<QString> lines;
+    lines.reserve(aItems.size());
+    for (const TBaseDataOrderItem* item : aItems)
+        lines.push_back(UnsentLineJson(*item));
+    return UnsentContentJson(lines, aDiscounts, aNote, aNoteChanged);
 }
 
 std::optional<TUnsentContent> ReadUnsentContent(const QString& aJson) {

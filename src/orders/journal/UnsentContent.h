@@ -18,6 +18,11 @@ struct TUnsentContent {
     bool NoteChanged = false;
 };
 
+// One line as the journal writes it, and the content from lines so written.
+QString UnsentLineJson(const TBaseDataOrderItem& aItem);
+QString UnsentContentJson(const std::vector<QString>& aLines,
+                          const std::vector<const TDataDiscount*>& aDiscounts, const QString& aNote,
+                          bool aNoteChanged);
 QString UnsentContentJson(const std::vector<const TBaseDataOrderItem*>& aItems,
                           const std::vector<const TDataDiscount*>& aDiscounts, const QString& aNote,
                           bool aNoteChanged);

@@ -32,7 +32,7 @@ TUnsentEntry EntryOf(const QSqlQuery& aQuery) {
     entry.UserID = aQuery.value(2).toInt();
     entry.UserName = aQuery.value(3).toString();
     entry.Since = TimeOf(aQuery.value(4).toString());
-    entry.Content = aQuery.value(5).toString();
+    entry.Content = QString::fromUtf8(aQuery.value(5).toByteArray());
     return entry;
 }
 
@@ -62,6 +62,7 @@ TUnsentJournal::TUnsentJournal(const QString& aFile)
 }
 
 TUnsentJournal::~TUnsentJournal() {
+    fSave.reset();
     if (QSqlDatabase::contains(fConnection)) {
         QSqlDatabase::database(fConnection, false).close();
         QSqlDatabase::removeDatabase(fConnection);
@@ -69,6 +70,7 @@ TUnsentJournal::~TUnsentJournal() {
 }
 
 bool TUnsentJournal::Open() {
+    fSave.reset();
     if (QSqlDatabase::contains(fConnection)) {
         QSqlDatabase::database(fConnection, false).close();
         QSqlDatabase::removeDatabase(fConnection);
@@ -109,31 +111,36 @@ bool TUnsentJournal::Prepare() {
         Log(QStringLiteral("Deník neodeslaných změn: režim WAL nelze zapnout"));
         return false;
     }
+    fSave = std::make_unique<QSqlQuery>(QSqlDatabase::database(fConnection, false));
+    if (!fSave->prepare(QStringLiteral(
+            "INSERT INTO unsent (desk_id, desk_name, user_id, user_name, since, saved_at, content) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?) ON CONFLICT(desk_id) DO UPDATE SET desk_name = "
+            "excluded.desk_name, user_id = excluded.user_id, user_name = excluded.user_name, "
+            "saved_at = excluded.saved_at, content = excluded.content"))) {
+        LogFailure(QStringLiteral("příprava"), fSave->lastError());
+        return false;
+    }
     return true;
 }
 
 bool TUnsentJournal::Save(const TUnsentEntry& aEntry) {
     if (!fOpen)
         return false;
-    QSqlQuery query(QSqlDatabase::database(fConnection, false));
-    query.prepare(QStringLiteral(
-        "INSERT INTO unsent (desk_id, desk_name, user_id, user_name, since, saved_at, content) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?) ON CONFLICT(desk_id) DO UPDATE SET desk_name = "
-        "excluded.desk_name, user_id = excluded.user_id, user_name = excluded.user_name, "
-        "saved_at = excluded.saved_at, content = excluded.content"));
+    QSqlQuery& query = *fSave;
     const QDateTime now = QDateTime::currentDateTimeUtc();
-    query.addBindValue(aEntry.DeskID);
-    query.addBindValue(aEntry.DeskName);
-    query.addBindValue(aEntry.UserID);
-    query.addBindValue(aEntry.UserName);
-    query.addBindValue(TimeText(aEntry.Since.isValid() ? aEntry.Since : now));
-    query.addBindValue(TimeText(now));
-    query.addBindValue(aEntry.Content);
-    if (!query.exec()) {
+    query.bindValue(0, aEntry.DeskID);
+    query.bindValue(1, aEntry.DeskName);
+    query.bindValue(2, aEntry.UserID);
+    query.bindValue(3, aEntry.UserName);
+    query.bindValue(4, TimeText(aEntry.Since.isValid() ? aEntry.Since : now));
+    query.bindValue(5, TimeText(now));
+    // As UTF-8 bytes: SQLite's own conversion of a long text costs more than Qt's.
+    query.bindValue(6, aEntry.Content.toUtf8());
+    const bool written = query.exec();
+    if (!written)
         LogFailure(QStringLiteral("zápis stolu ") + aEntry.DeskName, query.lastError());
-        return false;
-    }
-    return true;
+    query.finish();
+    return written;
 }
 
 bool TUnsentJournal::Clear(int aDeskID) {

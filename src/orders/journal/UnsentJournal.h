@@ -2,7 +2,9 @@
 
 #include "orders/journal/UnsentEntry.h"
 
+#include <QSqlQuery>
 #include <QString>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -36,4 +38,6 @@ private:
     QString fFile;
     QString fConnection;
     bool fOpen = false;
+    // Prepared once: a tap writes through it.
+    std::unique_ptr<QSqlQuery> fSave;
 };

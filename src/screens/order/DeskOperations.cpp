@@ -109,8 +109,8 @@ void TDeskOperations::JournalChanges() {
     entry.UserID = GetUser().ID;
     entry.UserName = GetUser().Name.str();
     entry.Since = QDateTime::currentDateTimeUtc();
-    entry.Content = UnsentContentJson(content.Items, content.Discounts, content.Note,
-                                      items.GetNote() != fNoteAtReload);
+    entry.Content = fJournalText.Write(content.Items, content.Discounts, content.Note,
+                                       items.GetNote() != fNoteAtReload);
     const bool saved = fJournal->Save(entry);
     if (!saved && !fJournalFailed)
         Chyba(QStringLiteral("Změny stolu se nepodařilo uložit do deníku terminálu. Odešlete je "

@@ -3,6 +3,7 @@
 #include "core/NumberText.h"
 #include "orders/DataDesk.h"
 #include "orders/DataOrder.h"
+#include "orders/journal/UnsentContentWriter.h"
 #include "orders/journal/UnsentEntry.h"
 #include "prints/BillView.h"
 
@@ -99,6 +100,7 @@ private:
     int fBusy = 0;
     bool fPushedMeanwhile = false;
     TUnsentJournal* fJournal = nullptr;
+    TUnsentContentWriter fJournalText;
     // While the server's lines are put on the bill, nothing is journaled.
     int fApplying = 0;
     // The open table has a row in the journal.
