@@ -22,6 +22,8 @@ const QString kUsage = QStringLiteral(
     "       tavernica-cli render-report FILE.fr3 [--var NAME=VALUE ...] [--rows DATASET=FILE.json "
     "...] "
     "--out OUT.pdf|OUT.png\n"
+    "       tavernica-cli printers | print-test PRINTER [--queue FOLDER] [--wait SECONDS]\n"
+    "       tavernica-cli print-queue --queue FOLDER [--wait SECONDS]\n"
     "       tavernica-cli keygen [--out PREFIX]      (update signing keys PREFIX.key, PREFIX.pub)\n"
     "       tavernica-cli sign --key-file SECRET.key FILE...  (writes FILE.sig)\n"
     "       tavernica-cli --help\n"

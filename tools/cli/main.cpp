@@ -1,4 +1,5 @@
 #include "cli/CliCommand.h"
+#include "prints/PrintTestCommand.h"
 #include "prints/RenderReportCommand.h"
 
 #include <QCoreApplication>
@@ -10,6 +11,13 @@ int main(int argc, char** argv) {
         for (int i = 2; i < argc; ++i)
             arguments << QString::fromLocal8Bit(argv[i]);
         return RunRenderReport(arguments);
+    }
+    // Printing lays pages out: a GUI application as well.
+    if (argc > 1 && IsPrintCommand(QString::fromLocal8Bit(argv[1]))) {
+        QStringList arguments;
+        for (int i = 1; i < argc; ++i)
+            arguments << QString::fromLocal8Bit(argv[i]);
+        return RunPrintCommand(arguments);
     }
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
