@@ -91,6 +91,18 @@ TEST(UnsentChanges, TheJournalHoldsWhatTheServerHasNotTakenUntilASendOrAPayment)
     EXPECT_FALSE(journal->Find(deskID));
     EXPECT_FALSE(terminal.form().StatusText().contains(u"Neodeslané"_s));
 
+    // A cancelled item the server took leaves the line not yet sent journaled as it was.
+    terminal.openTable(u"8"_s);
+    terminal.addProduct(kHermelin, 1);
+    int sentLine = 0;
+    for (const auto& line : terminal.form().Bill().GetItems().Items())
+        if (line->IDProduct == kLager && line->ID != 0)
+            sentLine = line->ID;
+    ASSERT_NE(0, sentLine);
+    desk.SaveStorno(sentLine, 1, 59, false);
+    EXPECT_EQ((TCounts{{kLager, 1}}), ServerCounts(deskID));
+    EXPECT_EQ((TCounts{{kHermelin, 1}}), JournaledCounts(*journal, deskID));
+
     // A table note and a line joining a sent one are journaled as what is new only.
     terminal.openTable(u"8"_s);
     terminal.addProduct(kLager, 1);
