@@ -3,6 +3,7 @@
 #include "orders/DataOrder.h"
 #include "prints/BonTicket.h"
 #include "prints/OrderTicket.h"
+#include "prints/escpos/CashDrawer.h"
 #include "prints/escpos/EscPosAddress.h"
 #include "prints/escpos/EscPosCommands.h"
 #include "prints/escpos/EscPosPrinter.h"
@@ -423,4 +424,33 @@ TEST(EscPosDevice, DocumentAndDrawerAreWrittenToTheDeviceFile) {
     EXPECT_TRUE(documents[1].Image.isNull());
     EXPECT_THROW(PrintOnEscPos(document, u"escpos:"_s + dir.file(u"no/lp9"_s), 384, false, 1000),
                  ReportError);
+}
+
+TEST_F(PrintQueueTest, CashDrawerOpensAfterACashPaymentWhenAsked) {
+    const QString device = fDir.file(u"lp0"_s);
+    const struct {
+        bool setting;
+        const char16_t* printer;
+        const char16_t* method;
+        bool opens;
+    } cases[] = {
+        {true, u"escpos:", u"CASH", true},
+        {true, u"escpos:", u"CREDIT_CARD", false},
+        {false, u"escpos:", u"CASH", false},
+        {true, u"file:", u"CASH", false}, // no drawer port
+    };
+    int opened = 0;
+    for (const auto& test : cases) {
+        SetLocalSeting(u"EscPosCashDrawer"_s, test.setting);
+        SetLocalSeting(u"BillsPrinter"_s, QString::fromUtf16(test.printer) + device);
+        EXPECT_EQ(OpenCashDrawerAfterPayment(QString::fromUtf16(test.method)), test.opens)
+            << int(test.setting) << QString::fromUtf16(test.method).toStdString();
+        opened += test.opens;
+    }
+    QFile written(device);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const auto documents = DecodeEscPos(written.readAll());
+    ASSERT_EQ(int(documents.size()), opened);
+    EXPECT_TRUE(documents[0].Drawer);
+    EXPECT_TRUE(documents[0].Image.isNull()) << "nothing printed with it";
 }

@@ -5,6 +5,7 @@
 #include "core/SupportLibrary.h"
 #include "dialogs/payment/PaymentAmounts.h"
 #include "prints/OrderTicket.h"
+#include "prints/escpos/CashDrawer.h"
 #include "records/DataUser.h"
 #include "screens/Fonts.h"
 #include "screens/HeaderDrag.h"
@@ -296,6 +297,7 @@ void TFormOrderChoicePayment::ButtonPlatbaClick() {
     } catch (const std::exception& e) {
         Log(QStringLiteral("Platba: CHYBA: ") + QString::fromUtf8(e.what()));
     }
+    OpenCashDrawerAfterPayment(GetPaymentMethod());
     if (main && sourceDeskID == mainDeskID)
         fHooks.MainBill->SetStartupDesk();
     SetFormEnabled(true);
