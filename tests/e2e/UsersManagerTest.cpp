@@ -160,6 +160,25 @@ TEST(UsersManager, EveryRowWritesItsSettingAtOnce) {
         EXPECT_EQ(confirm ? 1 : 0, GetLocalSeting(u"BillsPrinterIndex"_s, 0));
         SetLocalSeting(u"BillsPrinter"_s, folder);
     }
+    // A receipt printer of the setting comes after the system's and is chosen like them;
+    // it has no system set-up dialog.
+    const QString receiptPrinter = u"escpos:tcp://127.0.40.11:9100"_s;
+    SetLocalSeting(u"EscPosPrinters"_s, receiptPrinter + u"=384"_s);
+    {
+        ModalAnswer answer([&](QDialog& aDialog) {
+            auto& chooser = dynamic_cast<TFormPrinterChoice&>(aDialog);
+            EXPECT_EQ(4u, chooser.PrinterButtons().size());
+            chooser.PrinterButtons()[2]->click();
+            EXPECT_FALSE(chooser.ButtonSetup->isEnabled());
+            chooser.ButtonOK->click();
+            return chooser.result();
+        });
+        manager.ButtonBillsPrinter->click();
+    }
+    EXPECT_EQ(receiptPrinter, GetLocalSetingText(u"BillsPrinter"_s));
+    EXPECT_EQ(2, GetLocalSeting(u"BillsPrinterIndex"_s, 0));
+    SetLocalSeting(u"BillsPrinter"_s, folder);
+    SetLocalSeting(u"EscPosPrinters"_s, QString());
     GetPrinterList().SetSource({}, {});
 
     manager.ButtonClose->click();

@@ -1,5 +1,6 @@
 #include "backoffice/settings/PrinterChoice.h"
 
+#include "prints/escpos/EscPosAddress.h"
 #include "prints/report/ReportPrinter.h"
 #include "screens/Fonts.h"
 #include "screens/MessageBox.h"
@@ -68,9 +69,11 @@ void TFormPrinterChoice::SetPrinters(const QStringList& aPrinters, int aSelected
     fPrinters = aPrinters;
     for (int i = 0; i < aPrinters.size(); ++i) {
         const QString& name = aPrinters[i];
-        const QString caption = IsFolderPrinter(name) ? QStringLiteral("Do složky: ") +
-                                                            name.mid(kFilePrinterPrefix.size())
-                                                      : name;
+        QString caption = name;
+        if (IsFolderPrinter(name))
+            caption = QStringLiteral("Do složky: ") + name.mid(kFilePrinterPrefix.size());
+        else if (IsEscPosPrinter(name))
+            caption = QStringLiteral("Pokladní tiskárna: ") + name.mid(kEscPosPrefix.size());
         auto* button = Key(fList, QStringLiteral("ButtonPrinter%1").arg(i), caption, kBlue);
         button->SetDesignCheckbox(true);
         button->SetBackColorChecked(kGreen);
@@ -86,11 +89,14 @@ void TFormPrinterChoice::Select(int aIndex) {
     for (int i = 0; i < int(fButtons.size()); ++i)
         fButtons[i]->SetChecked(i == aIndex);
     ButtonOK->setEnabled(aIndex >= 0);
-    ButtonSetup->setEnabled(aIndex >= 0 && !IsFolderPrinter(fPrinters[aIndex]));
+    // Only a system printer has the system's set-up dialog.
+    ButtonSetup->setEnabled(aIndex >= 0 && !IsFolderPrinter(fPrinters[aIndex]) &&
+                            !IsEscPosPrinter(fPrinters[aIndex]));
 }
 
 void TFormPrinterChoice::ButtonSetupClick() {
-    if (fSelected < 0 || IsFolderPrinter(fPrinters[fSelected]))
+    if (fSelected < 0 || IsFolderPrinter(fPrinters[fSelected]) ||
+        IsEscPosPrinter(fPrinters[fSelected]))
         return;
     QPrinter printer(QPrinterInfo::printerInfo(fPrinters[fSelected]));
     QPrintDialog dialog(&printer, this);
