@@ -341,11 +341,15 @@ TEST_F(PrintQueueTest, WaitingJobsSurviveARestartPrintOnceAndCanBeMovedOrDropped
     ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
     damaged.write("not a job");
     damaged.close();
+    QFile half(queueFolder.filePath(u"0000000000002-000001.job.tmp"_s));
+    ASSERT_TRUE(half.open(QIODevice::WriteOnly));
+    half.close();
 
     {
         TPrintQueues queues(Fast(folder));
         EXPECT_EQ(queues.Load(), 3);
         EXPECT_TRUE(QFile::exists(damaged.fileName() + u".bad"_s)) << "kept aside, not lost";
+        EXPECT_FALSE(half.exists()) << "a write cut short is cleared away";
         const QString files = u"file:"_s + fDir.file(u"out"_s);
         const int before = PrintedFiles().size();
         EXPECT_TRUE(queues.Move(moved, files));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <mutex>
 
 struct TPrintJob;
@@ -15,17 +16,23 @@ public:
         : fPath(std::move(aPath)), fWritten(aWritten) {}
 
     // Writes the job unless written or removed already; throws ReportError when it cannot.
-    void Write(const TPrintJob& aJob);
+    // Without aSync the file is safe from a crash of the program at once and from a power
+    // cut once SyncFiles ran over it.
+    void Write(const TPrintJob& aJob, bool aSync = true);
     // Writes the job again, as it is now (moved to another printer).
     void Rewrite(const TPrintJob& aJob);
+    const QString& Path() const { return fPath; }
     void Remove();
     bool Written() const;
 
 private:
-    void Store(const TPrintJob& aJob);
+    void Store(const TPrintJob& aJob, bool aSync);
 
     const QString fPath; // empty: the job is kept in memory only
     mutable std::mutex fMutex;
     bool fWritten = false;
     bool fRemoved = false;
 };
+
+// Forces the files (those still there) and their folders to the disk.
+void SyncFiles(const QStringList& aPaths);

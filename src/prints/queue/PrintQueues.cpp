@@ -15,6 +15,8 @@
 #include <QFile>
 #include <QThread>
 #include <atomic>
+#include <chrono>
+#include <utility>
 
 namespace {
 
@@ -46,21 +48,55 @@ TPrintQueues::TPrintQueues(TPrintQueueOptions aOptions) : fOptions(std::move(aOp
 }
 
 void TPrintQueues::WriteJobs() {
+    // Files are written at once and forced to the disk together when the handing over has
+    // calmed down (or after a while at the latest): a sync stalls other writers of the disk,
+    // the waiter's next tap among them.
+    using Clock = std::chrono::steady_clock;
+    constexpr auto kQuiet = std::chrono::milliseconds(300);
+    constexpr auto kLatest = std::chrono::seconds(2);
+    QStringList unsynced;
+    Clock::time_point firstUnsynced;
+    Clock::time_point lastWrite;
     std::unique_lock lock(fWriteMutex);
     for (;;) {
-        fWriteWake.wait(lock, [this] { return fWriterStop || !fToWrite.empty(); });
-        if (fToWrite.empty())
-            return; // stopped with everything written
+        if (fToWrite.empty()) {
+            if (unsynced.isEmpty()) {
+                if (fWriterStop)
+                    return;
+                fWriteWake.wait(lock);
+                continue;
+            }
+            const Clock::time_point due = std::min(lastWrite + kQuiet, firstUnsynced + kLatest);
+            if (!fWriterStop && Clock::now() < due) {
+                fWriteWake.wait_until(lock, due);
+                continue;
+            }
+        }
+        if (!unsynced.isEmpty() && (fToWrite.empty() || Clock::now() >= firstUnsynced + kLatest)) {
+            const QStringList paths = std::exchange(unsynced, {});
+            lock.unlock();
+            SyncFiles(paths);
+            lock.lock();
+            continue;
+        }
         const TPrintJob job = std::move(fToWrite.front());
         fToWrite.pop_front();
         lock.unlock();
+        bool written = false;
         try {
-            job.File->Write(job);
+            job.File->Write(job, false);
+            written = true;
         } catch (const std::exception& error) {
             // The job still waits for its printer in memory.
             Log(ErrorMessage(error));
         }
         lock.lock();
+        if (written) {
+            if (unsynced.isEmpty())
+                firstUnsynced = Clock::now();
+            lastWrite = Clock::now();
+            unsynced << job.File->Path();
+        }
     }
 }
 
@@ -121,10 +157,11 @@ TPrintQueue& TPrintQueues::QueueOf(const QString& aPrinter) {
         context.FirstRetryMs = fOptions.FirstRetryMs;
         context.LastRetryMs = fOptions.LastRetryMs;
         queue = std::make_unique<TPrintQueue>(aPrinter, std::move(context));
+        // Read here, on the thread that hands the job over (workers read no settings), once:
+        // a changed width applies from the next start.
+        if (IsEscPosPrinter(aPrinter))
+            queue->SetDots(EscPosDots(aPrinter));
     }
-    // Read here, on the thread that hands the job over: the settings are not read by workers.
-    if (IsEscPosPrinter(aPrinter))
-        queue->SetDots(EscPosDots(aPrinter));
     return *queue;
 }
 
@@ -149,6 +186,9 @@ int TPrintQueues::Load() {
     if (fOptions.Folder.isEmpty())
         return 0;
     const QDir folder(fOptions.Folder);
+    // A write cut short leaves its half beside the job it would have replaced.
+    for (const QString& name : folder.entryList({QStringLiteral("*.job.tmp")}, QDir::Files))
+        QFile::remove(folder.filePath(name));
     int loaded = 0;
     // The names sort by creation, so each queue gets its jobs in order.
     for (const QString& name :
