@@ -109,8 +109,10 @@ int PrintThroughQueue(const TOptions& aOptions, bool aTestPage) {
     }
     QElapsedTimer waited;
     waited.start();
-    while (queues.Waiting() > 0 && waited.elapsed() < qint64(aOptions.WaitSeconds) * 1000)
+    while (queues.Waiting() > 0 && waited.elapsed() < qint64(aOptions.WaitSeconds) * 1000) {
+        QCoreApplication::processEvents(); // the queues are woken from the event loop
         QThread::msleep(20);
+    }
     const auto state = queues.State();
     if (state.empty()) {
         PrintLine(stdout, QStringLiteral("Vytištěno"));

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <mutex>
 
@@ -457,4 +458,17 @@ TEST_F(PrintQueueTest, CashDrawerOpensAfterACashPaymentWhenAsked) {
     ASSERT_EQ(int(documents.size()), opened);
     EXPECT_TRUE(documents[0].Drawer);
     EXPECT_TRUE(documents[0].Image.isNull()) << "nothing printed with it";
+}
+
+TEST_F(PrintQueueTest, AJobHandedOverWhileTheUserInterfaceThreadIsBusyStillPrints) {
+    const QString folder = fDir.file(u"queue"_s);
+    TPrintQueues queues(Fast(folder));
+    queues.Add({BarTicket(), u"file:"_s + fDir.file(u"busy"_s), u"Bon"_s});
+    // The thread that handed it over does not return to its event loop for a while.
+    QElapsedTimer clock;
+    clock.start();
+    while (queues.Waiting() > 0 && clock.elapsed() < 3000)
+        QThread::msleep(10);
+    EXPECT_EQ(queues.Waiting(), 0);
+    EXPECT_EQ(QDir(fDir.file(u"busy"_s)).entryList({u"*.pdf"_s}).size(), 1);
 }

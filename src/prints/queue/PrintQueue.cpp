@@ -30,7 +30,11 @@ QString TPrintQueue::JobFile(const QString& aFolder, const QString& aId) {
     return QDir(aFolder).filePath(aId + QStringLiteral(".job"));
 }
 
-void TPrintQueue::Add(std::unique_ptr<TPrintJob> aJob) {
+void TPrintQueue::Wake() {
+    fWake.notify_all();
+}
+
+void TPrintQueue::Add(std::unique_ptr<TPrintJob> aJob, bool aWake) {
     {
         const std::lock_guard lock(fMutex);
         // Jobs moved here from another printer keep their place by creation.
@@ -40,7 +44,8 @@ void TPrintQueue::Add(std::unique_ptr<TPrintJob> aJob) {
             --at;
         fJobs.insert(at, std::move(aJob));
     }
-    fWake.notify_all();
+    if (aWake)
+        fWake.notify_all();
     if (fContext.Changed)
         fContext.Changed();
 }
@@ -102,7 +107,9 @@ void TPrintQueue::Run() {
         if (fStop)
             return;
         if (fJobs.empty()) {
-            fWake.wait(lock);
+            // A job handed over without a wake (the user-interface thread busy) is found
+            // within a tenth of a second all the same.
+            fWake.wait_for(lock, std::chrono::milliseconds(100));
             continue;
         }
         if (std::chrono::steady_clock::now() < fRetryAt) {

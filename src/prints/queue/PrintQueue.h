@@ -47,7 +47,9 @@ public:
     const QString& Printer() const { return fPrinter; }
     void SetDots(int aDots) { fDots = aDots; }
 
-    void Add(std::unique_ptr<TPrintJob> aJob);
+    // Without aWake the thread finds the job when Wake is called (or its wait ends).
+    void Add(std::unique_ptr<TPrintJob> aJob, bool aWake = true);
+    void Wake();
     // Takes the job out unless it is being printed; nullptr then or when it is not here.
     std::unique_ptr<TPrintJob> Take(const QString& aId);
     void RetryNow();

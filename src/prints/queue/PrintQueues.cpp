@@ -10,6 +10,7 @@
 #include "prints/report/ReportError.h"
 #include "prints/report/ReportPrinter.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -42,6 +43,7 @@ TPrintQueues::TPrintQueues(TPrintQueueOptions aOptions) : fOptions(std::move(aOp
                 .arg(fOptions.Folder));
         fOptions.Folder.clear();
     }
+    fWakeContext = std::make_unique<QObject>();
     fWriter = QThread::create([this] { WriteJobs(); });
     fWriter->setObjectName(QStringLiteral("print queue files"));
     fWriter->start();
@@ -63,7 +65,7 @@ void TPrintQueues::WriteJobs() {
             if (unsynced.isEmpty()) {
                 if (fWriterStop)
                     return;
-                fWriteWake.wait(lock);
+                fWriteWake.wait_for(lock, std::chrono::milliseconds(100)); // as the queues do
                 continue;
             }
             const Clock::time_point due = std::min(lastWrite + kQuiet, firstUnsynced + kLatest);
@@ -220,6 +222,13 @@ int TPrintQueues::Load() {
     return loaded;
 }
 
+void TPrintQueues::WakeAll() {
+    fWriteWake.notify_all();
+    const std::lock_guard lock(fMutex);
+    for (const auto& [printer, queue] : fQueues)
+        queue->Wake();
+}
+
 QString TPrintQueues::Add(TPrintRequest aRequest) {
     auto job = std::make_unique<TPrintJob>();
     static_cast<TPrintRequest&>(*job) = std::move(aRequest);
@@ -228,14 +237,25 @@ QString TPrintQueues::Add(TPrintRequest aRequest) {
     job->File = std::make_shared<TPrintJobFile>(
         fOptions.Folder.isEmpty() ? QString() : TPrintQueue::JobFile(fOptions.Folder, job->Id));
     if (!fOptions.Folder.isEmpty()) {
-        {
-            const std::lock_guard lock(fWriteMutex);
-            fToWrite.push_back(*job);
-        }
-        fWriteWake.notify_all();
+        const std::lock_guard lock(fWriteMutex);
+        fToWrite.push_back(*job);
     }
     const QString id = job->Id;
-    QueueOf(job->Printer).Add(std::move(job));
+    const bool later = QThread::currentThread() == fWakeContext->thread() &&
+                       QCoreApplication::instance() &&
+                       QThread::currentThread() == QCoreApplication::instance()->thread();
+    QueueOf(job->Printer).Add(std::move(job), !later);
+    if (!later) {
+        fWriteWake.notify_all();
+    } else if (!std::exchange(fWakePosted, true)) {
+        QMetaObject::invokeMethod(
+            fWakeContext.get(),
+            [this] {
+                fWakePosted = false;
+                WakeAll();
+            },
+            Qt::QueuedConnection);
+    }
     return id;
 }
 
@@ -316,6 +336,8 @@ bool TPrintQueues::Move(const QString& aId, const QString& aPrinter) {
 bool TPrintQueues::WaitSettled(int aTimeoutMs) const {
     const qint64 end = QDateTime::currentMSecsSinceEpoch() + aTimeoutMs;
     for (;;) {
+        if (QThread::currentThread() == fWakeContext->thread())
+            QCoreApplication::sendPostedEvents(fWakeContext.get());
         bool settled = true;
         {
             const std::lock_guard lock(fMutex);

@@ -3,6 +3,7 @@
 #include "prints/queue/PrintJob.h"
 #include "prints/queue/PrintQueue.h"
 
+#include <QObject>
 #include <QString>
 #include <condition_variable>
 #include <deque>
@@ -73,6 +74,7 @@ public:
 private:
     TPrintQueue& QueueOf(const QString& aPrinter);
     void WriteJobs();
+    void WakeAll();
     void PrintJob(const TPrintJob& aJob, int aDots) const;
     void Notify() const;
     std::unique_ptr<TPrintJob> Take(const QString& aId);
@@ -90,6 +92,10 @@ private:
     std::deque<TPrintJob> fToWrite;
     bool fWriterStop = false;
     QThread* fWriter = nullptr;
+    // On the user-interface thread the threads are woken once the action that handed the
+    // documents over is done, so that they do not take the processor from it meanwhile.
+    std::unique_ptr<QObject> fWakeContext;
+    bool fWakePosted = false;
 };
 
 // The queues the print modules use; none installed prints at once on the calling thread.
