@@ -56,6 +56,8 @@ bool TMainPrintQueue::eventFilter(QObject* aWatched, QEvent* aEvent) {
 
 TMainPrintQueue::~TMainPrintQueue() {
     InstallPrintQueues(nullptr);
+    // What was just handed over gets a moment to print; what cannot waits on disk.
+    fQueues->WaitSettled(3000);
     fQueues.reset(); // the queue threads end before this object
 }
 
