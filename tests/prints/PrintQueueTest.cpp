@@ -1,5 +1,6 @@
 #include "FakeEscPosPrinter.h"
 #include "PrintModuleTestSupport.h"
+#include "PseudoDevice.h"
 #include "orders/DataOrder.h"
 #include "prints/BonTicket.h"
 #include "prints/OrderTicket.h"
@@ -405,20 +406,20 @@ TEST_F(PrintQueueTest, KitchenAndBarTicketsOfOneCloseGoToTheirPrintersIndependen
     InstallPrintQueues(nullptr);
 }
 
-TEST(EscPosDevice, DocumentAndDrawerAreWrittenToTheDeviceFile) {
-    ScopedWorkDir dir;
-    const QString device = dir.file(u"lp0"_s);
+TEST(EscPosDevice, DocumentAndDrawerAreWrittenToTheDeviceAndNeverToAPlainFile) {
+    PseudoDevice device;
+    ASSERT_TRUE(device.IsOpen());
     TPreparedDocument document;
     TPreparedPage page;
     page.WidthMm = 48;
-    page.HeightMm = 10;
+    page.HeightMm = 5;
     page.Items.emplace_back(TPreparedFill{QRectF(0, 0, 20, 20), Qt::black});
     document.Pages.push_back(page);
-    PrintOnEscPos(document, u"escpos:"_s + device, 384, true, 1000);
-    PrintOnEscPos({}, u"escpos:"_s + device, 384, true, 1000);
-    QFile written(device);
-    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
-    const auto documents = DecodeEscPos(written.readAll());
+    PrintOnEscPos(document, u"escpos:"_s + device.Path(), 384, true, 1000);
+    QByteArray written = device.ReadAll();
+    PrintOnEscPos({}, u"escpos:"_s + device.Path(), 384, true, 1000);
+    written += device.ReadAll();
+    const auto documents = DecodeEscPos(written);
     ASSERT_EQ(documents.size(), 2u);
     EXPECT_TRUE(documents[0].Cut);
     EXPECT_TRUE(documents[0].Drawer);
@@ -427,12 +428,23 @@ TEST(EscPosDevice, DocumentAndDrawerAreWrittenToTheDeviceFile) {
     EXPECT_EQ(documents[0].Image.pixelColor(300, 5).lightness(), 255);
     EXPECT_TRUE(documents[1].Drawer) << "the drawer alone";
     EXPECT_TRUE(documents[1].Image.isNull());
-    EXPECT_THROW(PrintOnEscPos(document, u"escpos:"_s + dir.file(u"no/lp9"_s), 384, false, 1000),
-                 ReportError);
+
+    ScopedWorkDir dir;
+    QFile plain(dir.file(u"passwd"_s));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.write("keep");
+    plain.close();
+    for (const QString& path : {plain.fileName(), dir.file(u"no/lp9"_s), dir.path()})
+        EXPECT_THROW(PrintOnEscPos(document, u"escpos:"_s + path, 384, false, 1000), ReportError)
+            << path.toStdString();
+    ASSERT_TRUE(plain.open(QIODevice::ReadOnly));
+    EXPECT_EQ(plain.readAll(), QByteArray("keep")) << "a plain file is never written";
 }
 
 TEST_F(PrintQueueTest, CashDrawerOpensAfterACashPaymentWhenAsked) {
-    const QString device = fDir.file(u"lp0"_s);
+    PseudoDevice pseudo;
+    ASSERT_TRUE(pseudo.IsOpen());
+    const QString device = pseudo.Path();
     const struct {
         bool setting;
         const char16_t* printer;
@@ -452,9 +464,7 @@ TEST_F(PrintQueueTest, CashDrawerOpensAfterACashPaymentWhenAsked) {
             << int(test.setting) << QString::fromUtf16(test.method).toStdString();
         opened += test.opens;
     }
-    QFile written(device);
-    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
-    const auto documents = DecodeEscPos(written.readAll());
+    const auto documents = DecodeEscPos(pseudo.ReadAll());
     ASSERT_EQ(int(documents.size()), opened);
     EXPECT_TRUE(documents[0].Drawer);
     EXPECT_TRUE(documents[0].Image.isNull()) << "nothing printed with it";

@@ -7,6 +7,11 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QTcpSocket>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -54,15 +59,36 @@ void PrintOverTcp(const TEscPosAddress& aAddress, const QByteArray& aBytes, cons
         socket.waitForDisconnected(aTimeoutMs);
 }
 
-void PrintToDevice(const TEscPosAddress& aAddress, const QByteArray& aBytes,
-                   const QString& aPrinter) {
-    QFile device(aAddress.Device);
-    if (!device.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
+void PrintToDevice(const TEscPosAddress& aAddress, const QString& aPrinter,
+                   const QByteArray& aBytes) {
+    const QByteArray path = QFile::encodeName(aAddress.Device);
+    // Only a device (or a pipe to one): a name in the settings never writes into a file.
+    struct stat status {};
+    if (::stat(path.constData(), &status) != 0)
+        throw ReportError(QStringLiteral("Tiskárna \"%1\" není připojena: %2")
+                              .arg(aPrinter, QString::fromLocal8Bit(std::strerror(errno))));
+    if (!S_ISCHR(status.st_mode) && !S_ISFIFO(status.st_mode))
+        throw ReportError(
+            QStringLiteral("Tiskárna \"%1\": %2 není zařízení").arg(aPrinter, aAddress.Device));
+    const int device = ::open(path.constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (device < 0)
         throw ReportError(QStringLiteral("Tiskárnu \"%1\" nelze otevřít: %2")
-                              .arg(aPrinter, device.errorString()));
-    if (device.write(aBytes) != aBytes.size())
-        throw ReportError(QStringLiteral("Zápis na tiskárnu \"%1\" selhal: %2")
-                              .arg(aPrinter, device.errorString()));
+                              .arg(aPrinter, QString::fromLocal8Bit(std::strerror(errno))));
+    qsizetype written = 0;
+    while (written < aBytes.size()) {
+        const ssize_t done =
+            ::write(device, aBytes.constData() + written, size_t(aBytes.size() - written));
+        if (done < 0 && errno == EINTR)
+            continue;
+        if (done <= 0) {
+            const QString why = QString::fromLocal8Bit(std::strerror(errno));
+            ::close(device);
+            throw ReportError(
+                QStringLiteral("Zápis na tiskárnu \"%1\" selhal: %2").arg(aPrinter, why));
+        }
+        written += done;
+    }
+    ::close(device);
 }
 
 } // namespace
@@ -85,5 +111,5 @@ void PrintOnEscPos(const TPreparedDocument& aDocument, const QString& aPrinterNa
     if (address.Device.isEmpty())
         PrintOverTcp(address, bytes, aPrinterName, aTimeoutMs);
     else
-        PrintToDevice(address, bytes, aPrinterName);
+        PrintToDevice(address, aPrinterName, bytes);
 }
