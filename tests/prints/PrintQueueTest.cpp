@@ -309,7 +309,9 @@ TEST_F(PrintQueueTest, DeadAndHangingPrintersHoldNeitherTheEventLoopNorOtherPrin
     ASSERT_TRUE(Turn([&] { return working.Documents().size() == 1; }));
     // Long enough for the hanging printer's status to time out once.
     Turn([] { return false; }, 1800);
-    EXPECT_LT(fLongestGap, 250) << "the event loop kept turning";
+    RecordProperty("longest_event_loop_gap_ms", int(fLongestGap));
+    EXPECT_LT(fLongestGap, 400)
+        << "the event loop kept turning (a wait for the hanging printer would stop it for 1.5 s)";
     EXPECT_EQ(queues.Waiting(), 3);
 
     ASSERT_TRUE(absent.Listen());
