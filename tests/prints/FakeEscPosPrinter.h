@@ -47,6 +47,6 @@ private:
     int fQueries = 0;
 };
 
-// Decodes a byte stream of the commands the terminal sends; throws std::runtime_error on
-// anything else. Status queries are answered through aAnswer.
+// Decodes a byte stream of the commands the terminal sends (status queries are skipped);
+// throws std::runtime_error on anything else.
 std::vector<FakeEscPosPrinter::Document> DecodeEscPos(const QByteArray& aBytes);
