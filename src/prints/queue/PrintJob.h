@@ -10,6 +10,13 @@ class TPrintJobFile;
 
 // What a print module hands over: the laid-out document, where it goes and how.
 struct TPrintRequest {
+    TPrintRequest() = default;
+    TPrintRequest(TPreparedDocument aDocument, QString aPrinter, QString aJobName,
+                  bool aAskStatus = false, QString aNotReadyText = {}, bool aOpenDrawer = false)
+        : Document(std::move(aDocument)), Printer(std::move(aPrinter)),
+          JobName(std::move(aJobName)), AskStatus(aAskStatus),
+          NotReadyText(std::move(aNotReadyText)), OpenDrawer(aOpenDrawer) {}
+
     TPreparedDocument Document; // empty for a job that only opens the cash drawer
     QString Printer;
     QString JobName;
