@@ -176,6 +176,10 @@ TEST(UsersManager, EveryRowWritesItsSettingAtOnce) {
         manager.ButtonBillsPrinter->click();
     }
     EXPECT_EQ(receiptPrinter, GetLocalSetingText(u"BillsPrinter"_s));
+    manager.CheckCashDrawer->click();
+    EXPECT_TRUE(GetLocalSetingBool(u"EscPosCashDrawer"_s)) << "the cash drawer's toggle";
+    manager.CheckCashDrawer->click();
+    EXPECT_FALSE(GetLocalSetingBool(u"EscPosCashDrawer"_s));
     EXPECT_EQ(2, GetLocalSeting(u"BillsPrinterIndex"_s, 0));
     SetLocalSeting(u"BillsPrinter"_s, folder);
     SetLocalSeting(u"EscPosPrinters"_s, QString());

@@ -260,6 +260,16 @@ void TFormUsersManager::BuildPrintPage(QVBoxLayout* aPage) {
     });
     queue->AddControl(ButtonPrintQueue);
 
+    TSettingPanel* drawer =
+        Row(aPage, QStringLiteral("Pokladní zásuvka:"),
+            QStringLiteral("Po platbě hotově otevře zásuvku připojenou k pokladní tiskárně "
+                           "(tiskárna účtů musí být pokladní tiskárna ESC/POS)."),
+            /*aBelow=*/true);
+    CheckCashDrawer = Toggle(QStringLiteral("CheckCashDrawer"),
+                             QStringLiteral("Otevírat zásuvku po platbě hotově"),
+                             QStringLiteral("EscPosCashDrawer"), false);
+    drawer->AddControl(CheckCashDrawer);
+
     PanelTicketWidth =
         Row(aPage, QStringLiteral("Velikost účtenky:"), WidthText(80), /*aBelow=*/true);
     TrackBarTicketWidth = Slider(QStringLiteral("TrackBarTicketWidth"),

@@ -47,6 +47,7 @@ public:
     TRestActionButton* CheckGroupProducts;
     TRestActionButton* ButtonOtherPrinter;
     TRestActionButton* ButtonPrintQueue;
+    TRestActionButton* CheckCashDrawer;
     TRestActionButton* CheckOtherProducts;
     QSlider* TrackBarTicketWidth;
     QSlider* TrackBarTicketMargin;
