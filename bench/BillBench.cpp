@@ -2,10 +2,9 @@
 // line's button, layout of the whole bill) against laying the same 300 buttons out once
 // with a changed width, so that every button really moves. BM_Ratio gives the ratio and
 // the tap's time as counters; a tap should stay far below one frame (16 ms).
+#include "NumberedProducts.h"
 #include "core/Clock.h"
-#include "records/DataProduct.h"
 #include "records/DataUser.h"
-#include "records/ProductsCache.h"
 #include "screens/order/FrameOrder.h"
 
 #include <QApplication>
@@ -18,20 +17,6 @@ namespace {
 
 constexpr int kLines = 300;
 constexpr int kBatch = 20; // calls per timed round, to rise above the clock's resolution
-
-void SaveProducts() {
-    TOwningList<TDataProduct> products;
-    for (int id = 1; id <= kLines; ++id) {
-        auto product = std::make_unique<TDataProduct>();
-        product->ID = id;
-        product->Exists = true;
-        product->Name = QStringLiteral("Produkt %1").arg(id);
-        product->PriceNormal = 10 + id % 90;
-        product->VatNormal = QStringLiteral("FULL");
-        products.push_back(std::move(product));
-    }
-    GetProductsCache().Save(products);
-}
 
 // A shown bill of 300 lines, one per product.
 class FullBill {
@@ -122,7 +107,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     Clock::SetFixed(46000);
     GetUser().ID = 1;
-    SaveProducts();
+    SaveNumberedProducts(kLines);
     FullBill bill;
     gBill = &bill;
     benchmark::Initialize(&argc, argv);

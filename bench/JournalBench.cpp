@@ -3,14 +3,13 @@
 // against the same tap on a bill without a journal. BM_Ratio gives the ratio and both taps'
 // wall-clock times as counters; the journaled tap should stay far below one frame (16 ms).
 // The journal lies in a folder of the working directory: a disk, not a memory file system.
+#include "NumberedProducts.h"
 #include "api/ClientAPI.h"
 #include "core/Clock.h"
 #include "orders/DataDesk.h"
 #include "orders/journal/UnsentContent.h"
 #include "orders/journal/UnsentJournal.h"
-#include "records/DataProduct.h"
 #include "records/DataUser.h"
-#include "records/ProductsCache.h"
 #include "screens/order/DeskOperations.h"
 #include "screens/order/FrameOrder.h"
 
@@ -27,20 +26,6 @@ namespace {
 
 constexpr int kLines = 300;
 constexpr int kBatch = 10; // taps per timed round
-
-void SaveProducts() {
-    TOwningList<TDataProduct> products;
-    for (int id = 1; id <= kLines; ++id) {
-        auto product = std::make_unique<TDataProduct>();
-        product->ID = id;
-        product->Exists = true;
-        product->Name = QStringLiteral("Produkt %1").arg(id);
-        product->PriceNormal = 10 + id % 90;
-        product->VatNormal = QStringLiteral("FULL");
-        products.push_back(std::move(product));
-    }
-    GetProductsCache().Save(products);
-}
 
 // A shown bill of 300 unsent lines on table 8, journaled or not.
 class Bill {
@@ -163,7 +148,7 @@ int main(int argc, char** argv) {
     // Nothing listens there: the table's reload is refused at once.
     ClientAPI().SetServerIP(QStringLiteral("127.0.50.30"));
     ClientAPI().SetPort(3333);
-    SaveProducts();
+    SaveNumberedProducts(kLines);
     QTemporaryDir folder(QDir::current().filePath(QStringLiteral("bench-journal-XXXXXX")));
     TUnsentJournal journal(folder.filePath(QStringLiteral("unsent.sqlite")));
     if (!journal.IsOpen())

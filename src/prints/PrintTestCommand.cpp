@@ -1,6 +1,7 @@
 #include "prints/PrintTestCommand.h"
 
 #include "core/Errors.h"
+#include "prints/CommandLine.h"
 #include "prints/escpos/EscPosAddress.h"
 #include "prints/queue/PrintQueues.h"
 #include "prints/report/PrinterList.h"
@@ -21,23 +22,6 @@ constexpr int kUsage = 2;
 struct UsageError {
     QString Message;
 };
-
-void PrintLine(FILE* aStream, const QString& aText) {
-    std::fputs(aText.toLocal8Bit().constData(), aStream);
-    std::fputc('\n', aStream);
-    std::fflush(aStream);
-}
-
-std::unique_ptr<QGuiApplication> EnsureGuiApplication() {
-    if (QCoreApplication::instance())
-        return nullptr;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "tavernica-cli";
-    static char* argv[] = {name, nullptr};
-    return std::make_unique<QGuiApplication>(argc, argv);
-}
 
 TPreparedText Text(const QString& aText, qreal aTop, int aHeight, bool aBold = false) {
     TPreparedText text;
@@ -157,7 +141,7 @@ TPreparedDocument PrintTestPage(const QString& aPrinter) {
 int RunPrintCommand(const QStringList& args) {
     const QString command = args.value(0);
     try {
-        const auto application = EnsureGuiApplication();
+        const auto application = EnsureGuiApplication("tavernica-cli");
         if (command == u"printers")
             return Printers();
         const bool test = command == u"print-test";

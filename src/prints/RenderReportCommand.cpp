@@ -1,6 +1,7 @@
 #include "RenderReportCommand.h"
 
 #include "data/JsonValue.h"
+#include "prints/CommandLine.h"
 #include "prints/report/Report.h"
 #include "prints/report/ReportError.h"
 #include "prints/report/ReportRenderer.h"
@@ -45,11 +46,6 @@ struct TJsonRows {
     std::vector<JsonValue> Rows;
     TUserDataSet DataSet;
 };
-
-void PrintLine(FILE* stream, const QString& text) {
-    std::fputs(text.toLocal8Bit().constData(), stream);
-    std::fputc('\n', stream);
-}
 
 QPair<QString, QString> SplitPair(const QString& option, const QString& value) {
     const qsizetype equals = value.indexOf(u'=');
@@ -133,24 +129,12 @@ int Render(const TArguments& arguments) {
     return kWritten;
 }
 
-// Fonts need a GUI application; a command-line program may have none yet.
-std::unique_ptr<QGuiApplication> EnsureGuiApplication() {
-    if (QCoreApplication::instance())
-        return nullptr;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "render-report";
-    static char* argv[] = {name, nullptr};
-    return std::make_unique<QGuiApplication>(argc, argv);
-}
-
 } // namespace
 
 int RunRenderReport(const QStringList& args) {
     try {
         const TArguments arguments = ParseArguments(args);
-        const auto application = EnsureGuiApplication();
+        const auto application = EnsureGuiApplication("render-report");
         if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
             throw ReportError(QStringLiteral("render-report potřebuje QGuiApplication"));
         return Render(arguments);
