@@ -50,18 +50,31 @@ TFormPrintQueue::TFormPrintQueue(TPrintQueues& aQueues, std::function<QStringLis
       fPrinters(std::move(aPrinters)) {
     setObjectName(QStringLiteral("FormPrintQueue"));
     setWindowTitle(QStringLiteral("Tisková fronta"));
-    setStyleSheet(QStringLiteral("QDialog{background:#131313}"
+    // The blue edge sets the frameless window apart from the dark main window under it.
+    setStyleSheet(QStringLiteral("QDialog{background:#3598DB}"
+                                 "QWidget#PanelBody{background:#131313}"
                                  "QLabel{color:white}"
                                  "QListWidget{background:#202020;color:white;font-size:17px}"
                                  "QListWidget::item{padding:10px}"
-                                 "QListWidget::item:selected{background:#3598DB}"));
+                                 "QListWidget::item:selected{background:#3598DB}"
+                                 // A finger drags it: as wide as a key is tall.
+                                 "QScrollBar:vertical{width:54px}"));
     resize(760, 560);
-    auto* layout = new QVBoxLayout(this);
+    auto* edge = new QVBoxLayout(this);
+    edge->setContentsMargins(6, 6, 6, 6);
+    auto* body = new QWidget(this);
+    body->setObjectName(QStringLiteral("PanelBody"));
+    body->setAttribute(Qt::WA_StyledBackground);
+    edge->addWidget(body);
+    auto* layout = new QVBoxLayout(body);
     auto* title = new QLabel(QStringLiteral("Dokumenty čekající na tisk"), this);
     title->setFont(DosisFont(22));
     layout->addWidget(title);
     ListJobs = new QListWidget(this);
     ListJobs->setObjectName(QStringLiteral("ListJobs"));
+    // A printer's message is long: it wraps instead of running off the window.
+    ListJobs->setWordWrap(true);
+    ListJobs->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     layout->addWidget(ListJobs, 1);
     auto* keys = new QHBoxLayout;
     ButtonRetry =
@@ -94,9 +107,9 @@ void TFormPrintQueue::RefreshForm() {
             QString text = QStringLiteral("%1 – %2, %3")
                                .arg(printer.Printer, job.JobName, JobAgeText(job.CreatedMs, now));
             if (job.Printing)
-                text += QStringLiteral(" – tiskne se");
+                text += QStringLiteral("\ntiskne se");
             else if (!job.LastError.isEmpty())
-                text += QStringLiteral(" – pokusů %1: %2").arg(job.Attempts).arg(job.LastError);
+                text += QStringLiteral("\npokusů %1: %2").arg(job.Attempts).arg(job.LastError);
             auto* item = new QListWidgetItem(text, ListJobs);
             item->setData(kIdRole, job.Id);
             item->setData(kPrinterRole, printer.Printer);
