@@ -4,9 +4,11 @@
 // Usage: tavernica-demo OUTPUT_FOLDER (settings and machine store from TAVERNICA_HOME and
 // TAVERNICA_MACHINE_STORE, as for the terminal).
 #include "backoffice/closing/FormOrdersDeadline.h"
+#include "backoffice/printqueue/FormPrintQueue.h"
 #include "backoffice/settings/FormUsersManager.h"
 #include "backoffice/stock/FormStockTaking.h"
 #include "backoffice/stock/StockInput.h"
+#include "backoffice/updater/FormUpdater.h"
 #include "core/LocalSettings.h"
 #include "core/ViewSettings.h"
 #include "dialogs/discount/FormOrderDiscount.h"
@@ -34,6 +36,7 @@
 #include "shell/FormMain.h"
 #include "shell/MainLifecycle.h"
 #include "shell/MainOrderDialogs.h"
+#include "shell/MainUnsent.h"
 #include "shell/Terminal.h"
 #include "signin/keypad/CalculatorLogin.h"
 #include "signin/login/UsersLoginLarge.h"
@@ -47,8 +50,12 @@
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QProcess>
+#include <QTcpServer>
 #include <QTimer>
 #include <cstdio>
 
@@ -99,7 +106,19 @@ bool SettleUntil(const std::function<bool()>& aDone, int aTimeoutMs) {
 
 // What a waiter does at the sign-in window: waits for the staff list, taps their name, keys
 // the code and taps "LOGIN".
+// Set by a step that stopped the server: it is started again before the sign-in asks it.
+bool gStartServerAtSignIn = false;
+// Set by a step that opens the updater from the sign-in window first.
+bool gOpenUpdater = false;
+
+bool ServerControl(const QString& aCommand) {
+    const QString control = qEnvironmentVariable("TAVERNICA_DEMO_SERVER_CTL");
+    return !control.isEmpty() && QProcess::execute(control, {aCommand}) == 0;
+}
+
 int SignInAsWaiter(TFormUsersLoginLarge& aWindow) {
+    if (std::exchange(gStartServerAtSignIn, false) && !ServerControl(QStringLiteral("start")))
+        std::fprintf(stderr, "the demo server did not start again\n");
     aWindow.setWindowState(Qt::WindowNoState);
     aWindow.resize(kWidth, kHeight);
     aWindow.show();
@@ -108,6 +127,8 @@ int SignInAsWaiter(TFormUsersLoginLarge& aWindow) {
         std::fprintf(stderr, "the sign-in window lists no staff\n");
         return QDialog::Rejected;
     }
+    if (std::exchange(gOpenUpdater, false))
+        aWindow.ButtonNewVersion->click();
     for (TRestActionButton* button : users.Buttons())
         if (button->text() == gSignInName)
             button->click();
@@ -314,6 +335,126 @@ void Add(TFrameCalculator& aKeypad, int aProductID, int aCount) {
     aKeypad.SetProduct(product);
 }
 
+// Without UpdatePublicKey the run stops at its first step and says why; the window has no
+// way out of a stopped run, so the demo ends it as the kiosk session would.
+void ShowUpdaterWithoutKey(TFormUpdater& aWindow) {
+    // The middle quarter of the screen, as the sign-in window places it; the headless
+    // screen is not the demo's 1280 × 800.
+    aWindow.setGeometry(kWidth / 4, kHeight / 4, kWidth / 2, kHeight / 2);
+    aWindow.show();
+    if (!SettleUntil([&aWindow] { return aWindow.RunEnded(); }, 10000))
+        std::fprintf(stderr, "the updater did not end its run\n");
+    Shot(aWindow, QStringLiteral("updater-no-key"));
+    aWindow.done(QDialog::Rejected);
+}
+
+// The waiting kitchen ticket listed once its first attempt failed, then dropped.
+void DropWaitingJob(TFormPrintQueue& aWindow) {
+    aWindow.show();
+    SettleUntil(
+        [&aWindow] {
+            aWindow.RefreshForm();
+            return aWindow.ListJobs->count() > 0 &&
+                   aWindow.ListJobs->item(0)->text().contains(u"pokusů");
+        },
+        10000);
+    Shot(aWindow, QStringLiteral("print-queue"));
+    aWindow.ButtonDrop->click();
+    aWindow.ButtonClose->click();
+}
+
+// The offer to send the unsent changes is shown for its screenshot and accepted; every
+// other box is answered unseen.
+bool gShowUnsentBox = false;
+// The print queue's "drop it?" is answered yes.
+bool gConfirmDrop = false;
+
+QMessageBox::StandardButton Answer(const MessageBox::Request& aRequest) {
+    std::printf("box: %s\n", qPrintable(aRequest.text));
+    if (gShowUnsentBox && aRequest.text.contains(u"Neodeslané změny")) {
+        gShowUnsentBox = false;
+        std::unique_ptr<QMessageBox> box = MessageBox::CreateBox(nullptr, aRequest);
+        box->show();
+        Shot(*box, QStringLiteral("unsent-at-sign-in"));
+        box->close();
+        return QMessageBox::Yes;
+    }
+    if (gConfirmDrop && aRequest.buttons.testFlag(QMessageBox::Yes)) {
+        gConfirmDrop = false;
+        return QMessageBox::Yes;
+    }
+    return QMessageBox::Ok;
+}
+
+// A port on loopback that nobody listens on: taken from the system and given back.
+quint16 DeadPort() {
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost);
+    return probe.serverPort();
+}
+
+// The kitchen printer is a receipt printer that is not there: the ticket of a close waits
+// in its queue, the status bar says so, and a tap on the note opens the queue's window.
+bool ShowWaitingPrint(TFormMain& aForm) {
+    const QString escPos = GetLocalSetingText(QStringLiteral("EscPosPrinters"));
+    const QString kitchen = GetLocalSetingText(QStringLiteral("BonsPrinter"));
+    const QString absent = QStringLiteral("escpos:tcp://127.0.0.1:%1").arg(DeadPort());
+    SetLocalSeting(QStringLiteral("EscPosPrinters"), absent);
+    SetLocalSeting(QStringLiteral("BonsPrinter"), absent);
+    OrderAndClose(aForm, QStringLiteral("9"), {{38, 1}}); // a starter from the kitchen
+    if (!SettleUntil([&aForm] { return aForm.StatusText().contains(u"Čeká na tisk"); }, 10000)) {
+        std::fprintf(stderr, "no document waits for the absent printer\n");
+        return false;
+    }
+    Shot(aForm, QStringLiteral("print-waiting"));
+    gConfirmDrop = true;
+    if (QWidget* note = aForm.findChild<QWidget*>(QStringLiteral("FrameStatus")))
+        Tap(*note);
+    SetLocalSeting(QStringLiteral("BonsPrinter"), kitchen);
+    SetLocalSeting(QStringLiteral("EscPosPrinters"), escPos);
+    for (auto* box : QApplication::topLevelWidgets())
+        if (box->objectName() == u"PrintProblemBox")
+            box->close();
+    if (aForm.StatusText().contains(u"Čeká na tisk")) {
+        std::fprintf(stderr, "a document still waits for the absent printer\n");
+        return false;
+    }
+    return true;
+}
+
+// Lines tapped while the server is stopped stay in the journal: the status bar tells of
+// them, and the next sign-in, once the server answers again, offers to send them. That
+// sign-in opens the updater first.
+bool ShowUnsentChanges(TFormMain& aForm) {
+    TFrameCalculator& keypad = aForm.Keypad();
+    keypad.EditInput->setText(QStringLiteral("9"));
+    keypad.ButtonOpenTable->click();
+    Add(keypad, 1, 2); // beer
+    const bool stopped = ServerControl(QStringLiteral("stop"));
+    keypad.ButtonCloseTable->click();
+    if (stopped) {
+        Shot(aForm, QStringLiteral("unsent-server-down"));
+        gStartServerAtSignIn = true;
+        gShowUnsentBox = true;
+    } else {
+        std::printf("unsent changes not shown: the demo server cannot be stopped\n");
+    }
+    gOpenUpdater = true;
+    aForm.Lifecycle().Logout();
+    if (!SettleUntil([] { return GetUser().Exists; }, 60000)) {
+        std::fprintf(stderr, "nobody signed in after the server was stopped\n");
+        return false;
+    }
+    if (!stopped)
+        return true;
+    if (gShowUnsentBox || !aForm.Unsent().StatusNote().isEmpty()) {
+        std::fprintf(stderr, "the unsent changes were not offered or not sent at sign-in\n");
+        return false;
+    }
+    Shot(aForm, QStringLiteral("unsent-sent"));
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -326,15 +467,16 @@ int main(int argc, char** argv) {
     QDir().mkpath(gOut);
     InitView(kWidth);
     LoadApplicationFonts();
-    MessageBox::SetAnswerer([](const MessageBox::Request& aRequest) {
-        std::printf("box: %s\n", qPrintable(aRequest.text));
-        return QMessageBox::Ok;
-    });
+    MessageBox::SetAnswerer(Answer);
     // The dialogs a person would answer; any other one is closed unanswered.
     MessageBox::SetModalRunner([](QDialog& aDialog) {
         if (auto* signIn = dynamic_cast<TFormUsersLoginLarge*>(&aDialog))
             return SignInAsWaiter(*signIn);
-        if (auto* payment = dynamic_cast<TFormOrderChoicePayment*>(&aDialog))
+        if (auto* updater = dynamic_cast<TFormUpdater*>(&aDialog))
+            ShowUpdaterWithoutKey(*updater);
+        else if (auto* queue = dynamic_cast<TFormPrintQueue*>(&aDialog))
+            DropWaitingJob(*queue);
+        else if (auto* payment = dynamic_cast<TFormOrderChoicePayment*>(&aDialog))
             PayByCardTakeaway(*payment);
         else if (auto* note = dynamic_cast<TFormOrderNote*>(&aDialog))
             TypeNote(*note);
@@ -440,6 +582,10 @@ int main(int argc, char** argv) {
     SetLocalSeting(QStringLiteral("PrintWithSlip"), true);
     form.ButtonUzaverkaClick();
     Shot(form, QStringLiteral("day-closed"));
+
+    // A printer that is not there, changes the server did not get, and the updater.
+    if (!ShowWaitingPrint(form) || !ShowUnsentChanges(form))
+        return 1;
     MessageBox::SetModalRunner({});
     return 0;
 }
