@@ -335,8 +335,7 @@ void Add(TFrameCalculator& aKeypad, int aProductID, int aCount) {
     aKeypad.SetProduct(product);
 }
 
-// Without UpdatePublicKey the run stops at its first step and says why; the window has no
-// way out of a stopped run, so the demo ends it as the kiosk session would.
+// Without UpdatePublicKey the run stops at its first step and says why; "Zavřít" closes it.
 void ShowUpdaterWithoutKey(TFormUpdater& aWindow) {
     // The middle quarter of the screen, as the sign-in window places it; the headless
     // screen is not the demo's 1280 × 800.
@@ -345,7 +344,7 @@ void ShowUpdaterWithoutKey(TFormUpdater& aWindow) {
     if (!SettleUntil([&aWindow] { return aWindow.RunEnded(); }, 10000))
         std::fprintf(stderr, "the updater did not end its run\n");
     Shot(aWindow, QStringLiteral("updater-no-key"));
-    aWindow.done(QDialog::Rejected);
+    Tap(*aWindow.ButtonClose);
 }
 
 // The waiting kitchen ticket listed once its first attempt failed, then dropped.

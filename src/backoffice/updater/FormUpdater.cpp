@@ -80,7 +80,7 @@ struct TFormUpdater::TPackage {
 TFormUpdater::TFormUpdater(QWidget* aParent)
     : QDialog(aParent), fNetwork(new QNetworkAccessManager(this)) {
     setObjectName(QStringLiteral("FormUpdater"));
-    // No close box: "Zavřít" after a complete run is the way out.
+    // No close box: "Zavřít", shown once the run has ended, is the way out.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setWindowTitle(QStringLiteral("Aktualizace"));
     resize(800, 500);
@@ -135,8 +135,8 @@ void TFormUpdater::LayoutPanels() {
 }
 
 void TFormUpdater::reject() {
-    // Escape does not end a run half way; after it "Zavřít" is shown and may be used.
-    if (fFinished)
+    // Escape does not end a run half way; once it has ended it closes like "Zavřít".
+    if (fRunEnded)
         QDialog::reject();
 }
 
@@ -162,7 +162,7 @@ void TFormUpdater::FormShow() {
 }
 
 void TFormUpdater::ButtonCloseClick() {
-    done(QDialog::Accepted);
+    done(fFinished ? QDialog::Accepted : QDialog::Rejected);
 }
 
 void TFormUpdater::TimerTimer() {
@@ -176,6 +176,8 @@ void TFormUpdater::TimerTimer() {
     }
     fRunning = false;
     fRunEnded = true;
+    // A stopped run must not keep a touch terminal in this window.
+    ButtonClose->show();
 }
 
 void TFormUpdater::AddLog(const QString& aLine) {
@@ -296,7 +298,6 @@ void TFormUpdater::RunUpdate() {
     fBarInstalled = true;
     AddLog(QStringLiteral("Nyní můžete okno zavřít"));
     fFinished = true;
-    ButtonClose->show();
 }
 
 bool TFormUpdater::InstallPackage(const TPackage& aPackage, const QString& aAddress) {

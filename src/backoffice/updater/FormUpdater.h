@@ -16,8 +16,8 @@ class TRestActionButton;
 // the signature of, unpacks and installs the server's package and this program's package,
 // one step after the other. Each step's label turns green when it succeeds and each adds
 // its line to the log box; a failed step ends the run there, with its reason in the log.
-// The run starts once, a second after the window shows; "Zavřít" appears only after a
-// complete run and is the window's only way out.
+// The run starts once, a second after the window shows; "Zavřít" appears when the run has
+// ended and is the window's only way out (its result is OK only after a complete run).
 class TFormUpdater : public QDialog {
     Q_OBJECT
 public:
@@ -29,7 +29,7 @@ public:
 
     void FormShow();
     void ButtonCloseClick();
-    // Escape: ignored until a run is complete.
+    // Escape: ignored while a run goes on.
     void reject() override;
     // This program's own package was installed in the last run: it must start again.
     bool BarInstalled() const { return fBarInstalled; }

@@ -106,12 +106,18 @@ public:
 TEST_F(Updater, CompleteRunInstallsBothPackagesAndOffersClose) {
     TFormUpdater form;
     form.version = kVersion;
-    // The window answers while an installer runs: its events are seen during the run.
+    // The window answers while an installer runs: its events are seen during the run; Escape
+    // then does not close it and "Zavřít" is not offered.
     bool seenDuringInstall = false;
+    bool leavableDuringInstall = false;
     QTimer probe;
     QObject::connect(&probe, &QTimer::timeout, [&] {
-        seenDuringInstall =
-            seenDuringInstall || form.Memo->toPlainText().endsWith(u"Spouštím instalaci serveru"_s);
+        if (!form.Memo->toPlainText().endsWith(u"Spouštím instalaci serveru"_s))
+            return;
+        seenDuringInstall = true;
+        form.reject();
+        leavableDuringInstall =
+            leavableDuringInstall || !form.isVisible() || form.ButtonClose->isVisible();
     });
     probe.start(20);
     Publish(u"/files/server.zip"_s,
@@ -123,6 +129,7 @@ TEST_F(Updater, CompleteRunInstallsBothPackagesAndOffersClose) {
     EXPECT_EQ(outcome.green, TFormUpdater::kStepCount);
     EXPECT_TRUE(outcome.closeShown);
     EXPECT_TRUE(seenDuringInstall);
+    EXPECT_FALSE(leavableDuringInstall);
     EXPECT_EQ(outcome.title, u"Aktualizace na verzi: 2.0.1"_s);
     const QString folder = QFileInfo(Folder()).canonicalFilePath();
     EXPECT_EQ(Installed(), (QStringList{u"server "_s + kArguments + u" in "_s + folder,
@@ -156,7 +163,7 @@ TEST_F(Updater, CompleteRunInstallsBothPackagesAndOffersClose) {
     EXPECT_FALSE(form.isVisible());
 }
 
-TEST_F(Updater, EscapeDoesNotEndARunAndEmptyVersionClosesAtOnce) {
+TEST_F(Updater, AStoppedRunOffersCloseWithoutOkAndEmptyVersionClosesAtOnce) {
     TFormUpdater form;
     form.show();
     EXPECT_TRUE(WaitUntil([&] { return !form.isVisible(); }));
@@ -166,9 +173,11 @@ TEST_F(Updater, EscapeDoesNotEndARunAndEmptyVersionClosesAtOnce) {
     form.version = kVersion;
     form.show();
     ASSERT_TRUE(WaitUntil([&] { return form.RunEnded(); }));
+    // A stopped run is not a way out of the terminal: "Zavřít" (or Escape) closes it, not OK.
+    EXPECT_TRUE(form.ButtonClose->isVisible());
     form.reject();
-    EXPECT_TRUE(form.isVisible());
-    EXPECT_FALSE(form.ButtonClose->isVisible());
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(form.result(), QDialog::Rejected);
 }
 
 TEST(UpdateAddress, HttpsOrPlainHttpToALoopbackAddressOnly) {
@@ -265,7 +274,7 @@ TEST_P(UpdaterFailure, StopsAtItsStepWithNothingRunOrWrittenOutside) {
 
     EXPECT_EQ(outcome.green, c.green);
     EXPECT_TRUE(outcome.onlyFirst);
-    EXPECT_FALSE(outcome.closeShown);
+    EXPECT_TRUE(outcome.closeShown);
     EXPECT_EQ(Installed().size(), c.installersRun) << Installed().join(u'|').toStdString();
     if (c.logged.isEmpty()) {
         EXPECT_FALSE(outcome.log.join(u'\n').contains(u"NASTALA CHYBA"_s));
