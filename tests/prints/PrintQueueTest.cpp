@@ -313,6 +313,12 @@ TEST_F(PrintQueueTest, DeadAndHangingPrintersHoldNeitherTheEventLoopNorOtherPrin
     EXPECT_LT(fLongestGap, 400)
         << "the event loop kept turning (a wait for the hanging printer would stop it for 1.5 s)";
     EXPECT_EQ(queues.Waiting(), 3);
+    QStringList problems;
+    for (const auto& state : queues.State())
+        problems << state.Printer + u": "_s + state.Problem;
+    EXPECT_TRUE(problems.contains(absent.Name() + u": Tiskárna \""_s + absent.Name() +
+                                  u"\" není dostupná: spojení odmítnuto"_s))
+        << "the waiter reads why in Czech: " << problems.join(u" | "_s).toStdString();
 
     ASSERT_TRUE(absent.Listen());
     ASSERT_TRUE(Turn([&] { return absent.Documents().size() == 2; }));

@@ -15,13 +15,31 @@
 
 namespace {
 
+// The waiter reads this in a box: the usual reasons in Czech, Qt's own text otherwise.
+QString SocketReason(const QTcpSocket& aSocket) {
+    switch (aSocket.error()) {
+    case QAbstractSocket::ConnectionRefusedError:
+        return QStringLiteral("spojení odmítnuto");
+    case QAbstractSocket::RemoteHostClosedError:
+        return QStringLiteral("tiskárna spojení ukončila");
+    case QAbstractSocket::HostNotFoundError:
+        return QStringLiteral("adresa nenalezena");
+    case QAbstractSocket::SocketTimeoutError:
+        return QStringLiteral("neodpovídá");
+    case QAbstractSocket::NetworkError:
+        return QStringLiteral("chyba sítě");
+    default:
+        return aSocket.errorString();
+    }
+}
+
 void WriteAll(QTcpSocket& aSocket, const QByteArray& aBytes, const QDeadlineTimer& aDeadline,
               const QString& aPrinter) {
     aSocket.write(aBytes);
     while (aSocket.bytesToWrite() > 0) {
         if (aDeadline.hasExpired() || !aSocket.waitForBytesWritten(int(aDeadline.remainingTime())))
             throw ReportError(QStringLiteral("Tiskárna \"%1\" nepřijímá data: %2")
-                                  .arg(aPrinter, aSocket.errorString()));
+                                  .arg(aPrinter, SocketReason(aSocket)));
     }
 }
 
@@ -44,7 +62,7 @@ void PrintOverTcp(const TEscPosAddress& aAddress, const QByteArray& aBytes, cons
     socket.connectToHost(aAddress.Host, aAddress.Port);
     if (!socket.waitForConnected(aTimeoutMs))
         throw ReportError(QStringLiteral("Tiskárna \"%1\" není dostupná: %2")
-                              .arg(aPrinter, socket.errorString()));
+                              .arg(aPrinter, SocketReason(socket)));
     const quint8 printer = AskStatus(socket, 1, aTimeoutMs, aPrinter);
     const quint8 offline = AskStatus(socket, 2, aTimeoutMs, aPrinter);
     const quint8 paper = AskStatus(socket, 4, aTimeoutMs, aPrinter);
