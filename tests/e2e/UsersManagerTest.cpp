@@ -18,6 +18,7 @@
 
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPrintDialog>
 #include <QScreen>
 #include <QSlider>
@@ -160,10 +161,27 @@ TEST(UsersManager, EveryRowWritesItsSettingAtOnce) {
         EXPECT_EQ(confirm ? 1 : 0, GetLocalSeting(u"BillsPrinterIndex"_s, 0));
         SetLocalSeting(u"BillsPrinter"_s, folder);
     }
+    // Receipt printers are typed on the print tab; one that could not be reached is refused
+    // with its reason and the stored text comes back.
+    const QString receiptPrinter = u"escpos:tcp://127.0.40.11:9100"_s;
+    const auto type = [&](const QString& aText) {
+        manager.EditEscPosPrinters->setText(aText);
+        Q_EMIT manager.EditEscPosPrinters->editingFinished();
+    };
+    {
+        MessageRecorder refused;
+        type(receiptPrinter + u"; escpos:tcp://127.0.40.11:99999"_s);
+        ASSERT_EQ(1u, refused.messages.size());
+        EXPECT_TRUE(refused.messages[0].second.startsWith(
+            u"Tiskárnu \"escpos:tcp://127.0.40.11:99999\" nelze použít"_s))
+            << refused.messages[0].second.toStdString();
+        EXPECT_EQ(QString(), GetLocalSetingText(u"EscPosPrinters"_s));
+        EXPECT_EQ(QString(), manager.EditEscPosPrinters->text());
+    }
+    type(u" "_s + receiptPrinter + u"=384 "_s);
+    EXPECT_EQ(receiptPrinter + u"=384"_s, GetLocalSetingText(u"EscPosPrinters"_s));
     // A receipt printer of the setting comes after the system's and is chosen like them;
     // it has no system set-up dialog.
-    const QString receiptPrinter = u"escpos:tcp://127.0.40.11:9100"_s;
-    SetLocalSeting(u"EscPosPrinters"_s, receiptPrinter + u"=384"_s);
     {
         ModalAnswer answer([&](QDialog& aDialog) {
             auto& chooser = dynamic_cast<TFormPrinterChoice&>(aDialog);

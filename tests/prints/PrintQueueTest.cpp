@@ -125,6 +125,24 @@ int InkRows(const QImage& aImage) {
 
 } // namespace
 
+TEST(EscPosAddress, ATypedSettingIsStoredOnlyWhenEveryPrinterIsUsable) {
+    const std::pair<const char16_t*, const char16_t*> cases[] = {
+        {u"", nullptr},
+        {u"escpos:tcp://127.0.40.1:9101=384; escpos:/dev/usb/lp0 ;", nullptr},
+        {u"escpos:tcp://127.0.40.1:0", u"port musí být 1 až 65535"},
+        {u"escpos:/dev/usb/lp0; zebra", u"není to tiskárna ESC/POS"},
+        {u"escpos:/dev/usb/lp0=58mm", u"musí být počet bodů 8 až 4096"},
+        {u"escpos:/dev/usb/lp0=9000", u"musí být počet bodů 8 až 4096"},
+    };
+    for (const auto& [setting, reason] : cases) {
+        const QString error = EscPosPrintersError(QString::fromUtf16(setting));
+        if (!reason)
+            EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+        else
+            EXPECT_TRUE(error.contains(QString::fromUtf16(reason))) << error.toStdString();
+    }
+}
+
 TEST(EscPosAddress, NamesAndTheirWidthsFromTheSetting) {
     const struct {
         const char16_t* name;

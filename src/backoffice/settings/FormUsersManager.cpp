@@ -4,14 +4,18 @@
 #include "backoffice/settings/SettingPanel.h"
 #include "core/LocalSettings.h"
 #include "core/Log.h"
+#include "core/SupportLibrary.h"
 #include "core/ViewSettings.h"
 #include "dialogs/orders/FrameOrdersList.h"
+#include "prints/escpos/EscPosAddress.h"
 #include "prints/report/PrinterList.h"
+#include "screens/Fonts.h"
 #include "screens/MessageBox.h"
 #include "screens/buttons/RestActionButton.h"
 
 #include <QBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QScrollArea>
 #include <QSlider>
@@ -260,6 +264,22 @@ void TFormUsersManager::BuildPrintPage(QVBoxLayout* aPage) {
     });
     queue->AddControl(ButtonPrintQueue);
 
+    TSettingPanel* escPos =
+        Row(aPage, QStringLiteral("Pokladní tiskárny bez ovladače (ESC/POS):"),
+            QStringLiteral("Adresy oddělené středníkem: escpos:tcp://ADRESA:PORT nebo "
+                           "escpos:/dev/usb/lp0, případně se šířkou v bodech (=384 pro papír "
+                           "58 mm, jinak 576). Nabídnou se při výběru tiskáren."),
+            /*aBelow=*/true);
+    EditEscPosPrinters = new QLineEdit(this);
+    EditEscPosPrinters->setObjectName(QStringLiteral("EditEscPosPrinters"));
+    EditEscPosPrinters->setMinimumHeight(54);
+    EditEscPosPrinters->setFont(DosisFont(16));
+    EditEscPosPrinters->setStyleSheet(
+        QStringLiteral("QLineEdit{background:white;color:#131313;padding:0 8px}"));
+    connect(EditEscPosPrinters, &QLineEdit::editingFinished, this,
+            &TFormUsersManager::SaveEscPosPrinters);
+    escPos->AddControl(EditEscPosPrinters);
+
     TSettingPanel* drawer =
         Row(aPage, QStringLiteral("Pokladní zásuvka:"),
             QStringLiteral("Po platbě hotově otevře zásuvku připojenou k pokladní tiskárně "
@@ -285,6 +305,22 @@ void TFormUsersManager::BuildPrintPage(QVBoxLayout* aPage) {
     TrackBarFontSize =
         Slider(QStringLiteral("TrackBarFontSize"), QStringLiteral("PrintFontSize"), -5, 5, 0);
     PanelFontSize->AddControl(TrackBarFontSize);
+}
+
+// A printer the queues could not reach is never stored: the text goes back to what is.
+void TFormUsersManager::SaveEscPosPrinters() {
+    const QString key = QStringLiteral("EscPosPrinters");
+    const QString typed = EditEscPosPrinters->text().trimmed();
+    if (typed == GetLocalSetingText(key))
+        return;
+    const QString error = EscPosPrintersError(typed);
+    if (!error.isEmpty()) {
+        EditEscPosPrinters->setText(GetLocalSetingText(key));
+        Chyba(error);
+        return;
+    }
+    SetLocalSeting(key, typed);
+    Log(QStringLiteral("Pokladní tiskárny ESC/POS: ") + typed);
 }
 
 void TFormUsersManager::BuildOtherPage(QVBoxLayout* aPage) {
@@ -393,6 +429,7 @@ void TFormUsersManager::FormActivate() {
         const QSignalBlocker quiet(slider.Slider);
         slider.Slider->setValue(GetLocalSeting(slider.Key, slider.Default));
     }
+    EditEscPosPrinters->setText(GetLocalSetingText(QStringLiteral("EscPosPrinters")));
     RefreshForm();
     SelectPanel(TabPrint);
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 class QFrame;
+class QLineEdit;
 class QScrollArea;
 class QSlider;
 class QStackedWidget;
@@ -33,6 +34,8 @@ public:
     // Sets every control from the settings and opens the print settings.
     void FormActivate();
     void SelectPanel(TRestActionButton* aTab);
+    // The typed receipt printers, stored when every one of them is usable.
+    void SaveEscPosPrinters();
     // A printer key: the chooser, and on confirmation the printer's index and name.
     void ChoosePrinter(const QString& aIndexKey, const QString& aNameKey);
 
@@ -48,6 +51,7 @@ public:
     TRestActionButton* ButtonOtherPrinter;
     TRestActionButton* ButtonPrintQueue;
     TRestActionButton* CheckCashDrawer;
+    QLineEdit* EditEscPosPrinters;
     TRestActionButton* CheckOtherProducts;
     QSlider* TrackBarTicketWidth;
     QSlider* TrackBarTicketMargin;

@@ -57,6 +57,30 @@ std::vector<TEscPosPrinterSetting> ParseEscPosPrinters(const QString& aSetting) 
     return printers;
 }
 
+QString EscPosPrintersError(const QString& aSetting) {
+    for (const QString& entry : aSetting.split(u';', Qt::SkipEmptyParts)) {
+        QString name = entry.trimmed();
+        if (name.isEmpty())
+            continue;
+        const qsizetype equals = name.lastIndexOf(u'=');
+        if (equals > 0) {
+            bool number = false;
+            const int dots = name.mid(equals + 1).trimmed().toInt(&number);
+            name = name.left(equals).trimmed();
+            if (!number || dots < 8 || dots > 4096)
+                return QStringLiteral("Šířka tiskárny \"%1\" musí být počet bodů 8 až 4096 "
+                                      "(384 pro papír 58 mm, 576 pro 80 mm)")
+                    .arg(name);
+        }
+        try {
+            ParseEscPosAddress(name);
+        } catch (const ReportError& error) {
+            return error.message();
+        }
+    }
+    return QString();
+}
+
 std::vector<TEscPosPrinterSetting> EscPosPrinters() {
     return ParseEscPosPrinters(GetLocalSetingText(QStringLiteral("EscPosPrinters")));
 }

@@ -26,6 +26,9 @@ struct TEscPosPrinterSetting {
     int Dots = kEscPosDefaultDots;
 };
 std::vector<TEscPosPrinterSetting> ParseEscPosPrinters(const QString& aSetting);
+// Why a setting typed by a manager cannot be stored (every entry a usable address, a width
+// a whole number of 8 to 4096 dots); empty when it can.
+QString EscPosPrintersError(const QString& aSetting);
 std::vector<TEscPosPrinterSetting> EscPosPrinters(); // read from the settings
 // The width of the named printer in dots from the settings.
 int EscPosDots(const QString& aPrinterName);
