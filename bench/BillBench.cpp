@@ -3,6 +3,7 @@
 // with a changed width, so that every button really moves. BM_Ratio gives the ratio and
 // the tap's time as counters; a tap should stay far below one frame (16 ms).
 #include "NumberedProducts.h"
+#include "RoundTiming.h"
 #include "core/Clock.h"
 #include "records/DataUser.h"
 #include "screens/order/FrameOrder.h"
@@ -62,22 +63,11 @@ void BM_Tap(benchmark::State& state) {
             state.SkipWithError("a tap did not merge into its line");
 }
 
-double ThreadSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
 template <class Run> double SecondsOf(Run&& aRun) {
     const double start = ThreadSeconds();
     for (int i = 0; i < kBatch; ++i)
         aRun();
     return (ThreadSeconds() - start) / kBatch;
-}
-
-double Median(std::vector<double> values) {
-    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
-    return values[values.size() / 2];
 }
 
 // Layouts and taps take turns, so that other work on the machine weighs on both alike;

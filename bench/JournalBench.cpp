@@ -4,6 +4,7 @@
 // wall-clock times as counters; the journaled tap should stay far below one frame (16 ms).
 // The journal lies in a folder of the working directory: a disk, not a memory file system.
 #include "NumberedProducts.h"
+#include "RoundTiming.h"
 #include "api/ClientAPI.h"
 #include "core/Clock.h"
 #include "orders/DataDesk.h"
@@ -104,11 +105,6 @@ double SecondsOf(Bill& aBill) {
     for (int i = 0; i < kBatch; ++i)
         aBill.Tap();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / kBatch;
-}
-
-double Median(std::vector<double> values) {
-    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
-    return values[values.size() / 2];
 }
 
 // The two bills take turns, so that other work on the machine weighs on both alike; the

@@ -2,6 +2,7 @@
 // one table's sum changed (what a server notification leads to, without the table list's
 // request), against making the same number of plain table buttons once. BM_Ratio gives the
 // ratio and the repaint's time; a repaint should stay well under one frame (16 ms).
+#include "RoundTiming.h"
 #include "core/LocalSettings.h"
 #include "records/DataRestaurant.h"
 #include "screens/buttons/RestFoodButton.h"
@@ -84,22 +85,11 @@ private:
 
 Restaurant* gRestaurant = nullptr;
 
-double ThreadSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
 template <class Run> double SecondsOf(Run&& aRun) {
     const double start = ThreadSeconds();
     for (int i = 0; i < kBatch; ++i)
         aRun();
     return (ThreadSeconds() - start) / kBatch;
-}
-
-double Median(std::vector<double> values) {
-    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
-    return values[values.size() / 2];
 }
 
 void BM_Repaint(benchmark::State& state) {

@@ -4,6 +4,7 @@
 // address), against the same close with printing switched off. The two closes take turns on
 // one table, so that the table's growth and other work on the machine weigh on both alike;
 // BM_Ratio gives the median ratio and both closes' wall-clock times. The aim is at most 1.2.
+#include "RoundTiming.h"
 #include "ServerProcess.h"
 #include "api/ApiAccess.h"
 #include "api/CatalogueDownload.h"
@@ -51,11 +52,6 @@ double CloseSeconds(bool aPrinting) {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     QCoreApplication::processEvents();
     return gFrame->GetItems().Changed() ? -1 : seconds;
-}
-
-double Median(std::vector<double> values) {
-    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
-    return values[values.size() / 2];
 }
 
 void BM_Ratio(benchmark::State& state) {

@@ -2,6 +2,7 @@
 // text. The baseline is RapidJSON's DOM parse (in situ, numbers kept as text) of a
 // fresh copy of the UTF-16 text: it also builds a tree and copies the text first,
 // as JsonValue::parse does. BM_Ratio gives the ratios as counters.
+#include "RoundTiming.h"
 #include "data/JsonValue.h"
 #include "records/DataProduct.h"
 
@@ -90,21 +91,10 @@ template <bool (*Run)()> void BM_Run(benchmark::State& state) {
             state.SkipWithError("the products were not read");
 }
 
-double ThreadSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
 double SecondsOf(bool (*run)()) {
     const double start = ThreadSeconds();
     benchmark::DoNotOptimize(run());
     return ThreadSeconds() - start;
-}
-
-double Median(std::vector<double> values) {
-    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
-    return values[values.size() / 2];
 }
 
 // The three runs take turns, so that other work on the machine weighs on each alike;

@@ -2,6 +2,7 @@
 // other hosts never answer, against the baseline of probing one candidate after another.
 // The hosts are simulated (nothing leaves the process); a silent host costs kSilentMs, as a
 // connection time-out would. BM_Ratio gives the ratio as a counter.
+#include "RoundTiming.h"
 #include "signin/login/ServerProbe.h"
 #include "signin/login/ServerSearch.h"
 
@@ -54,11 +55,6 @@ double SecondsOf(bool (*run)()) {
     const auto start = std::chrono::steady_clock::now();
     benchmark::DoNotOptimize(run());
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-double Median(std::vector<double> values) {
-    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
-    return values[values.size() / 2];
 }
 
 // The runs take turns, so that other work on the machine weighs on each alike.
