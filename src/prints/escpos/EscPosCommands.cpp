@@ -3,7 +3,6 @@
 #include "prints/report/ReportError.h"
 #include "prints/report/ReportRenderer.h"
 
-#include <QPainter>
 #include <cmath>
 
 namespace EscPos {
@@ -81,14 +80,7 @@ QImage RenderForDots(const TPreparedDocument& aDocument, int aDots) {
     if (rows > kMostRows)
         throw ReportError(QStringLiteral("Sestava je pro pokladní tiskárnu příliš dlouhá"));
     QImage image(aDots, std::max(1, rows), QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    painter.scale(scale, scale);
-    for (const TPreparedPage& page : aDocument.Pages) {
-        PaintPreparedPage(painter, page);
-        painter.translate(0, page.HeightMm * unitsPerMm);
-    }
-    painter.end();
+    PaintPreparedPages(image, aDocument, scale);
     return image;
 }
 

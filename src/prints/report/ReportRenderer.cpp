@@ -53,6 +53,17 @@ void PaintPreparedPage(QPainter& painter, const TPreparedPage& page) {
     }
 }
 
+void PaintPreparedPages(QImage& image, const TPreparedDocument& document, qreal scale) {
+    const qreal unitsPerMm = kReportDpi / kMmPerInch;
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.scale(scale, scale);
+    for (const TPreparedPage& page : document.Pages) {
+        PaintPreparedPage(painter, page);
+        painter.translate(0, page.HeightMm * unitsPerMm);
+    }
+}
+
 QImage RenderPreparedDocument(const TPreparedDocument& document, int dotsPerInch) {
     const qreal scale = dotsPerInch / kReportDpi;
     const qreal unitsPerMm = kReportDpi / kMmPerInch;
@@ -69,13 +80,7 @@ QImage RenderPreparedDocument(const TPreparedDocument& document, int dotsPerInch
     const int dotsPerMeter = static_cast<int>(std::lround(dotsPerInch / kMmPerInch * 1000));
     image.setDotsPerMeterX(dotsPerMeter);
     image.setDotsPerMeterY(dotsPerMeter);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    painter.scale(scale, scale);
-    for (const TPreparedPage& page : document.Pages) {
-        PaintPreparedPage(painter, page);
-        painter.translate(0, page.HeightMm * unitsPerMm);
-    }
+    PaintPreparedPages(image, document, scale);
     return image;
 }
 

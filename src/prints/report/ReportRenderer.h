@@ -10,6 +10,9 @@ class QPainter;
 // Paints a prepared page with the painter's coordinates in report units.
 void PaintPreparedPage(QPainter& painter, const TPreparedPage& page);
 
+// Fills the image white and paints the pages one below the other, scaled from report units.
+void PaintPreparedPages(QImage& image, const TPreparedDocument& document, qreal scale);
+
 // The pages one below the other on white, at the given resolution.
 QImage RenderPreparedDocument(const TPreparedDocument& document, int dotsPerInch);
 
