@@ -65,6 +65,13 @@ JsonValue userJson(const UserRow& user) {
     return o;
 }
 
+// Which server this is, for a terminal that keeps to its own restaurant's (our addition).
+void addServerIdentity(JsonValue& result, RequestContext& context,
+                       const std::optional<RestaurantRow>& restaurant) {
+    result.add(u"server_id"_s, AccessStore(context.database()).serverId());
+    result.add(u"restaurant_name"_s, restaurant ? restaurant->name : QString());
+}
+
 } // namespace
 
 // The API login and key were checked before; this records the device.
@@ -84,6 +91,7 @@ JsonValue HandleRegisterClient(RequestContext& context) {
                            u"správce serveru"_s);
     JsonValue result = answer::Ok();
     result.add(u"restaurant"_s, restaurantJson(*restaurant));
+    addServerIdentity(result, context, restaurant);
     return result;
 }
 
@@ -124,5 +132,6 @@ JsonValue HandleUsersList(RequestContext& context) {
         users.append(userJson(user));
     JsonValue result = answer::Ok();
     result.add(u"users"_s, std::move(users));
+    addServerIdentity(result, context, CatalogueStore(context.database()).restaurant());
     return result;
 }

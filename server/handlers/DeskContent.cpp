@@ -23,10 +23,9 @@ void RefreshDeskDiscounts(DeskStore& store, int deskId) {
     }
 }
 
-JsonValue DeskContentAnswer(const DeskStore& store, const DeskRow& desk, bool withDeskName) {
-    JsonValue result = answer::Ok();
-    if (withDeskName)
-        result.add(u"desk_name"_s, desk.name);
+namespace {
+
+void addContent(JsonValue& result, const DeskStore& store, const DeskRow& desk) {
     JsonValue items = JsonValue::array();
     for (const ItemRow& item : store.deskItems(desk.id))
         items.append(recordjson::Item(item));
@@ -36,7 +35,39 @@ JsonValue DeskContentAnswer(const DeskStore& store, const DeskRow& desk, bool wi
         discounts.append(recordjson::Discount(discount));
     result.add(u"discounts"_s, std::move(discounts));
     result.add(u"note"_s, desk.note);
+    result.add(u"revision"_s, answer::Integer(desk.revision));
+}
+
+} // namespace
+
+JsonValue DeskContentAnswer(const DeskStore& store, const DeskRow& desk, bool withDeskName) {
+    JsonValue result = answer::Ok();
+    if (withDeskName)
+        result.add(u"desk_name"_s, desk.name);
+    addContent(result, store, desk);
     return result;
+}
+
+void RequireRevision(const RequestContext& context, const DeskStore& store, const DeskRow& desk,
+                     QStringView key) {
+    const JsonFields& f = context.fields();
+    if (!f.has(key) || f.integer(key) == desk.revision)
+        return;
+    JsonValue current = JsonValue::object();
+    current.add(u"desk_id"_s, answer::Integer(desk.id));
+    addContent(current, store, desk);
+    throw RequestError(ErrorCode::DeskChanged,
+                       u"Stůl "_s + desk.name +
+                           u" byl mezitím změněn na jiném terminálu. Zkontrolujte účet a "
+                           u"akci opakujte."_s,
+                       std::move(current));
+}
+
+void CommitDeskChange(RequestContext& context, DeskStore& store, DeskRow& desk) {
+    ++desk.revision;
+    desk.updatedAt = context.now();
+    store.updateDesk(desk);
+    context.deskChanged(desk.id);
 }
 
 DeskRow RequireDesk(const DeskStore& store, int deskId, bool mustBeOpen) {

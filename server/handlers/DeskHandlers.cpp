@@ -23,6 +23,7 @@ const QString kStartupDeskName = u"Bar"_s;
 JsonValue deskAnswer(const DeskStore& store, const DeskRow& desk) {
     JsonValue result = answer::Ok();
     result.add(u"desk"_s, recordjson::Desk(desk, DeskSum(store, desk.id)));
+    result.add(u"revision"_s, answer::Integer(desk.revision));
     return result;
 }
 
@@ -63,6 +64,15 @@ void replaceRows(std::vector<Row> sent, const std::vector<Row>& kept, Insert ins
     for (const Row& row : kept)
         if (!usedIds.count(row.id))
             remove(row.id);
+}
+
+// A line sent under an id the desk no longer holds was paid, cancelled whole or moved away
+// since the sender read it: it never comes back.
+template <typename Row> void dropGoneRows(std::vector<Row>& sent, const std::vector<Row>& kept) {
+    std::set<int> keptIds;
+    for (const Row& row : kept)
+        keptIds.insert(row.id);
+    std::erase_if(sent, [&](const Row& row) { return row.id != 0 && !keptIds.count(row.id); });
 }
 
 // The whole content replaces the desk's, so a line already with the kitchen may come back
@@ -143,15 +153,21 @@ JsonValue HandleDeskStartup(RequestContext& context) {
 }
 
 // The terminal sends the desk's whole content; it replaces what the desk held. Everything
-// sent is now with the kitchen, so each line's closed count becomes its count.
+// sent is now with the kitchen, so each line's closed count becomes its count. A sender that
+// names the revision it showed is refused when another terminal changed the desk since. A
+// desk left empty is closed, the start-up desk excepted.
 JsonValue HandleCloseDesk(RequestContext& context) {
     const JsonFields& f = context.fields();
     DeskStore store(context.database());
     DeskRow desk = RequireDesk(store, f.integer(u"id"), true);
+    RequireRevision(context, store, desk);
     std::vector<ItemRow> items = ReadItems(f.array(u"items"));
     std::vector<DiscountRow> discounts = ReadDiscounts(f.array(u"discounts"));
+    const std::vector<ItemRow> keptItems = store.deskItems(desk.id);
+    dropGoneRows(items, keptItems);
+    dropGoneRows(discounts, store.deskDiscounts(desk.id));
 
-    recordRemovedLines(context, desk.id, items, store.deskItems(desk.id));
+    recordRemovedLines(context, desk.id, items, keptItems);
     for (ItemRow& item : items) {
         item.deskId = desk.id;
         item.orderId = 0;
@@ -159,7 +175,7 @@ JsonValue HandleCloseDesk(RequestContext& context) {
         item.updatedAt = context.now();
     }
     replaceRows(
-        items, store.deskItems(desk.id), [&](const ItemRow& row) { store.insertItem(row); },
+        items, keptItems, [&](const ItemRow& row) { store.insertItem(row); },
         [&](const ItemRow& row) { store.updateItem(row); }, [&](int id) { store.deleteItem(id); });
 
     for (DiscountRow& discount : discounts) {
@@ -175,8 +191,8 @@ JsonValue HandleCloseDesk(RequestContext& context) {
     RefreshDeskDiscounts(store, desk.id);
 
     desk.note = f.storedText(u"note", desk.note);
-    desk.updatedAt = context.now();
-    store.updateDesk(desk);
-    context.deskChanged(desk.id);
+    if (items.empty() && discounts.empty() && !desk.startup)
+        desk.closedAt = context.now();
+    CommitDeskChange(context, store, desk);
     return deskAnswer(store, desk);
 }

@@ -31,7 +31,7 @@ JsonValue HandleListProductsInDesk(RequestContext& context) {
 JsonValue HandleStornoProductInDesk(RequestContext& context) {
     const JsonFields& f = context.fields();
     DeskStore store(context.database());
-    const DeskRow desk = RequireDesk(store, f.integer(u"desk_id"), true);
+    DeskRow desk = RequireDesk(store, f.integer(u"desk_id"), true);
     const int itemId = f.integer(u"order_item_id");
     const int userId = f.integer(u"user_id");
     const Extended requested = f.decimalIn(u"count", 0, limits::kMaxCount);
@@ -76,9 +76,10 @@ JsonValue HandleStornoProductInDesk(RequestContext& context) {
             store.updateItem(item);
         }
         RefreshDeskDiscounts(store, desk.id);
-        context.deskChanged(desk.id);
+        CommitDeskChange(context, store, desk);
     }
     JsonValue result = answer::Ok();
     result.add(u"count"_s, answer::Decimal(cancelled));
+    result.add(u"revision"_s, answer::Integer(desk.revision));
     return result;
 }

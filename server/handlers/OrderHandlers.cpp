@@ -47,12 +47,14 @@ JsonValue orderJson(const DeskStore& desks, const OrderRow& order) {
 } // namespace
 
 // Pays a desk: its items and discounts become a numbered order and the desk is emptied; a
-// desk other than the start-up desk is closed with it.
+// desk other than the start-up desk is closed with it. A payment that names the revision the
+// waiter saw pays exactly that bill or nothing.
 JsonValue HandleCreateOrderByDesk(RequestContext& context) {
     const JsonFields& f = context.fields();
     DeskStore desks(context.database());
     OrderStore orders(context.database());
     DeskRow desk = RequireDesk(desks, f.integer(u"desk_id"), true);
+    RequireRevision(context, desks, desk);
     const QString type = oneOf(f, u"order_type", kOrderTypes);
     const QString paymentMethod = oneOf(f, u"payment_method", kPaymentMethods);
     const int createdBy = f.integer(u"created_by");
@@ -82,14 +84,12 @@ JsonValue HandleCreateOrderByDesk(RequestContext& context) {
     order.id = orders.insertOrder(order);
     desks.moveContentToOrder(desk.id, order.id);
 
-    desk.updatedAt = context.now();
     desk.note.clear();
     if (!desk.startup) {
         desk.orderId = order.id;
         desk.closedAt = context.now();
     }
-    desks.updateDesk(desk);
-    context.deskChanged(desk.id);
+    CommitDeskChange(context, desks, desk);
 
     JsonValue result = answer::Ok();
     result.add(u"order"_s, orderJson(desks, order));

@@ -24,6 +24,7 @@ JsonValue Desk(const DeskRow& d, Extended sumPrice) {
     o.add(u"created_at"_s, Moment(d.createdAt));
     o.add(u"updated_at"_s, Moment(d.updatedAt));
     o.add(u"sum_price"_s, Integer(static_cast<qint64>(sumPrice)));
+    o.add(u"revision"_s, Integer(d.revision));
     return o;
 }
 

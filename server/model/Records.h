@@ -18,6 +18,8 @@ struct DeskRow {
     TDateTime createdAt = 0;
     TDateTime updatedAt = 0;
     TDateTime closedAt = 0; // 0 while open
+    // Changes with every accepted change of the desk's content.
+    int revision = 0;
 };
 
 struct ItemRow {

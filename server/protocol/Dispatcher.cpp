@@ -9,6 +9,7 @@
 #include "handlers/ItemHandlers.h"
 #include "handlers/KitchenHandlers.h"
 #include "handlers/OrderHandlers.h"
+#include "handlers/TransferHandlers.h"
 #include "net/RequestText.h"
 #include "protocol/Answer.h"
 #include "protocol/RequestError.h"
@@ -47,6 +48,7 @@ const Route kRoutes[] = {
     {u"CloseDesk", HandleCloseDesk, Transaction::Kind::Writing},
     {u"ListProductsInDesk", HandleListProductsInDesk, Transaction::Kind::Reading},
     {u"StornoProductInDesk", HandleStornoProductInDesk, Transaction::Kind::Writing},
+    {u"TransferItems", HandleTransferItems, Transaction::Kind::Writing},
     {u"CreateOrderByDesk", HandleCreateOrderByDesk, Transaction::Kind::Writing},
     {u"StornoOrder", HandleStornoOrder, Transaction::Kind::Writing},
     {u"SumOrdersToByClose", HandleSumOrdersToByClose, Transaction::Kind::Reading},
@@ -96,7 +98,10 @@ Dispatched Dispatcher::dispatch(const QByteArray& requestBytes, const QString& a
     } catch (const RequestError& error) {
         ProcessRefusalLog().log(aPeer, u"Odmítnuto "_s + LogSafe(method) + u" z "_s + aPeer +
                                            u": "_s + LogSafe(error.message(), 200));
-        return {refusal(error.code(), error.message()), {}};
+        JsonValue answer = answer::Refusal(error.code(), error.message());
+        for (const JsonMember& member : error.details().members())
+            answer.add(member.key.toString(), member.value);
+        return {answer::Encode(answer), {}};
     } catch (const std::exception& error) {
         ServerLog(u"Chyba při "_s + LogSafe(method) + u": "_s +
                   LogSafe(QString::fromUtf8(error.what()), 200));

@@ -19,8 +19,9 @@ enum class ErrorCode : int {
     DeskEmpty = 1031,
     ItemNotFound = 1032,
     TooManyLines = 1033, // more items or desk discounts than a desk may hold
-    OrderNotFound = 1040,
+    DeskChanged = 1040,  // the desk changed since the revision the sender showed
     OrderNotCancellable = 1041,
+    OrderNotFound = 1042,
     StockItemNotFound = 1050,
     InternalError = 1099,
 };

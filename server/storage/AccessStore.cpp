@@ -82,3 +82,9 @@ std::vector<UserRow> AccessStore::usersWithSecret(int aUserId, const QString& se
             result.push_back({query.integer(0), query.text(1), query.flag(2)});
     return result;
 }
+
+QString AccessStore::serverId() const {
+    SqlQuery q(fDatabase, u"SELECT server_id FROM server_identity WHERE id = 1"_s);
+    q.exec();
+    return q.next() ? q.text(0) : QString();
+}

@@ -44,6 +44,9 @@ public:
     // The users whose code or chip is this secret; only user aUserId when it is not 0.
     std::vector<UserRow> usersWithSecret(int aUserId, const QString& secret) const;
 
+    // The identity made with the database.
+    QString serverId() const;
+
 private:
     Database& fDatabase;
 };

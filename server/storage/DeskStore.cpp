@@ -18,6 +18,7 @@ constexpr Column<DeskRow> kDeskColumns[] = {
     DeskColumns::of<&DeskRow::createdAt>(u"created_at").once(),
     DeskColumns::of<&DeskRow::updatedAt>(u"updated_at"),
     DeskColumns::momentOrNull<&DeskRow::closedAt>(u"closed_at").insertedAs(u"NULL"),
+    DeskColumns::of<&DeskRow::revision>(u"revision"),
 };
 constexpr RowTable<DeskRow> kDesks(u"desks", kDeskColumns);
 

@@ -2,6 +2,8 @@
 
 #include "storage/Database.h"
 
+#include <QUuid>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -18,6 +20,9 @@ const char16_t* const kStatements[] = {
         invoices_is_payer INTEGER NOT NULL,
         version_bar TEXT NOT NULL, version_server TEXT NOT NULL,
         rooms TEXT NOT NULL))",
+    // Made once with the database: the terminals tell this restaurant's server from another.
+    uR"(CREATE TABLE IF NOT EXISTS server_identity (
+        id INTEGER PRIMARY KEY CHECK (id = 1), server_id TEXT NOT NULL))",
     uR"(CREATE TABLE IF NOT EXISTS api_clients (
         login TEXT PRIMARY KEY, key_hash TEXT NOT NULL))",
     uR"(CREATE TABLE IF NOT EXISTS devices (
@@ -52,7 +57,8 @@ const char16_t* const kStatements[] = {
     uR"(CREATE TABLE IF NOT EXISTS desks (
         id INTEGER PRIMARY KEY, name TEXT NOT NULL, note TEXT NOT NULL, type TEXT NOT NULL,
         startup INTEGER NOT NULL, order_id INTEGER NOT NULL, created_by INTEGER NOT NULL,
-        created_at REAL NOT NULL, updated_at REAL NOT NULL, closed_at REAL))",
+        created_at REAL NOT NULL, updated_at REAL NOT NULL, closed_at REAL,
+        revision INTEGER NOT NULL DEFAULT 0))",
     // One open desk per name; a closed one may share it.
     uR"(CREATE UNIQUE INDEX IF NOT EXISTS desks_open_name ON desks(name)
         WHERE closed_at IS NULL)",
@@ -123,7 +129,13 @@ bool hasColumn(const Database& aDatabase, const QString& table, const QString& c
 void CreateSchema(Database& aDatabase) {
     for (const char16_t* statement : kStatements)
         SqlQuery(aDatabase, QString::fromUtf16(statement)).exec();
+    SqlQuery(aDatabase, u"INSERT OR IGNORE INTO server_identity (id, server_id) VALUES (1, ?)"_s)
+        .bind(QUuid::createUuid().toString(QUuid::WithoutBraces))
+        .exec();
     // Databases made before items kept their note get the column, empty for the old lines.
     if (!hasColumn(aDatabase, u"items"_s, u"note"_s))
         SqlQuery(aDatabase, u"ALTER TABLE items ADD COLUMN note TEXT NOT NULL DEFAULT ''"_s).exec();
+    if (!hasColumn(aDatabase, u"desks"_s, u"revision"_s))
+        SqlQuery(aDatabase, u"ALTER TABLE desks ADD COLUMN revision INTEGER NOT NULL DEFAULT 0"_s)
+            .exec();
 }

@@ -192,12 +192,13 @@ TEST(ServerOrders, DesksSumsOnlyWhatEachOpenDeskStillHolds) {
              DiscountJson(0, u"%"_s, u"10"_s));
     const QString paid = fillDesk(server, u"Stůl 2"_s, ItemJson(0, 1, u"Ležák"_s, u"59"_s, u"5"_s));
     ASSERT_EQ(At(pay(server, paid, u"CASH"_s), u"status"_s), u"true"_s);
+    // Closed with nothing on it: no longer an open table.
     fillDesk(server, u"Stůl 3"_s, {});
     fillDesk(server, u"Stůl 4"_s, ItemJson(0, 26, u"Espresso"_s, u"49"_s, u"3"_s),
              DiscountJson(0, u"$"_s, u"200"_s));
 
     const std::map<QString, QString> expected = {
-        {u"Bar"_s, u"39"_s}, {u"Stůl 1"_s, u"289"_s}, {u"Stůl 3"_s, u"0"_s}, {u"Stůl 4"_s, u"0"_s}};
+        {u"Bar"_s, u"39"_s}, {u"Stůl 1"_s, u"289"_s}, {u"Stůl 4"_s, u"0"_s}};
     const JsonValue desks = server.call(u"Desks"_s);
     ASSERT_EQ(CountAt(desks, u"desks"_s), expected.size());
     for (const JsonValue& desk : ElementsAt(desks, u"desks"_s)) {

@@ -66,18 +66,32 @@ JsonValue TestServer::send(const QString& requestText) const {
     return parsed.value_or(JsonValue());
 }
 
-JsonValue TestServer::call(const QString& method, const QString& pairs,
-                           const QString& apiKey) const {
+namespace {
+
+QString requestText(const QString& deviceId, const QString& method, const QString& pairs,
+                    const QString& apiKey) {
     QString text = u"{\"api_login\":\"demo\",\"api_app_key\":\""_s + apiKey +
-                   u"\",\"device_id\":\"TEST-DEVICE\",\"method\":\""_s + method +
+                   u"\",\"device_id\":\""_s + deviceId + u"\",\"method\":\""_s + method +
                    u"\",\"hash\":\"\",\"application_type\":\"bar\",\"app_ver\":\"1.0.0.1\""_s;
     if (!pairs.isEmpty())
         text += u',' + pairs;
-    return send(text + u'}');
+    return text + u'}';
 }
 
-void TestServer::registerDevice() const {
-    ASSERT_EQ(At(call(u"RegisterClient"_s), u"status"_s), u"true"_s);
+} // namespace
+
+JsonValue TestServer::call(const QString& method, const QString& pairs,
+                           const QString& apiKey) const {
+    return send(requestText(u"TEST-DEVICE"_s, method, pairs, apiKey));
+}
+
+JsonValue TestServer::callFrom(const QString& deviceId, const QString& method,
+                               const QString& pairs) const {
+    return send(requestText(deviceId, method, pairs, u"demo-key"_s));
+}
+
+void TestServer::registerDevice(const QString& deviceId) const {
+    ASSERT_EQ(At(callFrom(deviceId, u"RegisterClient"_s), u"status"_s), u"true"_s);
 }
 
 const JsonValue* Find(const JsonValue& value, const QString& path) {

@@ -29,8 +29,11 @@ public:
     // JSON text without braces.
     JsonValue call(const QString& method, const QString& pairs = {},
                    const QString& apiKey = QStringLiteral("demo-key")) const;
-    // Registers the test device.
-    void registerDevice() const;
+    // The same from another registered device: two tills on one server.
+    JsonValue callFrom(const QString& deviceId, const QString& method,
+                       const QString& pairs = {}) const;
+    // Registers the test device, or the one named.
+    void registerDevice(const QString& deviceId = QStringLiteral("TEST-DEVICE")) const;
 
     // SIGTERM; true when the process ended by itself with exit code 0.
     bool terminate();
