@@ -3,6 +3,7 @@
 // folder; the printed documents land in the prints folder.
 // Usage: tavernica-demo OUTPUT_FOLDER (settings and machine store from TAVERNICA_HOME and
 // TAVERNICA_MACHINE_STORE, as for the terminal).
+#include "api/bill/DeskOperations.h"
 #include "backoffice/closing/FormOrdersDeadline.h"
 #include "backoffice/printqueue/FormPrintQueue.h"
 #include "backoffice/settings/FormUsersManager.h"
@@ -29,8 +30,6 @@
 #include "screens/calculator/FrameCalculator.h"
 #include "screens/calculator/FrameCalculatorMini.h"
 #include "screens/map/FrameMap.h"
-#include "screens/order/DeskOperations.h"
-#include "screens/order/FrameDataOrderItem.h"
 #include "screens/order/FrameOrder.h"
 #include "screens/summary/FormOrderNote.h"
 #include "shell/FormMain.h"
@@ -255,9 +254,9 @@ QString gTransferShot = QStringLiteral("transfer");
 void MoveFirstLine(TFormDeskTransfer& aWindow) {
     aWindow.show();
     Settle();
-    const auto& lines = aWindow.FrameDeskLeft->GetItems().Items();
-    if (!lines.empty() && lines.front()->ButtonMoveAll)
-        lines.front()->ButtonMoveAll->click();
+    const auto& lines = aWindow.FrameDeskLeft->Buttons();
+    if (!lines.empty() && lines.front().MoveAll)
+        lines.front().MoveAll->click();
     Shot(aWindow, gTransferShot);
     aWindow.FrameCalculator->ButtonMoveItems->click();
 }
@@ -520,7 +519,8 @@ int main(int argc, char** argv) {
     Add(keypad, 8, 3); // water, next course
     Shot(form, QStringLiteral("next-course"));
     // The note key edits the table's note once Esc has unchecked the new line that enabled it.
-    TRestOrderItemButton& newestLine = *form.Bill().GetItems().Items().front()->ButtonItem;
+    TRestOrderItemButton& newestLine =
+        *form.Bill().GetItemButton(form.MainBill().Lines().front()->Key);
     Tap(newestLine);
     if (!keypad.ButtonPoznamka->isEnabled())
         Tap(newestLine); // it was checked already: the first tap unchecked it
@@ -528,7 +528,7 @@ int main(int argc, char** argv) {
     Settle();
     PressKey(QApplication::focusWidget() ? *QApplication::focusWidget() : form, Qt::Key_Escape);
     keypad.ButtonPoznamka->click();
-    if (form.Bill().GetItems().GetNote() != kTableNote) {
+    if (form.MainBill().Note() != kTableNote) {
         std::fprintf(stderr, "the table note was not taken from the note dialog\n");
         return 1;
     }
@@ -558,16 +558,17 @@ int main(int argc, char** argv) {
     }
     Key(keypad, QStringLiteral("8"));
     keypad.ButtonOpenTable->click();
-    Add(keypad, 1, 4);                                       // beer
-    Add(keypad, 27, 2);                                      // espresso
-    Tap(*form.Bill().GetItems().Items().back()->ButtonItem); // the beer
+    Add(keypad, 1, 4);                                                    // beer
+    Add(keypad, 27, 2);                                                   // espresso
+    Tap(*form.Bill().GetItemButton(form.MainBill().Lines().back()->Key)); // the beer
     Key(keypad, QStringLiteral("2"));
     keypad.ButtonSleva->click();
     Shot(form, QStringLiteral("discount-line"));
     form.Desk().CloseDesk(false);
-    for (const auto& line : form.Bill().GetItems().Items())
-        if (line->IDProduct == 27 && line->ButtonItem)
-            Tap(*line->ButtonItem);
+    for (const auto& line : form.MainBill().Lines())
+        if (TRestOrderItemButton* button = form.Bill().GetItemButton(line->Key);
+            line->IDProduct == 27 && button)
+            Tap(*button);
     Key(keypad, QStringLiteral("1"));
     keypad.ButtonStornoItems->click();
     Shot(form, QStringLiteral("storno-item-cancelled"));

@@ -42,8 +42,10 @@ void addContent(JsonValue& result, const DeskStore& store, const DeskRow& desk) 
 
 JsonValue DeskContentAnswer(const DeskStore& store, const DeskRow& desk, bool withDeskName) {
     JsonValue result = answer::Ok();
-    if (withDeskName)
+    if (withDeskName) {
         result.add(u"desk_name"_s, desk.name);
+        result.add(u"desk_id"_s, answer::Integer(desk.id));
+    }
     addContent(result, store, desk);
     return result;
 }

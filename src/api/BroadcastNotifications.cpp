@@ -22,7 +22,12 @@ void ApplyToOpenDesk(const QString& aMessage) {
         return;
     const QString name = deskName->toJson().remove(u'"');
     const QString openName = hooks.OpenDeskName();
-    if (PlainDeskName(name) == PlainDeskName(openName) && hooks.RefreshSezOffline)
+    // The desk's id where the server gives it: a closed desk's name may be open again.
+    const JsonValue* deskID = notification.find(u"desk_id");
+    const bool same = deskID && hooks.OpenDeskID
+                          ? deskID->text() == QString::number(hooks.OpenDeskID())
+                          : PlainDeskName(name) == PlainDeskName(openName);
+    if (same && hooks.RefreshSezOffline)
         hooks.RefreshSezOffline(pushed, openName);
 }
 

@@ -12,6 +12,7 @@ struct TBroadcastHooks {
     // The order frame has a desk open, and its name.
     std::function<bool()> IsDeskOpen;
     std::function<QString()> OpenDeskName;
+    std::function<int()> OpenDeskID;
     // Replaces the open desk's server lines with the pushed content, without asking the
     // server (the lines added here and not yet saved stay).
     std::function<void(const TClientRequestDeskItems& aPushed, const QString& aDeskName)>

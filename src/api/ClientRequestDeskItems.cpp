@@ -1,6 +1,8 @@
 #include "api/ClientRequestDeskItems.h"
 
+#include "api/DeskSnapshotReader.h"
 #include "core/Log.h"
+#include "orders/bill/BillLine.h"
 
 namespace {
 const QString kList = QStringLiteral("ListProductsInDesk");
@@ -36,6 +38,7 @@ bool TClientRequestDeskItems::Execute(CallLog aLog, const QString& aPreparing) {
     Response.Discounts.reset();
     Response.Note.clear();
     Response.RealCount = 0;
+    Response.Revision = kUnknownRevision;
     Call call;
     call.Log = aLog;
     call.Preparing = aPreparing;
@@ -62,6 +65,7 @@ JsonValue TClientRequestDeskItems::ParseResponseData(const QString& aResponseDat
         ReadAnswer(aResponseData, Response, StatusReader::LiteralOrString, {true, false, true});
     if (!Response.Status)
         return answer;
+    Response.Revision = ReadRevision(answer);
     if (Method == kList) {
         ReadContent(answer);
     } else if (Method == kStorno) {
@@ -89,4 +93,20 @@ void TClientRequestDeskItems::ReadContent(const JsonValue& aAnswer) {
         if (items && items->isArray())
             Log(QStringLiteral("Obsah JSONu: ") + items->toJson());
     }
+}
+
+TDeskSnapshot TClientRequestDeskItems::Snapshot() const {
+    TDeskSnapshot snapshot;
+    if (Response.OrderItems)
+        for (const auto& item : *Response.OrderItems) {
+            auto copy = std::make_unique<TDataOrderItem>();
+            CopyOrderLine(*copy, *item);
+            snapshot.Items.push_back(std::move(copy));
+        }
+    if (Response.Discounts)
+        for (const auto& discount : *Response.Discounts)
+            snapshot.Discounts.push_back(CloneAs(*discount));
+    snapshot.Note = Response.Note;
+    snapshot.Revision = Response.Revision;
+    return snapshot;
 }

@@ -3,6 +3,7 @@
 #include "api/ClientRequest.h"
 #include "orders/DataDiscount.h"
 #include "orders/DataOrderItem.h"
+#include "orders/bill/DeskSnapshot.h"
 
 #include <optional>
 
@@ -32,7 +33,11 @@ public:
         std::optional<TOwningList<TDataDiscount>> Discounts;
         QString Note;
         Extended RealCount = 0; // what the server actually cancelled
+        int Revision = kUnknownRevision;
     } Response;
+
+    // The listed content, copied.
+    TDeskSnapshot Snapshot() const;
 
 private:
     bool Execute(CallLog aLog, const QString& aPreparing);

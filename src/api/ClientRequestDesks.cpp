@@ -1,5 +1,6 @@
 #include "api/ClientRequestDesks.h"
 
+#include "api/DeskSnapshotReader.h"
 #include "records/DataUser.h"
 
 namespace {
@@ -29,9 +30,10 @@ bool TClientRequestDesks::ExecuteStartup() {
     return Execute(kStartup);
 }
 
-bool TClientRequestDesks::ExecuteClose(int aID, const TDeskContent& aItems) {
+bool TClientRequestDesks::ExecuteClose(int aID, const TDeskContent& aItems, int aRevision) {
     ID = aID;
     Items = &aItems;
+    Revision = aRevision;
     return Execute(kClose);
 }
 
@@ -39,6 +41,8 @@ bool TClientRequestDesks::Execute(const QString& aMethod) {
     Method = aMethod;
     Response.Desk.reset();
     Response.Desks.reset();
+    Response.Revision = kUnknownRevision;
+    Response.Current.reset();
     Call call;
     call.DetailedUnknown = aMethod == kList;
     call.Build = [this] { return RequestData(); };
@@ -71,6 +75,8 @@ QByteArray TClientRequestDesks::RequestData() const {
         request.add(QStringLiteral("id"), IntValue(ID));
         AddContent(request);
         request.add(QStringLiteral("user_id"), IntValue(GetUser().ID));
+        if (Method == kClose && Revision != kUnknownRevision)
+            request.add(QStringLiteral("revision"), IntValue(Revision));
     } else if (Method == kStartup) {
         request.add(QStringLiteral("startup"), FlagValue(true));
     }
@@ -79,8 +85,12 @@ QByteArray TClientRequestDesks::RequestData() const {
 
 void TClientRequestDesks::ParseResponseData(const QString& aResponseData) {
     const JsonValue answer = ReadAnswer(aResponseData, Response, StatusReader::Literal, {});
-    if (!Response.Status)
+    if (!Response.Status) {
+        if (Response.ErrorCode == kDeskChangedCode)
+            Response.Current = ReadDeskSnapshot(answer);
         return;
+    }
+    Response.Revision = ReadRevision(answer);
     if (const JsonValue* desk = answer.find(u"desk")) {
         Response.Desk = std::make_unique<TDataDesk>();
         Response.Desk->Assign(*desk);

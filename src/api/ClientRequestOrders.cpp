@@ -1,5 +1,6 @@
 #include "api/ClientRequestOrders.h"
 
+#include "api/DeskSnapshotReader.h"
 #include "core/Clock.h"
 #include "data/JsonRead.h"
 
@@ -13,8 +14,9 @@ const QString kList = QStringLiteral("ListNotClosedOrders");
 
 bool TClientRequestOrders::ExecuteCreateByDesk(int aIDDesk, const QString& aOrderType,
                                                const QString& aPaymentMethod, const QString& aNote,
-                                               int aCreatedBy) {
+                                               int aCreatedBy, int aRevision) {
     IDDesk = aIDDesk;
+    Revision = aRevision;
     OrderType = aOrderType;
     PaymentMethod = aPaymentMethod;
     Note = aNote;
@@ -51,6 +53,7 @@ bool TClientRequestOrders::Execute(const QString& aMethod) {
     Response.OrderItems.reset();
     Response.Orders.reset();
     Response.StornoItems.reset();
+    Response.Current.reset();
     Call call;
     call.Build = [this] { return RequestData(); };
     call.Read = [this](const QString& answer) { ParseResponseData(answer); };
@@ -66,6 +69,8 @@ QByteArray TClientRequestOrders::RequestData() const {
         request.add(QStringLiteral("payment_method"), PaymentMethod);
         request.add(QStringLiteral("note"), Note);
         request.add(QStringLiteral("created_by"), IntValue(CreatedBy));
+        if (Revision != kUnknownRevision)
+            request.add(QStringLiteral("revision"), IntValue(Revision));
     } else if (Method == kStorno) {
         request.add(QStringLiteral("order_id"), IntValue(IDOrder));
         request.add(QStringLiteral("user_id"), IntValue(IDUser));
@@ -78,8 +83,11 @@ QByteArray TClientRequestOrders::RequestData() const {
 
 void TClientRequestOrders::ParseResponseData(const QString& aResponseData) {
     const JsonValue answer = ReadAnswer(aResponseData, Response, StatusReader::Literal, {});
-    if (!Response.Status)
+    if (!Response.Status) {
+        if (Method == kCreate && Response.ErrorCode == kDeskChangedCode)
+            Response.Current = ReadDeskSnapshot(answer);
         return;
+    }
     if (Method == kCreate)
         ReadOrder(answer);
     else if (Method == kSums)

@@ -5,6 +5,7 @@
 #include "orders/DataOrderItem.h"
 #include "orders/DataStorno.h"
 #include "orders/DaySums.h"
+#include "orders/bill/DeskSnapshot.h"
 
 #include <atomic>
 #include <memory>
@@ -13,8 +14,11 @@
 // Paying a desk, cancelling an order, and the day closing's sums, closing and list.
 class TClientRequestOrders : public TClientRequest {
 public:
+    // Pays the desk as it was at aRevision, the bill the waiter saw; nothing when it has
+    // changed since (none: whatever the desk holds).
     bool ExecuteCreateByDesk(int aIDDesk, const QString& aOrderType, const QString& aPaymentMethod,
-                             const QString& aNote, int aCreatedBy); // "CreateOrderByDesk"
+                             const QString& aNote, int aCreatedBy,
+                             int aRevision = kUnknownRevision); // "CreateOrderByDesk"
     // "StornoOrder": the signed-in manager cancels the order; its items back into stock or not.
     bool ExecuteStornoOrder(int aIDOrder, int aIDUser, bool aToWareHouse);
     bool ExecuteSumOrdersToByClose();        // "SumOrdersToByClose"
@@ -31,6 +35,7 @@ public:
     QString PaymentMethod; // "CASH", "CREDIT_CARD", "TICKET" or "ENTERPRISE_ACCOUNT"
     QString Note;
     int CreatedBy = 0;
+    int Revision = kUnknownRevision;
     int IDOrder = 0;
     int IDUser = 0;
     bool ToWareHouse = false;
@@ -40,6 +45,8 @@ public:
         std::optional<TOwningList<TDataOrder>> Orders;
         std::optional<TOwningList<TDataStorno>> StornoItems;
         std::atomic<bool> Done = false;
+        // A payment refused because the desk changed meanwhile: its content now.
+        std::optional<TDeskSnapshot> Current;
     } Response;
 
 private:

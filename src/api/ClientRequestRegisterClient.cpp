@@ -2,6 +2,7 @@
 
 #include "core/Log.h"
 #include "records/DataRestaurant.h"
+#include "records/ServerIdentity.h"
 
 TClientRequestRegisterClient::TClientRequestRegisterClient(const QString& aApplicationType,
                                                            const QString& aAppVer)
@@ -16,9 +17,14 @@ QByteArray TClientRequestRegisterClient::RequestData() const {
 void TClientRequestRegisterClient::ParseResponseData(const QString& aResponseData) {
     const JsonValue answer =
         ReadAnswer(aResponseData, Response, StatusReader::Literal, {true, false, true});
-    if (Response.Status)
+    if (Response.Status) {
         if (const JsonValue* restaurant = answer.find(u"restaurant"))
             GetRestaurant().Assign(*restaurant);
+        const JsonValue* server = answer.find(u"server_id");
+        const JsonValue* name = answer.find(u"restaurant_name");
+        GetServerIdentity() = {server ? server->text() : QString(),
+                               name ? name->text() : QString()};
+    }
     Log(QStringLiteral("Dokončení zpracovávání odpovědi"));
 }
 

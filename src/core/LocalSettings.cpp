@@ -24,7 +24,12 @@ QVariant defaultPort() {
     return GetDefaultLocalAPIPort();
 }
 
+// A terminal of its own settings home ($TAVERNICA_HOME) has its own data folder there: two
+// terminals on one machine never share a journal or a print queue.
 QVariant defaultAppDir() {
+    const QString home = qEnvironmentVariable("TAVERNICA_HOME");
+    if (!home.isEmpty())
+        return QString(home + u"/Tavernica");
     return QString(qEnvironmentVariable("HOME") + u"/Tavernica");
 }
 
@@ -99,6 +104,17 @@ void requireType(QStringView key, SettingType type) {
 
 QString SettingsFilePath() {
     return ChooseSettingsFile(TStorePlaces::FromSystem(), CanWriteFile);
+}
+
+QString SettingsFileTrouble() {
+    const ProfileFile file = settingsFile();
+    const QString damage = file.Damage();
+    if (damage.isEmpty())
+        return {};
+    return QStringLiteral("Soubor nastavení %1 je poškozený (%2). Terminál pracuje s výchozími "
+                          "hodnotami toho, co z něj nelze přečíst; složka dat je %3.")
+        .arg(file.Path(), damage,
+             GetLocalSeting(QStringLiteral("AppDir"), SettingDefault(u"AppDir").toString()));
 }
 
 QString GetLocalSeting(const QString& aKey, const QString& aDefault) {

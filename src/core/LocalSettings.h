@@ -12,6 +12,10 @@
 // as it was and is logged).
 QString SettingsFilePath();
 
+// What the waiter must be told of a damaged settings file (the terminal runs on the defaults
+// for what it cannot read, the data folder among them); empty for a sound file.
+QString SettingsFileTrouble();
+
 QString GetLocalSeting(const QString& aKey, const QString& aDefault);
 // Decimal with an optional sign, or hexadecimal after "0x" or "$"; anything else: the default.
 int GetLocalSeting(const QString& aKey, int aDefault);

@@ -103,6 +103,24 @@ QString ProfileFile::ReadString(QStringView aSection, QStringView aKey,
     return aDefault;
 }
 
+QString ProfileFile::Damage() const {
+    const std::optional<QByteArray> content = readAll(fPath);
+    if (!content)
+        return QStringLiteral("nelze ho přečíst");
+    if (content->contains('\0'))
+        return QStringLiteral("obsahuje binární data");
+    const QList<QByteArray> lines = splitLines(*content);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QByteArray text = lines[i].trimmed();
+        if (text.isEmpty() || text.startsWith(';') || text.startsWith('#'))
+            continue;
+        const Line line = parseLine(text);
+        if (!line.isSection && !line.isKey)
+            return QStringLiteral("řádek %1 není ani oddíl, ani klíč=hodnota").arg(i + 1);
+    }
+    return {};
+}
+
 bool ProfileFile::WriteString(QStringView aSection, QStringView aKey, QStringView aValue) const {
     if (!isStorableName(aSection) || !isStorableName(aKey))
         return false;

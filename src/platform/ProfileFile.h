@@ -17,6 +17,11 @@ public:
     // as it was. OwnerOnly files are written with mode 0600 whatever they had before.
     bool WriteString(QStringView aSection, QStringView aKey, QStringView aValue) const;
 
+    // What is wrong with the file, in a few Czech words: it cannot be read, or holds what no
+    // profile file writes (binary data, a line that is neither a section nor a key). Empty
+    // for a sound file or none.
+    QString Damage() const;
+
     const QString& Path() const { return fPath; }
 
 private:

@@ -2,11 +2,12 @@
 
 #include "api/BroadcastNotifications.h"
 #include "api/ClientAPI.h"
+#include "api/ClientRequestDeskItems.h"
 #include "api/ClientRequestTimeline.h"
+#include "api/bill/DeskOperations.h"
 #include "core/Version.h"
 #include "records/CategoriesCache.h"
 #include "records/ProductsCache.h"
-#include "screens/order/DeskOperations.h"
 #include "shell/FormMain.h"
 
 TMainServices ClientServices() {
@@ -33,28 +34,18 @@ TMainServices ClientServices() {
     return s;
 }
 
-void InstallNotificationHooks() {
+void InstallNotificationHooks(TFormMain& aForm) {
     TBroadcastHooks hooks;
-    hooks.IsDeskOpen = [] {
-        TFormMain* form = GetFormMain();
+    hooks.IsDeskOpen = [&aForm] {
         // The map hides the startup table the bill holds: the map is what follows then.
-        return form && form->Desk().GetDesk() != nullptr && !form->MapMode();
+        return aForm.Desk().GetDesk() != nullptr && !aForm.MapMode();
     };
-    hooks.OpenDeskName = [] {
-        TFormMain* form = GetFormMain();
-        return form ? form->Desk().DeskName() : QString();
+    hooks.OpenDeskName = [&aForm] { return aForm.Desk().DeskName(); };
+    hooks.OpenDeskID = [&aForm] { return aForm.MainBill().DeskID(); };
+    hooks.RefreshSezOffline = [&aForm](const TClientRequestDeskItems& aPushed, const QString&) {
+        aForm.Desk().RefreshSezOffline(aPushed.Snapshot());
     };
-    hooks.RefreshSezOffline = [](const TClientRequestDeskItems& aPushed, const QString& aDeskName) {
-        if (TFormMain* form = GetFormMain())
-            form->Desk().RefreshSezOffline(aPushed, aDeskName);
-    };
-    hooks.IsMapVisible = [] {
-        TFormMain* form = GetFormMain();
-        return form && form->MapMode();
-    };
-    hooks.RequestMapRefresh = [] {
-        if (TFormMain* form = GetFormMain())
-            form->SetRefreshPending(true);
-    };
+    hooks.IsMapVisible = [&aForm] { return aForm.MapMode(); };
+    hooks.RequestMapRefresh = [&aForm] { aForm.SetRefreshPending(true); };
     SetBroadcastHooks(std::move(hooks));
 }

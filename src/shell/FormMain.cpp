@@ -2,6 +2,7 @@
 
 #include "api/ClientRequestDesks.h"
 #include "api/ConnectionState.h"
+#include "api/bill/DeskOperations.h"
 #include "core/Errors.h"
 #include "core/LocalSettings.h"
 #include "core/Log.h"
@@ -14,7 +15,6 @@
 #include "screens/catalogue/FrameProducts.h"
 #include "screens/map/FrameDeskOpened.h"
 #include "screens/map/FrameMap.h"
-#include "screens/order/DeskOperations.h"
 #include "screens/order/FrameOrder.h"
 #include "screens/summary/ClickableLabel.h"
 #include "screens/summary/FormOrderNote.h"
@@ -24,6 +24,7 @@
 #include "shell/MainLifecycle.h"
 #include "shell/MainShortcutFilter.h"
 #include "shell/MainTableActions.h"
+#include "shell/MainTickets.h"
 #include "shell/MainTransfer.h"
 #include "shell/MainUnsent.h"
 #include "signin/users/UserIcons.h"
@@ -35,7 +36,6 @@
 
 namespace {
 
-TFormMain* gFormMain = nullptr;
 const QString kConnectionLost =
     QStringLiteral("Server neodpovídá – spojení je přerušeno, změny zůstávají v terminálu");
 constexpr int kSectionsTop = 70;
@@ -59,12 +59,7 @@ T* HeaderButton(QWidget* aParent, const QString& aName, const QString& aCaption,
 
 } // namespace
 
-TFormMain* GetFormMain() {
-    return gFormMain;
-}
-
 TFormMain::TFormMain(TMainServices aServices, QWidget* aParent) : QWidget(aParent) {
-    gFormMain = this;
     setObjectName(QStringLiteral("FormMain"));
     setWindowTitle(QStringLiteral("Tavernica Bar"));
     // White only for the window's own captions: the summary and note panels are silver.
@@ -101,8 +96,6 @@ TFormMain::~TFormMain() {
     RecordHooks::SetCategoriesRefresh({});
     RecordHooks::SetProductsRefresh({});
     ConnectionState::SetObserver({});
-    if (gFormMain == this)
-        gFormMain = nullptr;
 }
 
 void TFormMain::CreateHeader() {
@@ -172,7 +165,10 @@ void TFormMain::CreateSections() {
         if (fUnsent)
             fUnsent->RefreshStatusNote();
     };
-    fDesk = std::make_unique<TDeskOperations>(*FrameOrder, std::move(hooks));
+    hooks.TicketsAfterSend = PrintTicketsAfterSend;
+    hooks.TicketsAfterPayment = PrintTicketsAfterPayment;
+    FrameOrder->SetBill(&fBill);
+    fDesk = std::make_unique<TDeskOperations>(fBill, std::move(hooks));
     fUnsent = std::make_unique<TMainUnsent>(*this);
     FrameCalculator->SetFrameOrder(FrameOrder);
     FrameCalculator->SetActions(MainTableActions(*this));
@@ -299,7 +295,7 @@ void TFormMain::ClearScreens() {
 
 void TFormMain::PrepareOrderFrame() {
     FrameCalculator->setEnabled(true);
-    FrameOrder->ClearFrame();
+    fBill.SetDesk(nullptr);
     FrameOrder->SetSelectOne(true);
 }
 
@@ -314,7 +310,7 @@ void TFormMain::ClearProductCategory() {
 }
 
 bool TFormMain::BillChanged() const {
-    return FrameOrder->GetItems().Changed();
+    return fBill.Changed();
 }
 
 void TFormMain::CloseOpenDesk() {
@@ -419,7 +415,7 @@ int TFormMain::GetButtonHeight() const {
 }
 
 bool TFormMain::NoteShown() const {
-    return !FrameOrder->GetItems().GetNote().isEmpty() && GetUser().Exists && !MapMode();
+    return !fBill.Note().isEmpty() && GetUser().Exists && !MapMode();
 }
 
 void TFormMain::FormResize() {
@@ -447,7 +443,7 @@ void TFormMain::FormResize() {
         fAppliedView = view;
         FrameCategories->RefreshFrame();
         FrameProducts->RefreshFrame();
-        FrameOrder->GetItems().RepaintButtons();
+        FrameOrder->RepaintButtons();
     }
 }
 
@@ -472,11 +468,10 @@ void TFormMain::ApplyView(const TViewSettings& aView) {
 
 void TFormMain::ResizeOrderSummary() {
     const TViewSettings& view = ViewSettings();
-    const TListOrderItems& items = FrameOrder->GetItems();
     FrameOrderSummary->SetFont(view.FontName, view.FontSize);
     // Refreshed first, so that the summary is placed with the height it now has.
-    FrameOrderSummary->RefreshFrame({FrameOrder->width(), items.GetSumDiscountOnProducts(),
-                                     items.GetSumDiscountOnDesk(), items.GetFullPrice()});
+    FrameOrderSummary->RefreshFrame({FrameOrder->width(), fBill.GetSumDiscountOnProducts(),
+                                     fBill.GetSumDiscountOnDesk(), fBill.GetFullPrice()});
     const int summaryHeight = FrameOrderSummary->height();
     const int summaryTop = FrameCalculator->height() - summaryHeight + kSectionsTop;
     FrameOrderSummary->move(FrameOrder->x(), summaryTop);
@@ -491,7 +486,7 @@ void TFormMain::ResizeOrderSummary() {
 }
 
 void TFormMain::RefreshFrameNote() {
-    FrameDeskNote->RefreshFrame(FrameOrder->GetItems().GetNote());
+    FrameDeskNote->RefreshFrame(fBill.Note());
     FormResize();
 }
 

@@ -2,6 +2,7 @@
 
 #include "backoffice/Timeline.h"
 #include "core/ViewSettings.h"
+#include "orders/bill/Bill.h"
 #include "shell/BackOfficeHooks.h"
 #include "shell/MainLayout.h"
 #include "shell/MainServices.h"
@@ -18,6 +19,7 @@ class TRestFoodButton;
 class TFrameMap;
 class TFrameDeskOpened;
 class TFormDeskTransfer;
+class TFormOrderChoicePayment;
 class TDeskOperations;
 class TFormOrderNote;
 class TFrameCalculator;
@@ -41,8 +43,9 @@ public:
     TMainLifecycle& Lifecycle() { return *fLifecycle; }
     // The journal of the bill's unsent changes and what the waiter is told of it.
     TMainUnsent& Unsent() { return *fUnsent; }
-    // The main bill's table operations.
+    // The main bill's table operations, the bill itself and the frame that shows it.
     TDeskOperations& Desk() { return *fDesk; }
+    TBill& MainBill() { return fBill; }
     TFrameCalculator& Keypad() { return *FrameCalculator; }
     TFrameOrder& Bill() { return *FrameOrder; }
     TFrameProducts& Products() { return *FrameProducts; }
@@ -109,6 +112,9 @@ public:
     // The transfer window; null until the terminal gives it one.
     TFormDeskTransfer* DeskTransfer() const { return fDeskTransfer; }
     void SetDeskTransfer(TFormDeskTransfer* aWindow) { fDeskTransfer = aWindow; }
+    // The payment dialog; null until the terminal gives it one.
+    TFormOrderChoicePayment* PaymentDialog() const { return fPaymentDialog; }
+    void SetPaymentDialog(TFormOrderChoicePayment* aDialog) { fPaymentDialog = aDialog; }
     void ShowActivity(const QString& aLastActivity, const QString& aInactivity);
 
 protected:
@@ -156,16 +162,16 @@ private:
     TFrameDeskNoteSummary* FrameDeskNote;
     TFrameMap* PanelMap;
     TFrameDeskOpened* FrameDesks;
-    TFormDeskTransfer* fDeskTransfer = nullptr; // a child of this window
+    TFormDeskTransfer* fDeskTransfer = nullptr;        // a child of this window
+    TFormOrderChoicePayment* fPaymentDialog = nullptr; // a child of this window
     TFrameStatusBar* FrameStatus;
     TFormOrderNote* FormOrderNote;
 
     std::function<QString()> fPrintNote;
+    // The bill outlives the frame that shows it and the operations on it.
+    TBill fBill;
     std::unique_ptr<TDeskOperations> fDesk;
     // Before the bill's operations, which keep its journal, go.
     std::unique_ptr<TMainUnsent> fUnsent;
     TMainLifecycle* fLifecycle;
 };
-
-// The one main window; null before it is created.
-TFormMain* GetFormMain();

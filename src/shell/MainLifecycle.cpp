@@ -1,5 +1,6 @@
 #include "shell/MainLifecycle.h"
 
+#include "api/bill/DeskOperations.h"
 #include "backoffice/Timeline.h"
 #include "core/Clock.h"
 #include "core/DateText.h"
@@ -13,7 +14,6 @@
 #include "screens/buttons/RestActionButton.h"
 #include "screens/calculator/FrameCalculator.h"
 #include "screens/map/FrameMap.h"
-#include "screens/order/DeskOperations.h"
 #include "shell/FormMain.h"
 #include "shell/MainUnsent.h"
 

@@ -1,5 +1,6 @@
 #include "shell/MainOrderDialogs.h"
 
+#include "api/bill/DeskOperations.h"
 #include "dialogs/discount/FormOrderDiscount.h"
 #include "dialogs/discount/FrameOrdersDiscountsList.h"
 #include "dialogs/orders/FrameOrdersList.h"
@@ -9,7 +10,6 @@
 #include "screens/buttons/RestActionButton.h"
 #include "screens/calculator/FrameCalculator.h"
 #include "screens/catalogue/FrameProducts.h"
-#include "screens/order/DeskOperations.h"
 #include "screens/order/FrameOrder.h"
 #include "shell/FormMain.h"
 
@@ -87,7 +87,7 @@ std::optional<TDiscountChoice> ShowDiscountDialog(TFormMain& aForm,
     dialog.SetSelectedProduct(aRequest.CheckedItem != nullptr, aRequest.Count,
                               aRequest.CheckedItem);
     TFrameOrdersDiscountsList& list = dialog.DiscountsList();
-    list.SetBill(&aForm.Bill());
+    list.SetBill(&aForm.MainBill());
     list.ClearList();
     list.LoadList();
     if (MessageBox::ShowModal(dialog) != QDialog::Accepted)
@@ -100,17 +100,13 @@ std::optional<TDiscountChoice> ShowDiscountDialog(TFormMain& aForm,
     return choice;
 }
 
-bool ShowDeskStorno(TFormMain& aForm, Extended aCount, Extended aPrice) {
+bool ShowDeskStorno(TFormMain& aForm, int aKey, Extended aCount, Extended aPrice) {
     TDeskOperations& desk = aForm.Desk();
     // A send or a payment of the table is under way: its lines are not to be touched now.
-    if (desk.Busy())
-        return false;
-    const TFrameDataOrderItem* line = aForm.Bill().GetSelectedOrderItem();
-    if (!line)
+    if (desk.Busy() || !aForm.MainBill().Line(aKey))
         return false;
     // A notification may reload the table while the dialog is open: the line is found again
-    // by its id.
-    const int lineID = line->ID;
+    // by its key.
     auto& dialog = ChildDialog<TFormDeskStorno>(aForm, QStringLiteral("FormDeskStorno"));
     const TDimmer dimmer(aForm);
     dialog.ClearForm();
@@ -123,8 +119,7 @@ bool ShowDeskStorno(TFormMain& aForm, Extended aCount, Extended aPrice) {
     dialog.SetPrice(aPrice);
     if (MessageBox::ShowModal(dialog) != QDialog::Accepted)
         return false;
-    desk.SaveStorno(lineID, dialog.Count(), dialog.Price(), dialog.ToWareHouse());
-    return true;
+    return desk.SaveStorno(aKey, dialog.Count(), dialog.Price(), dialog.ToWareHouse());
 }
 
 QDialog& ClosedOrdersWindow(TFormMain& aForm) {

@@ -15,7 +15,7 @@ std::optional<TDiscountChoice> ShowDiscountDialog(TFormMain& aForm,
                                                   const TDiscountRequest& aRequest);
 // "Storno položky": the cancellation dialog over the product panel, the window dimmed behind
 // it; the bill sends the cancellation once it is confirmed.
-bool ShowDeskStorno(TFormMain& aForm, Extended aCount, Extended aPrice);
+bool ShowDeskStorno(TFormMain& aForm, int aKey, Extended aCount, Extended aPrice);
 // The paid orders of the day with their detail, for a manager only.
 void ShowClosedOrders(TFormMain& aForm);
 // The window ShowClosedOrders shows (made on first use).

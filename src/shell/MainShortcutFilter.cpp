@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <algorithm>
 
 TMainShortcutFilter::TMainShortcutFilter(TFormMain& aForm) : QObject(&aForm), fForm(aForm) {
     qApp->installEventFilter(this);
@@ -54,7 +55,6 @@ void TMainShortcutFilter::ClearKeypadAndLines() {
     ClickKey(QStringLiteral("CE"));
     keypad.RefreshValue();
     fForm.Bill().CheckAll(false);
-    fForm.Bill().RefreshChecked();
 }
 
 QString TMainShortcutFilter::KeypadText() const {
@@ -69,7 +69,7 @@ void TMainShortcutFilter::ClearKeypad() {
 bool TMainShortcutFilter::AddOne(const TDataProduct& aProduct) {
     if (!aProduct.Exists)
         return false;
-    return fForm.Bill().Add(aProduct.ID, 1, 0, false, false);
+    return fForm.Bill().Add(aProduct.ID, 1, false);
 }
 
 bool TMainShortcutFilter::AddProductByEan(const QString& aCode) {
@@ -104,24 +104,21 @@ void TMainShortcutFilter::WriteScaleWeight() {
 }
 
 int TMainShortcutFilter::LineCount() const {
-    return fForm.Bill().GetItems().Count();
+    return static_cast<int>(fForm.MainBill().Lines().size());
 }
 
 bool TMainShortcutFilter::AnyLineChecked() const {
-    for (const auto& line : fForm.Bill().GetItems().Items()) {
-        if (const TRestOrderItemButton* button = fForm.Bill().GetItemButton(*line);
-            button && button->Checked())
-            return true;
-    }
-    return false;
+    const auto& buttons = fForm.Bill().Buttons();
+    return std::any_of(buttons.begin(), buttons.end(),
+                       [](const auto& aLine) { return aLine.Item->Checked(); });
 }
 
 void TMainShortcutFilter::ClickFirstLine() {
-    const auto& lines = fForm.Bill().GetItems().Items();
+    const auto& lines = fForm.MainBill().Lines();
     if (lines.empty())
         return;
-    // The list holds the newest line first: the first-made line is the last.
-    if (TRestOrderItemButton* button = fForm.Bill().GetItemButton(*lines.back()))
+    // The bill holds the newest line first: the first-made line is the last.
+    if (TRestOrderItemButton* button = fForm.Bill().GetItemButton(lines.back()->Key))
         button->click();
 }
 

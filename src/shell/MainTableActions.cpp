@@ -1,16 +1,17 @@
 #include "shell/MainTableActions.h"
 
 #include "api/ClientRequestDesks.h"
+#include "api/bill/DeskOperations.h"
 #include "core/LocalSettings.h"
 #include "core/SupportLibrary.h"
 #include "dialogs/payment/FormOrderChoicePayment.h"
+#include "prints/BillView.h"
 #include "prints/OrderTicket.h"
 #include "records/DataUser.h"
 #include "screens/MessageBox.h"
 #include "screens/buttons/RestActionButton.h"
 #include "screens/calculator/FrameCalculator.h"
 #include "screens/catalogue/FrameProducts.h"
-#include "screens/order/DeskOperations.h"
 #include "screens/order/FrameOrder.h"
 #include "screens/summary/FormOrderNote.h"
 #include "shell/FormMain.h"
@@ -48,8 +49,9 @@ void CloseTable(TFormMain& aForm) {
 void PrintPreview(TFormMain& aForm) {
     // Its own module: nothing of the last paid order reaches the preview.
     TDataModuleOrderTicket ticket;
-    ticket.PrintNoteOnTicket = GetFormOrderChoicePayment().GetPrintNote();
-    ticket.SetOrderItems(BillView(aForm.Desk().Frame().GetItems()));
+    const TFormOrderChoicePayment* payment = aForm.PaymentDialog();
+    ticket.PrintNoteOnTicket = payment && payment->GetPrintNote();
+    ticket.SetOrderItems(BillViewOf(aForm.MainBill()));
     try {
         ticket.Preview();
     } catch (const std::exception& e) {
@@ -77,9 +79,9 @@ std::optional<QString> EditNote(TFormMain& aForm, const TNoteRequest& aRequest) 
 
 void PayMainBill(TFormMain& aForm, bool aIsSpeedPay) {
     TDeskOperations& bill = aForm.Desk();
-    if (bill.Frame().GetItems().Count() == 0)
+    if (!aForm.PaymentDialog() || aForm.MainBill().IsEmpty())
         return;
-    TFormOrderChoicePayment& dialog = GetFormOrderChoicePayment();
+    TFormOrderChoicePayment& dialog = *aForm.PaymentDialog();
     dialog.SetMainWindowHooks({&bill, [&aForm] { CloseTable(aForm); }});
     dialog.ClearForm();
     dialog.SetOrderItems(bill);
@@ -112,8 +114,8 @@ TCalculatorActions MainTableActions(TFormMain& aForm) {
     actions.Discount = [&aForm](const TDiscountRequest& aRequest) {
         return ShowDiscountDialog(aForm, aRequest);
     };
-    actions.Storno = [&aForm](Extended aCount, Extended aPrice) {
-        return ShowDeskStorno(aForm, aCount, aPrice);
+    actions.Storno = [&aForm](int aKey, Extended aCount, Extended aPrice) {
+        return ShowDeskStorno(aForm, aKey, aCount, aPrice);
     };
     actions.SettingsManager = [&aForm] { aForm.ShowSpravce(); };
     actions.MoveItems = [&aForm] { ShowDeskTransfer(aForm, true); };

@@ -2,6 +2,7 @@
 
 #include "api/ClientRequestDeskItems.h"
 #include "api/ClientRequestDesks.h"
+#include "api/bill/DeskOperations.h"
 #include "core/SupportLibrary.h"
 #include "dialogs/payment/FormOrderChoicePayment.h"
 #include "dialogs/transfer/FormDeskTransfer.h"
@@ -10,9 +11,9 @@
 #include "screens/buttons/RestActionButton.h"
 #include "screens/calculator/FrameCalculator.h"
 #include "screens/map/FrameMap.h"
-#include "screens/order/DeskOperations.h"
 #include "shell/FormMain.h"
 #include "shell/MainTableActions.h"
+#include "shell/MainTickets.h"
 
 #include <QLineEdit>
 
@@ -94,7 +95,7 @@ TFormDeskTransfer* CreateDeskTransfer(TFormMain& aForm) {
     hooks.DesksSent = [&aForm](int aLeftID, int aRightID) {
         const TDataDesk* desk = aForm.Desk().GetDesk();
         if (desk && (desk->ID == aLeftID || desk->ID == aRightID) && !aForm.Desk().Busy())
-            aForm.Desk().RefreshSez(false);
+            aForm.Desk().RefreshSez();
     };
     hooks.AddTimeline = [&aForm](const QString& aAction) { aForm.GetTimeline().Add(aAction); };
     hooks.Closed = [&aForm] {
@@ -103,12 +104,15 @@ TFormDeskTransfer* CreateDeskTransfer(TFormMain& aForm) {
         aForm.Keypad().ButtonCloseTable->click();
         aForm.FormResize();
     };
-    hooks.Pay = [](TDeskOperations& aSide) {
-        TFormOrderChoicePayment& dialog = GetFormOrderChoicePayment();
-        dialog.ClearForm();
-        if (dialog.SetOrderItems(aSide, true))
-            MessageBox::ShowModal(dialog);
+    hooks.Pay = [&aForm](TDeskOperations& aSide) {
+        TFormOrderChoicePayment* dialog = aForm.PaymentDialog();
+        if (!dialog)
+            return;
+        dialog->ClearForm();
+        if (dialog->SetOrderItems(aSide, true))
+            MessageBox::ShowModal(*dialog);
     };
+    hooks.TicketsAfterPayment = PrintTicketsAfterPayment;
     return new TFormDeskTransfer(std::move(hooks), &aForm);
 }
 

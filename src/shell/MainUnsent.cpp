@@ -1,12 +1,13 @@
 #include "shell/MainUnsent.h"
 
 #include "api/ClientRequestDesks.h"
+#include "api/bill/DeskOperations.h"
 #include "core/DataFolder.h"
+#include "core/LocalSettings.h"
 #include "core/Log.h"
 #include "orders/journal/UnsentJournal.h"
 #include "records/DataUser.h"
 #include "screens/MessageBox.h"
-#include "screens/order/DeskOperations.h"
 #include "shell/FormMain.h"
 
 #include <QApplication>
@@ -44,12 +45,29 @@ void TMainUnsent::Open() {
     RefreshStatusNote();
 }
 
+// A damaged settings file or journal is told once, with what could be saved of it.
+void TMainUnsent::TellTroubles() {
+    if (std::exchange(fTroublesTold, true))
+        return;
+    QStringList troubles;
+    if (const QString settings = SettingsFileTrouble(); !settings.isEmpty())
+        troubles << settings;
+    if (fJournal && !fJournal->Trouble().isEmpty())
+        troubles << fJournal->Trouble();
+    for (const QString& trouble : troubles) {
+        Log(trouble);
+        MessageBox::Error(&fForm, trouble);
+    }
+}
+
 void TMainUnsent::TellAtSignIn() {
     // The sign-in's own answer told that the server is back: this is the one offer.
     fOfferPending = false;
+    TellTroubles();
     if (!fJournal)
         return;
-    const std::vector<TUnsentEntry> entries = fJournal->Entries();
+    fJournal->Adopt(JournalServerKey());
+    const std::vector<TUnsentEntry> entries = fJournal->Entries(JournalServerKey());
     if (entries.empty())
         return;
     const QString text = UnsentNotice(entries, QDateTime::currentDateTime()) +
@@ -61,7 +79,7 @@ void TMainUnsent::TellAtSignIn() {
 
 void TMainUnsent::RefreshStatusNote() {
     const std::vector<TUnsentEntry> entries =
-        fJournal ? fJournal->Entries() : std::vector<TUnsentEntry>();
+        fJournal ? fJournal->Entries(JournalServerKey()) : std::vector<TUnsentEntry>();
     const QString note =
         entries.empty() ? QString() : UnsentNotice(entries, QDateTime::currentDateTime());
     if (note == fStatusNote)
@@ -105,7 +123,7 @@ void TMainUnsent::OfferToSend() {
         return;
     }
     fOfferPending = false;
-    const std::vector<TUnsentEntry> entries = fJournal->Entries();
+    const std::vector<TUnsentEntry> entries = fJournal->Entries(JournalServerKey());
     if (entries.empty())
         return;
     const QString text = QStringLiteral("Server opět odpovídá.\n") +

@@ -40,6 +40,7 @@ public:
     QTimer Probe;
 
 private:
+    void TellTroubles();
     void ProbeServer();
     void SendAll(const std::vector<TUnsentEntry>& aEntries);
 
@@ -48,4 +49,5 @@ private:
     QString fStatusNote;
     bool fConnectionLost = false;
     bool fOfferPending = false;
+    bool fTroublesTold = false;
 };

@@ -1,5 +1,6 @@
 #include "shell/Terminal.h"
 
+#include "api/BroadcastNotifications.h"
 #include "api/CatalogueDownload.h"
 #include "backoffice/closing/FormOrdersDeadline.h"
 #include "backoffice/scale/DymoScale.h"
@@ -32,12 +33,12 @@
 TTerminal::TTerminal(TTerminalOptions aOptions) {
     MessageBox::BindSupportLibrary();
     InstallCatalogueFetchers();
-    InstallNotificationHooks();
     GetPrinterList(); // the printer index settings default to its selected printer
 
     const QString printQueueFolder = aOptions.PrintQueueFolder;
     auto printerStatus = std::move(aOptions.PrinterStatus);
     fForm = std::make_unique<TFormMain>(Services(std::move(aOptions)));
+    InstallNotificationHooks(*fForm);
     // The sign-in window is given the windows it opens, so they come first.
     fConnectionSeting = std::make_unique<TFormConnectionSeting>();
     fDeviceView = std::make_unique<TFormDeviceView>();
@@ -47,6 +48,7 @@ TTerminal::TTerminal(TTerminalOptions aOptions) {
     fUpdater = std::make_unique<TFormUpdater>();
     fChipWindow = std::make_unique<TRFIDLoginFrom>();
     fPayment = new TFormOrderChoicePayment(fForm.get());
+    fForm->SetPaymentDialog(fPayment);
     fForm->SetDeskTransfer(CreateDeskTransfer(*fForm));
     BindBackOffice();
 
@@ -80,6 +82,7 @@ TTerminal::~TTerminal() {
     fPrintQueue = nullptr;
     SignInHooks::SetMainWindowStatus({});
     SignInHooks::SetUpdaterLauncher({});
+    SetBroadcastHooks({});
     fChipWindow.reset(); // shown over the main window, whose child it then is
     fUpdater.reset();
     fSignIn.reset();

@@ -1,8 +1,7 @@
 #include "orders/journal/UnsentJournal.h"
 
 #include "OrdersTestSupport.h"
-#include "orders/journal/UnsentContent.h"
-#include "orders/journal/UnsentContentWriter.h"
+#include "orders/bill/BillOperation.h"
 
 #include <QFile>
 #include <QSqlDatabase>
@@ -15,15 +14,18 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
+const QString kServer = u"a7c1-restaurace"_s;
+
 TUnsentEntry Entry(int aDeskID, const QString& aName, const QString& aUser,
-                   const QString& aContent) {
+                   const QString& aOperations, const QString& aServer = kServer) {
     TUnsentEntry entry;
+    entry.ServerID = aServer;
     entry.DeskID = aDeskID;
     entry.DeskName = aName;
     entry.UserID = 2;
     entry.UserName = aUser;
     entry.Since = QDateTime(QDate(2026, 3, 7), QTime(12, 41), QTimeZone::utc());
-    entry.Content = aContent;
+    entry.Operations = aOperations;
     return entry;
 }
 
@@ -50,7 +52,8 @@ TEST(UnsentJournal, KeepsOneRowPerTableAcrossReopeningUntilCleared) {
     {
         TUnsentJournal journal(file);
         ASSERT_TRUE(journal.IsOpen());
-        EXPECT_TRUE(journal.Entries().empty());
+        EXPECT_TRUE(journal.Entries(kServer).empty());
+        EXPECT_TRUE(journal.Trouble().isEmpty());
         ASSERT_TRUE(journal.Save(Entry(8, u"8"_s, u"Petr Svoboda"_s, u"{\"a\":1}"_s)));
         ASSERT_TRUE(journal.Save(Entry(5, u"5"_s, u"Jana"_s, u"{}"_s)));
         // A later change of table 8: newer content and user, the first change's time.
@@ -60,17 +63,17 @@ TEST(UnsentJournal, KeepsOneRowPerTableAcrossReopeningUntilCleared) {
     }
     TUnsentJournal reopened(file);
     ASSERT_TRUE(reopened.IsOpen());
-    const auto entries = reopened.Entries();
+    const auto entries = reopened.Entries(kServer);
     ASSERT_EQ(2u, entries.size());
-    const auto eight = reopened.Find(8);
+    const auto eight = reopened.Find(kServer, 8);
     ASSERT_TRUE(eight);
-    EXPECT_EQ(u"{\"a\":2}"_s, eight->Content);
+    EXPECT_EQ(u"{\"a\":2}"_s, eight->Operations);
     EXPECT_EQ(u"Jana"_s, eight->UserName);
     EXPECT_EQ(QDateTime(QDate(2026, 3, 7), QTime(12, 41), QTimeZone::utc()), eight->Since);
-    EXPECT_TRUE(reopened.Clear(8));
-    EXPECT_FALSE(reopened.Find(8));
-    ASSERT_EQ(1u, reopened.Entries().size());
-    EXPECT_EQ(5, reopened.Entries()[0].DeskID);
+    EXPECT_TRUE(reopened.Clear(kServer, 8));
+    EXPECT_FALSE(reopened.Find(kServer, 8));
+    ASSERT_EQ(1u, reopened.Entries(kServer).size());
+    EXPECT_EQ(5, reopened.Entries(kServer)[0].DeskID);
     EXPECT_EQ(u"wal"_s, Pragma(file, u"journal_mode"_s));
 }
 
@@ -80,8 +83,21 @@ TEST(UnsentJournal, ATableNameIsStoredAsTextNeverAsStatement) {
     const QString name = u"8'); DELETE FROM unsent; --"_s;
     ASSERT_TRUE(journal.Save(Entry(1, u"1"_s, u"Petr"_s, u"{}"_s)));
     ASSERT_TRUE(journal.Save(Entry(8, name, u"Petr \"Obsluha\""_s, u"{}"_s)));
-    ASSERT_EQ(2u, journal.Entries().size());
-    EXPECT_EQ(name, journal.Find(8)->DeskName);
+    ASSERT_EQ(2u, journal.Entries(kServer).size());
+    EXPECT_EQ(name, journal.Find(kServer, 8)->DeskName);
+}
+
+// Table 8 of one restaurant's server is not table 8 of another's.
+TEST(UnsentJournal, EachServerHasItsOwnTables) {
+    QTemporaryDir dir;
+    TUnsentJournal journal(dir.filePath(u"unsent.sqlite"_s));
+    ASSERT_TRUE(journal.Save(Entry(8, u"8"_s, u"Petr"_s, u"[1]"_s)));
+    ASSERT_TRUE(journal.Save(Entry(8, u"8"_s, u"Jana"_s, u"[2]"_s, u"127.0.0.9:3333"_s)));
+    EXPECT_EQ(journal.Find(kServer, 8)->Operations, u"[1]"_s);
+    EXPECT_EQ(journal.Find(u"127.0.0.9:3333"_s, 8)->Operations, u"[2]"_s);
+    ASSERT_EQ(journal.Entries(kServer).size(), 1u);
+    EXPECT_TRUE(journal.Clear(kServer, 8));
+    EXPECT_TRUE(journal.Find(u"127.0.0.9:3333"_s, 8));
 }
 
 TEST(UnsentJournal, ADamagedFileIsSetAsideAndANewJournalBegun) {
@@ -95,11 +111,56 @@ TEST(UnsentJournal, ADamagedFileIsSetAsideAndANewJournalBegun) {
     }
     TUnsentJournal journal(file);
     ASSERT_TRUE(journal.IsOpen());
-    EXPECT_TRUE(journal.Entries().empty());
+    EXPECT_TRUE(journal.Entries(kServer).empty());
     EXPECT_TRUE(journal.Save(Entry(8, u"8"_s, u"Petr"_s, u"{}"_s)));
     QFile kept(file + u".damaged"_s);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(garbage, kept.readAll());
+    // The waiter is to be told, with where the file is and that nothing could be saved.
+    EXPECT_TRUE(journal.Trouble().contains(file + u".damaged"_s))
+        << journal.Trouble().toStdString();
+    EXPECT_TRUE(journal.Trouble().contains(u"Nic z něj nešlo zachránit"_s));
+}
+
+// A journal of the time before operations: each table's unsent items come back as additions,
+// for the server the next sign-in reaches.
+TEST(UnsentJournal, RowsOfTheOldJournalBecomeOperations) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(u"unsent.sqlite"_s);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"old-journal"_s);
+        db.setDatabaseName(file);
+        ASSERT_TRUE(db.open());
+        QSqlQuery query(db);
+        ASSERT_TRUE(query.exec(
+            u"CREATE TABLE unsent (desk_id INTEGER PRIMARY KEY, desk_name TEXT NOT NULL, user_id "
+            u"INTEGER NOT NULL, user_name TEXT NOT NULL, since TEXT NOT NULL, saved_at TEXT NOT "
+            u"NULL, content TEXT NOT NULL)"_s));
+        ASSERT_TRUE(query.exec(
+            uR"(INSERT INTO unsent VALUES (8, '8', 2, 'Petr', '2026-03-07T12:41:00.000Z', '',
+            '{"items":[{"id":"11","product_id":"1","name":"Pivo","price":"59","count":"3",)"
+            uR"("closed_count":"2","in_stocks":"0"}],"discounts":[{"id":"0",)"
+            uR"("discount_type":"$","discount":"20"}],"note":"u okna","note_changed":true}'))"_s));
+    }
+    QSqlDatabase::removeDatabase(u"old-journal"_s);
+
+    TUnsentJournal journal(file);
+    ASSERT_TRUE(journal.IsOpen());
+    EXPECT_TRUE(journal.Entries(kServer).empty());
+    journal.Adopt(kServer);
+    const std::vector<TUnsentEntry> entries = journal.Entries(kServer);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].UserName, u"Petr"_s);
+    const auto operations = ReadOperations(entries[0].Operations);
+    ASSERT_TRUE(operations);
+    ASSERT_EQ(operations->size(), 3u);
+    EXPECT_EQ((*operations)[0].Kind, TBillOperation::TKind::AddProduct);
+    EXPECT_EQ((*operations)[0].Count, 1); // the one beer the server had not taken
+    EXPECT_EQ((*operations)[0].Line->Name.str(), u"Pivo"_s);
+    EXPECT_EQ((*operations)[1].Kind, TBillOperation::TKind::DeskDiscount);
+    EXPECT_EQ((*operations)[1].Value, 20);
+    EXPECT_EQ((*operations)[2].Kind, TBillOperation::TKind::DeskNote);
+    EXPECT_EQ((*operations)[2].Text, u"u okna"_s);
 }
 
 TEST(UnsentJournal, AJournalThatCannotBeOpenedAnswersFalseAndEmpty) {
@@ -107,9 +168,9 @@ TEST(UnsentJournal, AJournalThatCannotBeOpenedAnswersFalseAndEmpty) {
     TUnsentJournal journal(dir.filePath(u"missing/folder/unsent.sqlite"_s));
     EXPECT_FALSE(journal.IsOpen());
     EXPECT_FALSE(journal.Save(Entry(8, u"8"_s, u"Petr"_s, u"{}"_s)));
-    EXPECT_FALSE(journal.Clear(8));
-    EXPECT_FALSE(journal.Find(8));
-    EXPECT_TRUE(journal.Entries().empty());
+    EXPECT_FALSE(journal.Clear(kServer, 8));
+    EXPECT_FALSE(journal.Find(kServer, 8));
+    EXPECT_TRUE(journal.Entries(kServer).empty());
 }
 
 TEST(UnsentJournal, TheNoticeNamesTablesTimeAndUser) {
@@ -122,112 +183,4 @@ TEST(UnsentJournal, TheNoticeNamesTablesTimeAndUser) {
     EXPECT_EQ(
         u"Neodeslané změny: stůl 8 (12:41, Petr Svoboda), stůl Bar (6. 3. 23:05, Jana Malá)"_s,
         UnsentNotice({eight, bar}, now));
-}
-
-TEST(UnsentContent, OnlyWhatTheServerHasNotTakenComesBackAsNewLines) {
-    TDataOrderItem sent; // taken whole by the server
-    sent.ID = 11;
-    sent.IDProduct = 1;
-    sent.Name = u"Pivo"_s;
-    sent.Price = 59;
-    sent.Count = 2;
-    sent.ClosedCount = 2;
-    TDataOrderItem more; // two more of a line the server has
-    more.ID = 12;
-    more.IDProduct = 2;
-    more.Name = u"Kofola"_s;
-    more.Price = 39;
-    more.Count = 5.5L;
-    more.ClosedCount = 3;
-    TDataOrderItem added; // new, with a note and a discount per item
-    added.IDProduct = 38;
-    added.Name = u"Hermelín"_s;
-    added.Price = 89;
-    added.Count = 3;
-    added.Note = u"bez \"cibule\"\n\\ a\tsůl"_s;
-    added.IsHalf = true;
-    added.DiscountCreatedBy = 1;
-    added.DiscountType = u"$"_s;
-    added.Discount = 10;
-    added.RealDiscount = 30;
-    TDataDiscount onServer;
-    onServer.ID = 4;
-    onServer.DiscountType = u"%"_s;
-    onServer.Discount = 10;
-    TDataDiscount newDiscount;
-    newDiscount.DiscountType = u"$"_s;
-    newDiscount.Discount = 20;
-
-    const QString json =
-        UnsentContentJson({&sent, &more, &added}, {&onServer, &newDiscount}, u"k \"oknu\""_s, true);
-    const auto content = ReadUnsentContent(json);
-    ASSERT_TRUE(content);
-    EXPECT_EQ(3u, content->Items.size());
-    EXPECT_EQ(u"k \"oknu\""_s, content->Note);
-    EXPECT_TRUE(content->NoteChanged);
-
-    const auto lines = UnsentLines(*content);
-    ASSERT_EQ(2u, lines.size());
-    EXPECT_EQ(0, lines[0]->ID);
-    EXPECT_EQ(2, lines[0]->IDProduct);
-    EXPECT_EQ(2.5L, lines[0]->Count);
-    EXPECT_EQ(0, lines[0]->ClosedCount);
-    EXPECT_EQ(38, lines[1]->IDProduct);
-    EXPECT_EQ(3, lines[1]->Count);
-    EXPECT_EQ(u"bez \"cibule\"\n\\ a\tsůl"_s, lines[1]->Note.str());
-    EXPECT_EQ(30, lines[1]->RealDiscount);
-    EXPECT_TRUE(lines[1]->IsHalf);
-    EXPECT_EQ(1, lines[1]->DiscountCreatedBy);
-    EXPECT_EQ(u"$"_s, lines[1]->DiscountType.str());
-    const auto discounts = UnsentDiscounts(*content);
-    ASSERT_EQ(1u, discounts.size());
-    EXPECT_EQ(20, discounts[0]->Discount);
-
-    EXPECT_FALSE(ReadUnsentContent(u"{\"items\":[{\"id\":"_s));
-    EXPECT_FALSE(ReadUnsentContent(u"[]"_s));
-}
-
-TEST(UnsentContent, TheWriterKeepingLineTextsWritesWhatAFreshWriteWould) {
-    TOwningList<TDataOrderItem> items;
-    for (int id = 1; id <= 3; ++id) {
-        auto item = std::make_unique<TDataOrderItem>();
-        item->IDProduct = id;
-        item->Name = u"Produkt %1"_s.arg(id);
-        item->Price = 10 * id;
-        item->Count = 1;
-        items.push_back(std::move(item));
-    }
-    TUnsentContentWriter writer;
-    const auto check = [&](const char* aStep) {
-        SCOPED_TRACE(aStep);
-        std::vector<const TBaseDataOrderItem*> lines;
-        for (const auto& item : items)
-            lines.push_back(item.get());
-        EXPECT_EQ(UnsentContentJson(lines, {}, u"pozn."_s, false),
-                  writer.Write(lines, {}, u"pozn."_s, false));
-    };
-    check("first write");
-    // Each step changes one field the writer must notice; the last ones a whole line.
-    const std::pair<const char*, std::function<void()>> steps[] = {
-        {"count", [&] { items[1]->Count = 2; }},
-        {"closed count", [&] { items[1]->ClosedCount = 2; }},
-        {"fraction", [&] { items[0]->Count = 1.5L; }},
-        {"note", [&] { items[2]->Note = u"bez ledu"_s; }},
-        {"discount", [&] { items[2]->DiscountType = u"%"_s; }},
-        {"course", [&] { items[0]->IDSubGroupX = 4; }},
-        {"id from the server", [&] { items[1]->ID = 77; }},
-        {"half", [&] { items[0]->IsHalf = true; }},
-        {"line gone", [&] { items.erase(items.begin()); }},
-        {"new line first",
-         [&] { items.insert(items.begin(), std::make_unique<TDataOrderItem>()); }},
-        {"another line in the same record",
-         [&] {
-             items[0]->IDProduct = 9;
-             items[0]->Name = u"Jiný"_s;
-         }},
-    };
-    for (const auto& [name, step] : steps) {
-        step();
-        check(name);
-    }
 }

@@ -1,17 +1,10 @@
 #pragma once
 
+#include "BillCatalogue.h"
 #include "TestSupport.h"
 #include "WidgetTestSupport.h"
-#include "core/Clock.h"
-#include "core/DateTime.h"
 #include "core/ViewSettings.h"
-#include "records/CategoriesCache.h"
-#include "records/DataCategory.h"
-#include "records/DataProduct.h"
-#include "records/DataRestaurant.h"
-#include "records/DataUser.h"
-#include "records/ProductsCache.h"
-#include "records/RecordHooks.h"
+#include "orders/bill/Bill.h"
 #include "screens/buttons/RestOrderItemButton.h"
 #include "screens/order/FrameOrder.h"
 
@@ -21,95 +14,43 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-// A catalogue of a few products, a signed-in manager and an empty select-one bill of the
-// designed size, in a folder of its own (settings file included), at a fixed time.
-//   1 Pivo   45 (half 25), FULL / REDUCED 40 take-away, category 1 (#FF0000)
-//   2 Guláš  150 (half 90), REDUCED 150 eating in, category 2 (#00FF00)
-//   3 Kofola 30, no half portion, category 1
+// The catalogue of TBillCatalogue, a signed-in manager, and table 8's empty bill shown on a
+// select-one frame of the designed size, in a folder of its own (settings file included).
 class BillTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Clock::SetFixed(EncodeDate(2026, 12, 14) + EncodeTime(12, 0, 0));
-        RecordHooks::SetLogedUserRefresh({});
-        GetUser().ClearData();
-        GetUser().ID = 7;
-        GetUser().IsManager = true;
-        GetRestaurant().VatFull = 21;
-        GetRestaurant().VatReduced = 12;
-        SaveCatalogue();
         InitView(1280); // a large display: buttons 76 high, 4 apart
+        TDataDesk desk;
+        desk.ID = 8;
+        desk.Name = u"Stůl 8"_s;
+        desk.Exists = true;
+        fBill.SetDesk(&desk);
+        fBill.Load(fServer);
+        fFrame.SetBill(&fBill);
         fFrame.resize(425, 529);
         fFrame.SetSelectOne(true);
         fFrame.show();
     }
 
-    void TearDown() override {
-        GetProductsCache().Clear();
-        GetCategoriesCache().Clear();
-        GetUser().ClearData();
-        Clock::Reset();
-    }
-
-    static void SaveCatalogue() {
-        TOwningList<TDataProduct> products;
-        products.push_back(Product(1, u"Pivo"_s, 1, 45, 25, u"FULL"_s, u"REDUCED"_s, 40));
-        products.push_back(Product(2, u"Guláš"_s, 2, 150, 90, u"REDUCED"_s, u"REDUCED"_s, 150));
-        products.push_back(Product(3, u"Kofola"_s, 1, 30, 0, u"FULL"_s, u"FULL"_s, 30));
-        GetProductsCache().Save(products);
-        TOwningList<TDataCategory> categories;
-        for (const auto& [id, color] : {std::pair{1, u"FF0000"_s}, std::pair{2, u"00FF00"_s}}) {
-            auto category = std::make_unique<TDataCategory>();
-            category->ID = id;
-            category->Exists = true;
-            category->Color = color;
-            categories.push_back(std::move(category));
-        }
-        GetCategoriesCache().Save(categories);
-    }
-
-    static std::unique_ptr<TDataProduct>
-    Product(int aID, const QString& aName, int aCategory, Extended aPrice, Extended aHalfPrice,
-            const QString& aVatNormal, const QString& aVatTakeAway, Extended aReducedPrice) {
-        auto product = std::make_unique<TDataProduct>();
-        product->ID = aID;
-        product->Exists = true;
-        product->Name = aName;
-        product->IDCategory = aCategory;
-        product->PriceNormal = aPrice;
-        product->HalfPriceNormal = aHalfPrice;
-        product->PriceReduced = aReducedPrice;
-        product->HalfPriceReduced = aHalfPrice;
-        product->VatNormal = aVatNormal;
-        product->VatTakeAway = aVatTakeAway;
-        return product;
-    }
-
-    TListOrderItems& Items() { return fFrame.GetItems(); }
     // The lines in the order they were added.
-    std::vector<TFrameDataOrderItem*> Lines() {
-        std::vector<TFrameDataOrderItem*> lines;
-        for (auto line = Items().Items().rbegin(); line != Items().Items().rend(); ++line)
+    std::vector<const TBillLine*> Lines() const {
+        std::vector<const TBillLine*> lines;
+        for (auto line = fBill.Lines().rbegin(); line != fBill.Lines().rend(); ++line)
             lines.push_back(line->get());
         return lines;
     }
-    TFrameDataOrderItem& Line(int aIndex) { return *Lines().at(aIndex); }
-    int TopOf(int aIndex) { return Line(aIndex).ButtonItem->y(); }
-    void Tap(int aIndex) { QTest::mouseClick(Line(aIndex).ButtonItem, Qt::LeftButton); }
+    const TBillLine& Line(int aIndex) const { return *Lines().at(aIndex); }
+    TRestOrderItemButton& Button(int aIndex) const {
+        return *fFrame.GetItemButton(Line(aIndex).Key);
+    }
+    int TopOf(int aIndex) const { return Button(aIndex).y(); }
+    void Tap(int aIndex) { QTest::mouseClick(&Button(aIndex), Qt::LeftButton); }
 
-    // A line as the server sends it: already sent to the kitchen.
+    // The server sends the table again, now with a sent line too.
     void AddSentLine(int aID, int aProductID, Extended aCount) {
-        TDataProduct product;
-        product.GetDataFromCache(aProductID);
-        TDataOrderItem line;
-        line.ID = aID;
-        line.IDProduct = aProductID;
-        line.Name = product.Name;
-        line.Price = product.PriceNormal;
-        line.Vat = 21;
-        line.VatType = u"FULL"_s;
-        line.Count = aCount;
-        line.ClosedCount = aCount;
-        Items().Add(line, false, true);
+        ::AddSentLine(fServer, aID, aProductID, aCount);
+        fServer.Revision = static_cast<int>(fServer.Items.size());
+        fBill.Load(fServer);
     }
 
     std::vector<QFrame*> Dividers() {
@@ -122,5 +63,8 @@ protected:
 
     ScopedWorkDir fDir;
     ScopedEnv fHome{"TAVERNICA_HOME", fDir.path()};
+    TBillCatalogue fCatalogue;
+    TDeskSnapshot fServer;
+    TBill fBill;
     TFrameOrder fFrame;
 };

@@ -1,5 +1,7 @@
 #include "BillFixture.h"
 #include "core/LocalSettings.h"
+#include "records/DataProduct.h"
+#include "records/DataUser.h"
 #include "screens/buttons/RestActionButton.h"
 #include "screens/calculator/FrameCalculator.h"
 
@@ -18,6 +20,7 @@ struct SeamLog {
     bool stornoConfirmed = true;
     TDiscountRequest discountRequest;
     TNoteRequest noteRequest;
+    int stornoKey = 0;
     Extended stornoCount = 0;
     Extended stornoPrice = 0;
 
@@ -39,8 +42,9 @@ struct SeamLog {
             noteRequest = request;
             return note;
         };
-        actions.Storno = [this](Extended count, Extended price) {
+        actions.Storno = [this](int key, Extended count, Extended price) {
             calls << u"Storno"_s;
+            stornoKey = key;
             stornoCount = count;
             stornoPrice = price;
             return stornoConfirmed;
@@ -124,7 +128,7 @@ TEST_F(KeypadTest, AProductTapAddsTheKeyedCountAndClearsTheKeypad) {
     Key(u"3"_s);
     fKeypad.SetProduct(Catalogue(1));
 
-    ASSERT_EQ(Items().Count(), 1);
+    ASSERT_EQ(static_cast<int>(Lines().size()), 1);
     EXPECT_EQ(Line(0).Count, 3);
     EXPECT_EQ(Line(0).IDProduct, -1);
     EXPECT_EQ(Shown(), u"1");
@@ -140,7 +144,7 @@ TEST_F(KeypadTest, AProductTapAddsTheKeyedCountAndClearsTheKeypad) {
 TEST_F(KeypadTest, PlusAddsToTheCheckedLineOnly) {
     Key(u"5"_s);
     Press(fKeypad.ButtonPlus);
-    EXPECT_EQ(Items().Count(), 0);
+    EXPECT_EQ(static_cast<int>(Lines().size()), 0);
     EXPECT_EQ(Shown(), u"1");
 
     fKeypad.SetProduct(Catalogue(1));
@@ -149,7 +153,7 @@ TEST_F(KeypadTest, PlusAddsToTheCheckedLineOnly) {
     Tap(1);
     Key(u"2"_s);
     Press(fKeypad.ButtonPlus);
-    ASSERT_EQ(Items().Count(), 2);
+    ASSERT_EQ(static_cast<int>(Lines().size()), 2);
     EXPECT_EQ(Line(0).Count, 1);
     EXPECT_EQ(Line(1).Count, 3);
     EXPECT_EQ(Line(1).IDProduct, -2);
@@ -158,12 +162,12 @@ TEST_F(KeypadTest, PlusAddsToTheCheckedLineOnly) {
 TEST_F(KeypadTest, OstatniAddsAnAmountInCrowns) {
     Key(u"0"_s);
     Press(fKeypad.ButtonOther);
-    EXPECT_EQ(Items().Count(), 0);
+    EXPECT_EQ(static_cast<int>(Lines().size()), 0);
     Key(u"150"_s);
     Press(fKeypad.ButtonOther);
-    ASSERT_EQ(Items().Count(), 1);
+    ASSERT_EQ(static_cast<int>(Lines().size()), 1);
     EXPECT_EQ(Line(0).Name, u"Ostatní");
-    EXPECT_EQ(Items().GetFullPrice(), 150);
+    EXPECT_EQ(fBill.GetFullPrice(), 150);
     EXPECT_EQ(Shown(), u"1");
 }
 
@@ -182,10 +186,10 @@ TEST_F(KeypadTest, OdebratTakesTheKeyedCountOffTheCheckedLine) {
 
 TEST_F(KeypadTest, DalsiChodStartsTheNextCourseInTheNormalTemplateOnly) {
     Press(fKeypad.ButtonDalsiChod);
-    EXPECT_EQ(fFrame.GetGroup(), 1);
+    EXPECT_EQ(fBill.Group(), 1);
     fKeypad.SetTemplateToTransfer();
     Press(fKeypad.ButtonDalsiChod);
-    EXPECT_EQ(fFrame.GetGroup(), 1);
+    EXPECT_EQ(fBill.Group(), 1);
 }
 
 TEST_F(KeypadTest, EveryKeyOfAnotherWindowReachesItsSeam) {
@@ -212,8 +216,7 @@ TEST_F(KeypadTest, EveryKeyOfAnotherWindowReachesItsSeam) {
         {fKeypad.ButtonStornoItems, u"Storno"_s},
     };
     for (const Case& c : normal) {
-        Tap(0);
-        if (!Line(0).ButtonItem->Checked())
+        if (!Button(0).Checked())
             Tap(0);
         fSeams.calls.clear();
         ASSERT_TRUE(c.key->isVisible() && c.key->isEnabled()) << c.key->objectName().toStdString();
@@ -265,7 +268,7 @@ TEST_F(KeypadTest, PaymentKeysUncheckTheBillAndQuickPaymentNeedsLines) {
     EXPECT_TRUE(fKeypad.ButtonRychlaPlatba->isEnabled());
 
     Press(fKeypad.ButtonPlatba);
-    EXPECT_FALSE(Line(0).ButtonItem->Checked());
+    EXPECT_FALSE(Button(0).Checked());
 
     SetLocalSeting(u"EnableSpeedPayment"_s, false);
     fKeypad.ApplySettings();
@@ -292,15 +295,24 @@ TEST_F(KeypadTest, SlevaIsAManagersKey) {
     }
 }
 
-TEST_F(KeypadTest, PoznamkaServesOnlyACheckedNewLineInTheOrderingMode) {
+// With nothing checked the key serves the table's note; a checked new line takes a note of
+// its own, a sent one none. The map has no bill to note.
+TEST_F(KeypadTest, PoznamkaServesTheTableOrACheckedNewLine) {
     AddSentLine(5, 2, 1);
     fKeypad.SetProduct(Catalogue(1));
     fKeypad.ApplyMapMode(false);
-    EXPECT_FALSE(fKeypad.ButtonPoznamka->isEnabled());
+    EXPECT_TRUE(fKeypad.ButtonPoznamka->isEnabled());
+    EXPECT_EQ(fKeypad.ButtonPoznamka->text(), u"Poznámka k účtu");
     Tap(1);
     EXPECT_TRUE(fKeypad.ButtonPoznamka->isEnabled());
     EXPECT_EQ(fKeypad.ButtonPoznamka->text(), u"Poznámka k položce");
     Tap(0);
+    EXPECT_FALSE(fKeypad.ButtonPoznamka->isEnabled());
+    // A layout of the window (map mode off again) keeps the sent line's keys off.
+    fKeypad.ApplyMapMode(false);
+    EXPECT_FALSE(fKeypad.ButtonPoznamka->isEnabled());
+    EXPECT_FALSE(fKeypad.ButtonSleva->isEnabled());
+    fKeypad.ApplyMapMode(true);
     EXPECT_FALSE(fKeypad.ButtonPoznamka->isEnabled());
 }
 
@@ -312,23 +324,23 @@ TEST_F(KeypadTest, ANoteGoesToTheCheckedNewLineOrToTheTable) {
     Press(fKeypad.ButtonPoznamka);
     EXPECT_EQ(fSeams.noteRequest.Title, u"Poznámka k položce");
     EXPECT_EQ(Line(0).Note, u"bez pěny");
-    EXPECT_TRUE(Items().GetNote().isEmpty());
+    EXPECT_TRUE(fBill.Note().isEmpty());
 
     // The noted line is still drawn when the bill is laid out again.
     fFrame.ClearChecked();
-    fFrame.SetNewGroup();
+    fBill.NewCourse();
     fKeypad.SetProduct(Catalogue(2));
     EXPECT_EQ(TopOf(0), 76 + 4 + 5 + 4);
 
     fSeams.note = u"stůl u okna"_s;
-    fKeypad.ButtonPoznamka->setEnabled(true);
+    ASSERT_TRUE(fKeypad.ButtonPoznamka->isEnabled());
     Press(fKeypad.ButtonPoznamka);
     EXPECT_EQ(fSeams.noteRequest.Title, u"Poznámka k objednávce");
-    EXPECT_EQ(Items().GetNote(), u"stůl u okna");
+    EXPECT_EQ(fBill.Note(), u"stůl u okna");
 
     fSeams.note.reset();
     Press(fKeypad.ButtonPoznamka);
-    EXPECT_EQ(Items().GetNote(), u"stůl u okna");
+    EXPECT_EQ(fBill.Note(), u"stůl u okna");
 }
 
 TEST_F(KeypadTest, SlevaAppliesTheDialogsDiscount) {
@@ -337,19 +349,18 @@ TEST_F(KeypadTest, SlevaAppliesTheDialogsDiscount) {
     Tap(0);
     Key(u"2"_s);
     fSeams.discount = TDiscountChoice{true, 2, u"%"_s, 10};
-    Clock::Advance(1);
     Press(fKeypad.ButtonSleva);
     EXPECT_EQ(fSeams.discountRequest.Count, 2);
-    ASSERT_EQ(Items().Count(), 2);
+    EXPECT_EQ(fSeams.discountRequest.CheckedItem, &Line(0));
+    ASSERT_EQ(static_cast<int>(Lines().size()), 2);
     EXPECT_EQ(Line(0).Count, 3);
-    EXPECT_EQ(Line(0).UpdatedAt, Clock::Now());
     EXPECT_EQ(Line(1).Count, 2);
     EXPECT_EQ(Line(1).RealDiscount, 9);
 
     fSeams.discount = TDiscountChoice{false, 0, u"$"_s, 20};
     Press(fKeypad.ButtonSleva);
-    ASSERT_EQ(Items().GetDiscounts().size(), 1u);
-    EXPECT_EQ(Items().GetSumDiscountOnDesk(), 20);
+    ASSERT_EQ(fBill.Discounts().size(), 1u);
+    EXPECT_EQ(fBill.GetSumDiscountOnDesk(), 20);
 }
 
 TEST_F(KeypadTest, StornoIsOfferedTheItemPriceAfterItsShareOfTheDiscount) {
@@ -357,10 +368,11 @@ TEST_F(KeypadTest, StornoIsOfferedTheItemPriceAfterItsShareOfTheDiscount) {
     EXPECT_TRUE(fSeams.calls.isEmpty());
 
     AddSentLine(5, 1, 3);
-    Items().AddDiscount(&Line(0), 3, u"%"_s, 10);
+    fBill.AddLineDiscount(5, 3, u"%"_s, 10);
     Tap(0);
     Key(u"2"_s);
     Press(fKeypad.ButtonStornoItems);
+    EXPECT_EQ(fSeams.stornoKey, 5);
     EXPECT_EQ(fSeams.stornoCount, 2);
     EXPECT_EQ(fSeams.stornoPrice, Extended(40.5L));
     EXPECT_EQ(Shown(), u"1");

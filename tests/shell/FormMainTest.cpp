@@ -62,6 +62,16 @@ protected:
         fForm->resize(1280, 800);
         fForm->show();
         fForm->PrepareWorkingScreens();
+        ShowTable(1, QStringLiteral("Bar"));
+    }
+
+    // The bill shows that table; no server answers here, so it starts empty.
+    void ShowTable(int aID, const QString& aName) {
+        TDataDesk desk;
+        desk.ID = aID;
+        desk.Name = aName;
+        desk.Exists = true;
+        fForm->MainBill().SetDesk(&desk);
     }
 
     void TearDown() override {
@@ -96,8 +106,11 @@ protected:
         QWidget* focus = QApplication::focusWidget();
         QTest::keyClick(focus ? focus : fForm.get(), aKey, aModifiers);
     }
-    TFrameDataOrderItem& Line(int aIndexFromNewest) {
-        return *Bill().GetItems().Items().at(aIndexFromNewest);
+    const TBillLine& Line(int aIndexFromNewest) {
+        return *fForm->MainBill().Lines().at(aIndexFromNewest);
+    }
+    TRestOrderItemButton* LineButton(int aIndexFromNewest) {
+        return Bill().GetItemButton(Line(aIndexFromNewest).Key);
     }
 
     ScopedWorkDir fDir;
@@ -123,7 +136,7 @@ TEST_F(FormMainTest, ProductTapsUpdateTheSummaryUnderTheBill) {
     EXPECT_EQ(800 - 68 - 108, Bill().height());
 
     // A table discount adds its row; the summary grows upwards and the bill gives way.
-    Bill().GetItems().AddDiscount(nullptr, 0, QStringLiteral("$"), 45);
+    fForm->MainBill().AddDeskDiscount(QStringLiteral("$"), 45, 0);
     EXPECT_EQ(100, summary.height());
     EXPECT_FALSE(summary.PanelSlevaCelyStul()->isHidden());
     EXPECT_EQ(QStringLiteral("- ") + DisplayPrice(45), summary.LabelSlevyStul()->text());
@@ -132,7 +145,7 @@ TEST_F(FormMainTest, ProductTapsUpdateTheSummaryUnderTheBill) {
     EXPECT_EQ(800 - 100 - 108, Bill().height());
 
     // A bill emptied for another table shows nothing to pay.
-    Bill().ClearFrame();
+    ShowTable(2, QStringLiteral("Stůl 2"));
     EXPECT_EQ(DisplayPrice(0), summary.LabelCelkem()->text());
     EXPECT_EQ(68, summary.height());
 }
@@ -153,7 +166,7 @@ TEST_F(FormMainTest, NoteKeyEditsTheCheckedLineOrTheTableNoteShownAboveTheSummar
         return dialog.result();
     });
     TapProduct(QStringLiteral("Pivo"));
-    QTest::mouseClick(Line(0).ButtonItem, Qt::LeftButton);
+    QTest::mouseClick(LineButton(0), Qt::LeftButton);
     ASSERT_TRUE(Keypad().ButtonPoznamka->isEnabled());
 
     typed = QStringLiteral("Bez pěny");
@@ -164,8 +177,8 @@ TEST_F(FormMainTest, NoteKeyEditsTheCheckedLineOrTheTableNoteShownAboveTheSummar
     EXPECT_EQ(products.mapToGlobal(QPoint(8, 8)), opened[0].geometry.topLeft());
     EXPECT_EQ(products.width() + Keypad().width() - 14, opened[0].geometry.width());
     EXPECT_EQ(QStringLiteral("Bez pěny"), Line(0).Note.str());
-    EXPECT_TRUE(Line(0).ButtonItem->isVisible()); // still placed with its new note
-    EXPECT_FALSE(DeskNote().isVisible());         // a line's note is not the table's
+    EXPECT_TRUE(LineButton(0)->isVisible()); // still placed with its new note
+    EXPECT_FALSE(DeskNote().isVisible());    // a line's note is not the table's
 
     // With no line checked (as Esc leaves the bill) the key edits the table note.
     Bill().CheckAll(false);
@@ -174,9 +187,9 @@ TEST_F(FormMainTest, NoteKeyEditsTheCheckedLineOrTheTableNoteShownAboveTheSummar
     ASSERT_EQ(2u, opened.size());
     EXPECT_EQ(QStringLiteral("Poznámka k objednávce"), opened[1].title);
     EXPECT_EQ(QString(), opened[1].shown);
-    EXPECT_EQ(QStringLiteral("Stůl u okna"), Bill().GetItems().GetNote());
+    EXPECT_EQ(QStringLiteral("Stůl u okna"), fForm->MainBill().Note());
     EXPECT_EQ(QStringLiteral("Bez pěny"), Line(0).Note.str());
-    EXPECT_TRUE(Bill().GetItems().Changed());
+    EXPECT_TRUE(fForm->MainBill().Changed());
 
     TFrameDeskNoteSummary& note = DeskNote();
     ASSERT_TRUE(note.isVisible());
@@ -186,11 +199,10 @@ TEST_F(FormMainTest, NoteKeyEditsTheCheckedLineOrTheTableNoteShownAboveTheSummar
     EXPECT_EQ(Summary().y() - 8, note.geometry().bottom() + 1);
     EXPECT_EQ(800 - 68 - 108 - note.height() - 8, Bill().height());
 
-    // The layout disabled the key again until a new line is checked. The dialog opens
-    // with the note as it stands; emptied, the panel goes.
-    EXPECT_FALSE(Keypad().ButtonPoznamka->isEnabled());
-    QTest::mouseClick(Line(0).ButtonItem, Qt::LeftButton);
-    Bill().CheckAll(false);
+    // The layout keeps the key for the table's note while no line is checked. The dialog
+    // opens with the note as it stands; emptied, the panel goes.
+    EXPECT_TRUE(Keypad().ButtonPoznamka->isEnabled());
+    EXPECT_EQ(QStringLiteral("Poznámka k účtu"), Keypad().ButtonPoznamka->text());
     typed.clear();
     Keypad().ButtonPoznamka->click();
     ASSERT_EQ(3u, opened.size());
@@ -199,9 +211,9 @@ TEST_F(FormMainTest, NoteKeyEditsTheCheckedLineOrTheTableNoteShownAboveTheSummar
     EXPECT_EQ(800 - 68 - 108, Bill().height());
 
     // A bill cleared for another table takes its note panel with it.
-    Bill().SetNote(QStringLiteral("Stůl u okna"));
+    fForm->MainBill().SetNote(QStringLiteral("Stůl u okna"));
     ASSERT_TRUE(note.isVisible());
-    Bill().ClearFrame();
+    ShowTable(2, QStringLiteral("Stůl 2"));
     EXPECT_FALSE(note.isVisible());
     EXPECT_EQ(800 - 68 - 108, Bill().height());
 }
@@ -212,7 +224,7 @@ TEST_F(FormMainTest, ResizeRecomputesTheViewAndLaysTheGridsOutAgain) {
     ASSERT_TRUE(large.DisplayLarge);
     QLabel& user = Part<QLabel>("LabelLogedUser");
     EXPECT_EQ(76, ProductButton(QStringLiteral("Pivo"))->height());
-    EXPECT_EQ(76, Line(0).ButtonItem->height());
+    EXPECT_EQ(76, LineButton(0)->height());
     EXPECT_EQ(72, user.x());
     EXPECT_TRUE(Part<QLabel>("Image3").isVisible());
 
@@ -221,7 +233,7 @@ TEST_F(FormMainTest, ResizeRecomputesTheViewAndLaysTheGridsOutAgain) {
     // The default zoom on a small display: Tahoma 9, keypad digits 11, buttons 65 high.
     EXPECT_EQ(QStringLiteral("Tahoma"), ViewSettings().FontName);
     EXPECT_EQ(65, ProductButton(QStringLiteral("Pivo"))->height());
-    EXPECT_EQ(65, Line(0).ButtonItem->height());
+    EXPECT_EQ(65, LineButton(0)->height());
     EXPECT_EQ(11, Keypad().Button7->font().pointSize());
     EXPECT_EQ(9, Keypad().ButtonPlatba->font().pointSize());
     EXPECT_EQ(9, user.font().pointSize());
@@ -246,11 +258,11 @@ TEST_F(FormMainTest, OnlyAManagerGetsTheSettingsAndDiscountKeys) {
 }
 
 TEST_F(FormMainTest, ALongTableNoteIsShownOnAllTheLinesItWrapsTo) {
-    Bill().SetNote(QStringLiteral("Krátká"));
+    fForm->MainBill().SetNote(QStringLiteral("Krátká"));
     const int oneLine = DeskNote().height();
     const QString longNote = QStringLiteral(
         "Host u okna chce jídlo bez cibule a česneku, pivo až po hlavním chodu a účet zvlášť");
-    Bill().SetNote(longNote);
+    fForm->MainBill().SetNote(longNote);
     ASSERT_TRUE(DeskNote().isVisible());
     auto* text = DeskNote().findChild<QPlainTextEdit*>();
     ASSERT_NE(nullptr, text);
@@ -282,11 +294,11 @@ TEST_F(FormMainTest, EscapeInTheNoteDialogKeepsTheTypedNote) {
         return dialog.exec();
     });
     TapProduct(QStringLiteral("Pivo"));
-    QTest::mouseClick(Line(0).ButtonItem, Qt::LeftButton);
+    QTest::mouseClick(LineButton(0), Qt::LeftButton);
     Bill().CheckAll(false); // the table's note
     ASSERT_TRUE(Keypad().ButtonPoznamka->isEnabled());
     Keypad().ButtonPoznamka->click();
-    EXPECT_EQ(QStringLiteral("Bez cibule"), Bill().GetItems().GetNote());
+    EXPECT_EQ(QStringLiteral("Bez cibule"), fForm->MainBill().Note());
 }
 
 // One scale reporting 1.5 kg.

@@ -40,9 +40,10 @@ struct Calls {
 
 TMainServices Services(Calls& aCalls) {
     TMainServices s;
-    s.SignIn = [&aCalls](QWidget*) {
+    // The sign-in is shown over the main window, its parent.
+    s.SignIn = [&aCalls](QWidget* aParent) {
         ++aCalls.signIns;
-        aCalls.formExistedAtSignIn = GetFormMain() != nullptr && GetFormMain()->isVisible();
+        aCalls.formExistedAtSignIn = qobject_cast<TFormMain*>(aParent) && aParent->isVisible();
         if (aCalls.signInResult == QDialog::Accepted)
             SignInAs(QStringLiteral("Petr Svoboda"));
         return aCalls.signInResult;

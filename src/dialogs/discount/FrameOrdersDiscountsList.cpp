@@ -3,8 +3,8 @@
 #include "core/Log.h"
 #include "core/NumberText.h"
 #include "core/ViewSettings.h"
+#include "orders/bill/Bill.h"
 #include "screens/buttons/RestActionButton.h"
-#include "screens/order/FrameOrder.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -92,32 +92,38 @@ QFrame* TFrameOrdersDiscountsList::AddRow(const QString& aName, const QString& a
     return row;
 }
 
+void TFrameOrdersDiscountsList::SetBill(TBill* aBill) {
+    if (fBill)
+        disconnect(fBill, nullptr, this, nullptr);
+    fBill = aBill;
+    // A notification may change the bill while the list is open: the rows follow it.
+    if (aBill)
+        connect(aBill, &TBill::ContentChanged, this, [this] {
+            if (!fRows.empty())
+                Rebuild();
+        });
+}
+
 void TFrameOrdersDiscountsList::LoadList() {
     if (!fBill)
         return;
-    const TListOrderItems& items = fBill->GetItems();
-    const auto& lines = items.Items();
-    for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
-        const TFrameDataOrderItem& line = *lines[i];
-        if (line.GetRealDiscount() <= 0)
+    for (const auto& line : fBill->Lines()) {
+        if (line->GetRealDiscount() <= 0)
             continue;
-        QFrame* row = AddRow(line.Name.str(), DiscountText(line.DiscountType.str(), line.Discount));
-        auto* key = row->findChild<TRestActionButton*>();
-        // A sent line is read back from the server before every send: only the discount of a
-        // line not sent yet can be cancelled here.
-        key->setEnabled(line.ID == 0);
-        connect(key, &QAbstractButton::clicked, this, [this, i] { RemoveDiscountProduct(i); });
+        QFrame* row =
+            AddRow(line->Name.str(), DiscountText(line->DiscountType.str(), line->Discount));
+        const int key = line->Key;
+        connect(row->findChild<TRestActionButton*>(), &QAbstractButton::clicked, this,
+                [this, key] { RemoveDiscountProduct(key); });
     }
-    // Table discounts are found by position: discounts not yet sent all have the id 0.
-    const auto& discounts = items.GetDiscounts();
-    for (int i = 0; i < static_cast<int>(discounts.size()); ++i) {
-        const TDataDiscount& discount = *discounts[i];
-        if (discount.Discount <= 0)
+    for (const auto& discount : fBill->Discounts()) {
+        if (discount->Discount <= 0)
             continue;
         QFrame* row = AddRow(QStringLiteral("Celý účet"),
-                             DiscountText(discount.DiscountType.str(), discount.Discount));
-        auto* key = row->findChild<TRestActionButton*>();
-        connect(key, &QAbstractButton::clicked, this, [this, i] { RemoveDiscount(i); });
+                             DiscountText(discount->DiscountType.str(), discount->Discount));
+        const int key = discount->Key;
+        connect(row->findChild<TRestActionButton*>(), &QAbstractButton::clicked, this,
+                [this, key] { RemoveDiscount(key); });
     }
 }
 
@@ -126,45 +132,23 @@ void TFrameOrdersDiscountsList::Rebuild() {
     LoadList();
 }
 
-void TFrameOrdersDiscountsList::RemoveDiscountProduct(int aPosition) {
-    if (!fBill)
-        return;
-    TListOrderItems& items = fBill->GetItems();
-    try {
-        if (aPosition >= 0 && aPosition < items.Count() && items.Items()[aPosition]->ID == 0) {
-            items.RemoveProductDiscount(*items.Items()[aPosition]);
-            items.SetDiscountsChanged();
-        }
-    } catch (const std::exception& e) {
-        Log(QStringLiteral("Zrušení slevy na položce se nepodařilo: ") +
-            QString::fromUtf8(e.what()));
-    }
-    fBill->RefreshFrameSummary();
+void TFrameOrdersDiscountsList::RemoveDiscountProduct(int aKey) {
+    if (fBill && !fBill->RemoveLineDiscount(aKey))
+        Log(QStringLiteral("Zrušení slevy na položce se nepodařilo: položka už na účtu není"));
     Rebuild();
 }
 
-void TFrameOrdersDiscountsList::RemoveDiscount(int aPosition) {
-    if (!fBill)
-        return;
-    TListOrderItems& items = fBill->GetItems();
-    const auto& discounts = items.GetDiscounts();
-    if (aPosition >= 0 && aPosition < static_cast<int>(discounts.size())) {
-        TDataDiscount& discount = *discounts[aPosition];
-        discount.Discount = 0;
-        discount.RealDiscount = 0;
-        discount.Exists = false;
-        items.SetDiscountsChanged();
-    }
-    fBill->RefreshFrameSummary();
+void TFrameOrdersDiscountsList::RemoveDiscount(int aKey) {
+    if (fBill && !fBill->RemoveDeskDiscount(aKey))
+        Log(QStringLiteral("Zrušení slevy na účet se nepodařilo: sleva už na účtu není"));
     Rebuild();
 }
 
 int TFrameOrdersDiscountsList::TotalDiscountsCount() const {
     if (!fBill)
         return 0;
-    const TListOrderItems& items = fBill->GetItems();
-    int count = static_cast<int>(items.GetDiscounts().size());
-    for (const auto& line : items.Items())
+    int count = static_cast<int>(fBill->Discounts().size());
+    for (const auto& line : fBill->Lines())
         if (line->GetRealDiscount() > 0)
             ++count;
     return count;

@@ -1,14 +1,16 @@
 #pragma once
 
+#include <QPointer>
 #include <QScrollArea>
 #include <vector>
 
 class QFrame;
 class QVBoxLayout;
-class TFrameOrder;
+class TBill;
 
 // The discounts a bill already has, one row each with a key that cancels it at once: the
-// discounted lines first, then the discounts on the whole bill.
+// discounted lines first, then the discounts on the whole bill. Rows name their line or
+// discount by key, and follow the bill when it changes while the list is open.
 class TFrameOrdersDiscountsList : public QScrollArea {
     Q_OBJECT
 
@@ -16,17 +18,16 @@ public:
     explicit TFrameOrdersDiscountsList(QWidget* aParent = nullptr);
 
     // The bill whose discounts the list shows and cancels (the main window's).
-    void SetBill(TFrameOrder* aBill) { fBill = aBill; }
+    void SetBill(TBill* aBill);
 
     void ClearList();
     void LoadList();
-    // The line at that position of the bill loses its discount.
-    void RemoveDiscountProduct(int aPosition);
-    // The table discount at that position of the bill's list is zeroed, not removed: the
-    // server learns of the cancellation with the next close of the table.
-    void RemoveDiscount(int aPosition);
+    // The line loses its discount; the server learns of it with the next close of the table.
+    void RemoveDiscountProduct(int aKey);
+    // The discount on the whole bill goes.
+    void RemoveDiscount(int aKey);
 
-    // Discounted lines plus every table discount, cancelled ones included.
+    // Discounted lines plus the discounts on the whole bill.
     int TotalDiscountsCount() const;
     // The rows from the top: the cancel key's tag and the two labels.
     struct TRowView {
@@ -41,7 +42,7 @@ private:
     QFrame* AddRow(const QString& aName, const QString& aValue);
     void Rebuild();
 
-    TFrameOrder* fBill = nullptr;
+    QPointer<TBill> fBill;
     QWidget* fCanvas;
     QVBoxLayout* fLayout;
     std::vector<QFrame*> fRows; // top first

@@ -1,6 +1,7 @@
 #include "dialogs/orders/FrameOrdersList.h"
 
 #include "api/ClientRequestOrders.h"
+#include "api/bill/DeskOperations.h"
 #include "core/Log.h"
 #include "core/SupportLibrary.h"
 #include "core/ViewSettings.h"
@@ -8,7 +9,6 @@
 #include "dialogs/orders/FormOrderDetail.h"
 #include "screens/MessageBox.h"
 #include "screens/buttons/RestOrderButton.h"
-#include "screens/order/DeskOperations.h"
 
 #include <QApplication>
 #include <QBoxLayout>

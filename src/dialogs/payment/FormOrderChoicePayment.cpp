@@ -13,7 +13,6 @@
 #include "screens/buttons/ChoiceKey.h"
 #include "screens/buttons/RestActionButton.h"
 #include "screens/calculator/FrameCalculatorMini.h"
-#include "screens/order/DeskOperations.h"
 #include "screens/order/FrameOrder.h"
 
 #include <QCloseEvent>
@@ -22,21 +21,8 @@
 #include <QMouseEvent>
 #include <QScreen>
 
-namespace {
-
-TFormOrderChoicePayment* gForm = nullptr;
-
-} // namespace
-
-TFormOrderChoicePayment& GetFormOrderChoicePayment() {
-    if (!gForm)
-        gForm = new TFormOrderChoicePayment();
-    return *gForm;
-}
-
 TFormOrderChoicePayment::TFormOrderChoicePayment(QWidget* aParent)
-    : QDialog(aParent, Qt::FramelessWindowHint | Qt::Dialog) {
-    gForm = this;
+    : QDialog(aParent, Qt::FramelessWindowHint | Qt::Dialog), fOwnOperations(fOwnBill, {}) {
     setObjectName(QStringLiteral("FormOrderChoicePayment"));
     setWindowTitle(QStringLiteral("Platba"));
     setFixedSize(795, 742);
@@ -65,7 +51,8 @@ TFormOrderChoicePayment::TFormOrderChoicePayment(QWidget* aParent)
     FrameOrder = new TFrameOrder(this);
     FrameOrder->setObjectName(QStringLiteral("FrameOrder"));
     FrameOrder->setGeometry(222, 164, 307, 563);
-    fOwnBill = std::make_unique<TDeskOperations>(*FrameOrder, TDeskHooks{});
+    FrameOrder->SetBill(&fOwnBill);
+    connect(&fOwnBill, &TBill::ContentChanged, this, &TFormOrderChoicePayment::RefreshValue);
     connect(FrameOrder, &TFrameOrder::CheckedChanged, this,
             [this] { SetSumToPay(FrameOrder->GetSumPrizes(true)); });
 
@@ -106,10 +93,7 @@ TFormOrderChoicePayment::TFormOrderChoicePayment(QWidget* aParent)
     VolbaOdberu(ButtonOdberNaProvozovne);
 }
 
-TFormOrderChoicePayment::~TFormOrderChoicePayment() {
-    if (gForm == this)
-        gForm = nullptr;
-}
+TFormOrderChoicePayment::~TFormOrderChoicePayment() = default;
 
 void TFormOrderChoicePayment::CreateHeader() {
     Panel1 = new QFrame(this);
@@ -163,7 +147,7 @@ QLabel* TFormOrderChoicePayment::Caption(const QString& aText, int aLeft, int aT
 }
 
 void TFormOrderChoicePayment::ClearForm() {
-    FrameOrder->ClearFrame();
+    fOwnBill.SetDesk(nullptr);
     FrameCalculator->ClearFrame();
     FrameCalculator->SetDefaultValue(0);
     FrameCalculator->SetTemplateToPayment();
@@ -182,10 +166,12 @@ bool TFormOrderChoicePayment::SetOrderItems(TDeskOperations& aSource, bool aTran
     ButtonRozdelitUcet->setVisible(!aTransferSide);
     FrameOrder->SetFont(GetLocalSeting(QStringLiteral("FontName"), QStringLiteral("Dosis-Medium")),
                         12);
-    fOwnBill->SetDesk(aSource.GetDesk());
+    // The bill as the server holds it now: what "Uhradit" pays, at this revision.
+    fOwnOperations.SetDesk(aSource.GetDesk());
+    fOwnBill.PriceAll(ButtonOdberSsebou->Checked());
     FrameOrder->SetDisableChecking();
     RefreshValue();
-    return false;
+    return !fOwnBill.IsEmpty();
 }
 
 QString TFormOrderChoicePayment::GetPaymentMethod() const {
@@ -219,10 +205,7 @@ void TFormOrderChoicePayment::VolbaPlatby(TRestActionButton* aSender) {
 void TFormOrderChoicePayment::VolbaOdberu(TRestActionButton* aSender) {
     for (TRestActionButton* key : {ButtonOdberNaProvozovne, ButtonOdberSsebou})
         key->SetChecked(key == aSender);
-    if (ButtonOdberSsebou->Checked())
-        FrameOrder->GetItems().ViewPricesTakeAway();
-    else
-        FrameOrder->GetItems().ViewPricesNormal();
+    fOwnBill.PriceAll(ButtonOdberSsebou->Checked());
     RefreshValue();
 }
 
@@ -273,16 +256,20 @@ void TFormOrderChoicePayment::ButtonPlatbaClick() {
     const int mainDeskID = main && main->GetDesk() ? main->GetDesk()->ID : 0;
     Log(QStringLiteral("Platba: ve zdrojovém formuláři zavírám objednávku"));
     bool paid = false;
+    std::optional<TDeskSnapshot> changed;
     try {
         if (SourceFrame)
-            paid =
-                SourceFrame->CloseOrder(!fSourceIsTransfer, {GetPaymentMethod(), GetOrderType()});
+            paid = SourceFrame->CloseOrder(!fSourceIsTransfer, {GetPaymentMethod(), GetOrderType()},
+                                           fOwnBill.Revision(), &changed);
     } catch (const std::exception& e) {
         Log(QStringLiteral("Platba: CHYBA: ") + QString::fromUtf8(e.what()));
     }
     if (!paid) {
-        // No order was created: nothing is printed and the table stays to be paid.
+        // No order was created: nothing is printed and the table stays to be paid. When
+        // another terminal changed it, the bill shows it as it is now, to be paid again.
         Log(QStringLiteral("Platba: objednávka nebyla vytvořena, stůl zůstává k úhradě"));
+        if (changed)
+            fOwnOperations.RefreshSezOffline(*changed);
         SetFormEnabled(true);
         return;
     }
@@ -300,19 +287,20 @@ void TFormOrderChoicePayment::ButtonPlatbaClick() {
     OpenCashDrawerAfterPayment(GetPaymentMethod());
     if (main && sourceDeskID == mainDeskID)
         fHooks.MainBill->SetStartupDesk();
+    fOwnBill.SetDesk(nullptr);
     SetFormEnabled(true);
     Log(QStringLiteral("Platba: zahájení zavírám formulář platby"));
     done(QDialog::Accepted);
     Log(QStringLiteral("Platba: konec"));
 }
 
+// The order as the server stored it: its lines, prices, discounts, number and total, so
+// that the receipt, the stored order and the cash taken agree.
 void TFormOrderChoicePayment::Print(const TDataOrder& aOrder) {
     // A receipt of its own: a reprint through the shared module may run meanwhile.
     TDataModuleOrderTicket ticket;
     ticket.PrintNoteOnTicket = GetPrintNote();
-    ticket.SetOrder(aOrder);
-    ticket.SetOrderItems(BillView(FrameOrder->GetItems()));
-    ticket.Print();
+    ticket.PrintClosedOrder(aOrder);
 }
 
 void TFormOrderChoicePayment::showEvent(QShowEvent* aEvent) {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "api/bill/DeskOperations.h"
 #include "core/NumberText.h"
 #include "orders/DataOrder.h"
+#include "orders/bill/Bill.h"
 
 #include <QDialog>
 #include <functional>
@@ -9,7 +11,6 @@
 
 class QLabel;
 class QFrame;
-class TDeskOperations;
 class TFrameCalculatorMini;
 class TFrameOrder;
 class TRestActionButton;
@@ -33,7 +34,8 @@ public:
     void SetMainWindowHooks(TMainWindowHooks aHooks) { fHooks = std::move(aHooks); }
 
     void ClearForm();
-    // aTransferSide: the source is one side of the transfer dialog.
+    // Shows the source's table as the server holds it; aTransferSide: the source is one side
+    // of the transfer dialog. False when the table has nothing to pay.
     bool SetOrderItems(TDeskOperations& aSource, bool aTransferSide = false);
     QString GetPaymentMethod() const;
     QString GetOrderType() const;
@@ -48,6 +50,7 @@ public:
     void ButtonPlatbaClick();
 
     TFrameOrder& Bill() { return *FrameOrder; }
+    const TBill& OwnBill() const { return fOwnBill; }
     TFrameCalculatorMini& Keypad() { return *FrameCalculator; }
 
     TRestActionButton* ButtonPlatbaHotove;
@@ -81,11 +84,11 @@ private:
     QFrame* Panel1;
     TFrameOrder* FrameOrder;
     TFrameCalculatorMini* FrameCalculator;
-    std::unique_ptr<TDeskOperations> fOwnBill;
+    // The table being paid, as the waiter is shown it.
+    TBill fOwnBill;
+    TDeskOperations fOwnOperations;
     TDeskOperations* SourceFrame = nullptr;
     bool fSourceIsTransfer = false;
     bool fSplitAsked = false;
     TMainWindowHooks fHooks;
 };
-
-TFormOrderChoicePayment& GetFormOrderChoicePayment();

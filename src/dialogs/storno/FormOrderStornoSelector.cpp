@@ -1,6 +1,7 @@
 #include "dialogs/storno/FormOrderStornoSelector.h"
 
 #include "api/ClientRequestOrders.h"
+#include "api/bill/DeskOperations.h"
 #include "core/Log.h"
 #include "core/SupportLibrary.h"
 #include "dialogs/storno/RepairOrder.h"
@@ -9,7 +10,6 @@
 #include "screens/Fonts.h"
 #include "screens/HeaderDrag.h"
 #include "screens/buttons/RestActionButton.h"
-#include "screens/order/DeskOperations.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -115,8 +115,11 @@ void TFormOrderStornoSelector::Pair(TRestActionButton* aChecked, TRestActionButt
     aPartner->SetChecked(false);
 }
 
+// Every order starts from the safe choices: nothing back into stock, no corrective order.
 void TFormOrderStornoSelector::SetOrder(const TDataOrder* aOrder) {
     fOrder = aOrder;
+    Pair(BtnWarehouseNO, BtnWarehouseYES);
+    Pair(BtnRepairOrderNO, BtnRepairOrderYES);
     LabelTitle->setText(QStringLiteral("Storno objednávky #") +
                         (aOrder ? QString::number(aOrder->ID) : QString()));
 }

@@ -2,8 +2,8 @@
 
 #include "api/ClientRequestDeskItems.h"
 #include "api/ClientRequestDesks.h"
+#include "api/bill/DeskOperations.h"
 #include "orders/BaseDataOrder.h"
-#include "screens/order/DeskOperations.h"
 
 #include <memory>
 #include <vector>
@@ -29,7 +29,8 @@ TRepairResult CreateRepairDesk(const TBaseDataOrder& aOrder, int aUserID) {
         return Failed(QStringLiteral("Stůl ") + name + QStringLiteral(" se nepodařilo otevřít"));
     const int deskID = create.Response.Desk->ID;
 
-    // "CloseDesk" replaces the whole table: what it already holds goes along.
+    // "CloseDesk" replaces the whole table: what it already holds goes along, at the revision
+    // read, so that another terminal's change in between is refused, not lost.
     TClientRequestDeskItems current;
     if (!current.ExecuteList(deskID))
         return Failed(kServerNotAnswering);
@@ -70,7 +71,7 @@ TRepairResult CreateRepairDesk(const TBaseDataOrder& aOrder, int aUserID) {
     }
 
     TClientRequestDesks close;
-    if (!close.ExecuteClose(deskID, content))
+    if (!close.ExecuteClose(deskID, content, current.Response.Revision))
         return Failed(kServerNotAnswering);
     if (!close.Response.Status)
         return Failed(close.Response.ErrorMessage);

@@ -8,7 +8,6 @@
 #include "screens/buttons/RestActionButton.h"
 #include "screens/calculator/FrameCalculator.h"
 #include "screens/map/FrameDeskOpened.h"
-#include "screens/order/DeskOperations.h"
 #include "screens/order/FrameOrder.h"
 #include "screens/summary/ClickableLabel.h"
 #include "screens/summary/FrameOrderSummary.h"
@@ -30,8 +29,20 @@ int RoundInt(Extended aValue) {
 
 } // namespace
 
+namespace {
+
+TDeskHooks SideHooks(const TTransferHooks& aHooks) {
+    TDeskHooks hooks;
+    hooks.AddTimeline = aHooks.AddTimeline;
+    hooks.TicketsAfterPayment = aHooks.TicketsAfterPayment;
+    return hooks;
+}
+
+} // namespace
+
 TFormDeskTransfer::TFormDeskTransfer(TTransferHooks aHooks, QWidget* aParent)
-    : QDialog(aParent), fHooks(std::move(aHooks)) {
+    : QDialog(aParent), fHooks(std::move(aHooks)), fLeft(fLeftBill, SideHooks(fHooks)),
+      fRight(fRightBill, SideHooks(fHooks)) {
     setObjectName(QStringLiteral("FormDeskTransfer"));
     setWindowTitle(QStringLiteral("Přesuny položek mezi stoly"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
@@ -55,16 +66,8 @@ TFormDeskTransfer::TFormDeskTransfer(TTransferHooks aHooks, QWidget* aParent)
     FrameDeskOpenedRight = new TFrameDeskOpened(this);
     FrameDeskOpenedRight->setObjectName(QStringLiteral("FrameDeskOpenedRight"));
 
-    auto sideHooks = [this] {
-        TDeskHooks hooks;
-        hooks.AddTimeline = [this](const QString& aAction) {
-            if (fHooks.AddTimeline)
-                fHooks.AddTimeline(aAction);
-        };
-        return hooks;
-    };
-    fLeft = std::make_unique<TDeskOperations>(*FrameDeskLeft, sideHooks());
-    fRight = std::make_unique<TDeskOperations>(*FrameDeskRight, sideHooks());
+    FrameDeskLeft->SetBill(&fLeftBill);
+    FrameDeskRight->SetBill(&fRightBill);
     connect(FrameDeskLeft, &TFrameOrder::MoveOneClicked, this, &TFormDeskTransfer::MoveToRightOne);
     connect(FrameDeskLeft, &TFrameOrder::MoveAllClicked, this, &TFormDeskTransfer::MoveToRightAll);
     connect(FrameDeskRight, &TFrameOrder::MoveOneClicked, this, &TFormDeskTransfer::MoveToLeftOne);
@@ -78,10 +81,12 @@ TFormDeskTransfer::TFormDeskTransfer(TTransferHooks aHooks, QWidget* aParent)
     };
     actions.CloseTransfer = [this] { CloseTransfer(); };
     actions.PayTransfer = [this](bool aLeft) {
-        SubmitTransfer();
-        TDeskOperations& side = aLeft ? *fLeft : *fRight;
-        if (side.GetDesk() && fHooks.Pay)
+        TDeskOperations& side = aLeft ? fLeft : fRight;
+        if (side.GetDesk() && fHooks.Pay) {
             fHooks.Pay(side);
+            // Paid or not, the side shows its table as the server now holds it.
+            side.RefreshSez();
+        }
     };
     FrameCalculator->SetActions(std::move(actions));
 }
@@ -120,10 +125,14 @@ void TFormDeskTransfer::ClearFrame() {
         setGeometry(QRect(main->mapToGlobal(QPoint(0, 0)), main->size()));
     FrameCalculator->ClearFrame();
     FrameCalculator->SetTemplateToTransfer();
-    FrameDeskLeft->ClearFrame();
-    FrameDeskRight->ClearFrame();
+    fLeft.SetDesk(nullptr);
+    fRight.SetDesk(nullptr);
+    fMoved = false;
     FrameDeskLeft->SetMode(TFrameOrderMode::fmTransferToRight);
     FrameDeskRight->SetMode(TFrameOrderMode::fmTransferToLeft);
+    // Buttons made anew in the side's mode.
+    FrameDeskLeft->SetBill(&fLeftBill);
+    FrameDeskRight->SetBill(&fRightBill);
     FrameDeskLeftSummary->ClearFrame();
     FrameDeskRightSummary->ClearFrame();
     FrameDeskOpenedLeft->hide();
@@ -161,14 +170,9 @@ void TFormDeskTransfer::SelectDeskRight(const TDataDesk& aDesk) {
 }
 
 void TFormDeskTransfer::SelectDesk(const TDataDesk& aDesk, bool aLeft) {
-    SubmitTransfer();
     TDataDesk& desk = aLeft ? fDeskLeft : fDeskRight;
     desk.Assign(&aDesk);
-    TDeskOperations& side = aLeft ? *fLeft : *fRight;
-    TFrameOrder& frame = aLeft ? *FrameDeskLeft : *FrameDeskRight;
-    // The other table's lines go: the side shows only what the server holds of this one.
-    frame.GetItems().Clear();
-    side.SetDesk(&desk);
+    (aLeft ? fLeft : fRight).SetDesk(&desk);
     (aLeft ? LabelDeskLeftName : LabelDeskRightName)->setText(desk.Name.str());
     (aLeft ? FrameDeskOpenedLeft : FrameDeskOpenedRight)->hide();
     RefreshSummary(aLeft);
@@ -212,75 +216,45 @@ void TFormDeskTransfer::OpenDeskByName(const QString& aName, bool aLeft) {
         SelectDesk(*request.Response.Desk, aLeft);
 }
 
-void TFormDeskTransfer::MoveToRightOne(TRestActionButton* aButton) {
-    Move(FrameCalculator->GetCount(), *aButton, true);
+void TFormDeskTransfer::MoveToRightOne(int aKey) {
+    Move(FrameCalculator->GetCount(), aKey, true);
 }
 
-void TFormDeskTransfer::MoveToRightAll(TRestActionButton* aButton) {
-    Move(kWholeLine, *aButton, true);
+void TFormDeskTransfer::MoveToRightAll(int aKey) {
+    Move(kWholeLine, aKey, true);
 }
 
-void TFormDeskTransfer::MoveToLeftOne(TRestActionButton* aButton) {
-    Move(FrameCalculator->GetCount(), *aButton, false);
+void TFormDeskTransfer::MoveToLeftOne(int aKey) {
+    Move(FrameCalculator->GetCount(), aKey, false);
 }
 
-void TFormDeskTransfer::MoveToLeftAll(TRestActionButton* aButton) {
-    Move(kWholeLine, *aButton, false);
+void TFormDeskTransfer::MoveToLeftAll(int aKey) {
+    Move(kWholeLine, aKey, false);
 }
 
-void TFormDeskTransfer::Move(Extended aCount, const TRestActionButton& aButton, bool aToRight) {
+void TFormDeskTransfer::Move(Extended aCount, int aKey, bool aToRight) {
     const TDataDesk& targetDesk = aToRight ? fDeskRight : fDeskLeft;
     if (!targetDesk.Exists) {
         Chyba(aToRight ? QStringLiteral("Vyberte stůl vpravo")
                        : QStringLiteral("Vyberte stůl vlevo"));
         return;
     }
-    const TDataDesk& sourceDesk = aToRight ? fDeskLeft : fDeskRight;
-    TFrameOrder& source = aToRight ? *FrameDeskLeft : *FrameDeskRight;
-    TFrameOrder& target = aToRight ? *FrameDeskRight : *FrameDeskLeft;
-    const TDataOrderItem& item = const_cast<TRestActionButton&>(aButton).OrderItem();
-    // Only units the server already holds can move: new ones were never on its table.
-    const Extended count = std::min(aCount, source.GetCount(item));
-    const TFrameDataOrderItem* line = source.GetItems().Find(item);
-    if (!line || count <= 0)
-        return;
-    const QString name = line->Name.str();
-    auto taken = CloneAs<TBaseDataOrderItem>(*line);
-    taken->Count = -count;
-    taken->ClosedCount = -count;
-    auto given = CloneAs<TBaseDataOrderItem>(*line);
-    given->ID = 0;
-    given->Count = count;
-    given->ClosedCount = count;
-    source.GetItems().Add(*taken, false, true);
-    target.GetItems().Add(*given, false, true);
-    FrameCalculator->ClearFrame();
-    if (fHooks.AddTimeline)
-        fHooks.AddTimeline(QStringLiteral("Přesun položky ") + FloatToStr(count) +
-                           QStringLiteral("x ") + name + QStringLiteral(" mezi stoly ") +
-                           sourceDesk.Name.str() + QStringLiteral(" => ") + targetDesk.Name.str());
+    TDeskOperations& source = aToRight ? fLeft : fRight;
+    TDeskOperations& target = aToRight ? fRight : fLeft;
+    if (source.MoveItems(aKey, aCount, target)) {
+        fMoved = true;
+        FrameCalculator->ClearFrame();
+    }
     RefreshSummary(true);
     RefreshSummary(false);
 }
 
-void TFormDeskTransfer::SubmitTransfer() {
-    const bool leftChanged = FrameDeskLeft->GetItems().Changed();
-    const bool rightChanged = FrameDeskRight->GetItems().Changed();
-    if (!leftChanged && !rightChanged)
-        return;
-    if (leftChanged)
-        fLeft->CloseDesk(false);
-    if (rightChanged)
-        fRight->CloseDesk(false);
-    if (fHooks.DesksSent)
+void TFormDeskTransfer::CloseTransfer() {
+    if (fMoved && fHooks.DesksSent)
         fHooks.DesksSent(fDeskLeft.Exists ? fDeskLeft.ID : 0,
                          fDeskRight.Exists ? fDeskRight.ID : 0);
-}
-
-void TFormDeskTransfer::CloseTransfer() {
-    SubmitTransfer();
-    FrameDeskLeft->ClearFrame();
-    FrameDeskRight->ClearFrame();
+    fLeft.SetDesk(nullptr);
+    fRight.SetDesk(nullptr);
     FrameCalculator->SetTemplateNormal();
     accept();
     if (fHooks.Closed)
@@ -288,16 +262,16 @@ void TFormDeskTransfer::CloseTransfer() {
 }
 
 void TFormDeskTransfer::reject() {
-    // Escape closes like the close key: nothing moved may stay unsent.
+    // Escape closes like the close key.
     CloseTransfer();
 }
 
 void TFormDeskTransfer::RefreshSummary(bool aLeft) {
     TFrameOrder& frame = aLeft ? *FrameDeskLeft : *FrameDeskRight;
     TFrameOrderSummary& summary = aLeft ? *FrameDeskLeftSummary : *FrameDeskRightSummary;
-    const TListOrderItems& items = frame.GetItems();
-    summary.RefreshFrame({frame.width(), items.GetSumDiscountOnProducts(),
-                          items.GetSumDiscountOnDesk(), items.GetFullPrice()});
+    const TBill& bill = aLeft ? fLeftBill : fRightBill;
+    summary.RefreshFrame({frame.width(), bill.GetSumDiscountOnProducts(),
+                          bill.GetSumDiscountOnDesk(), bill.GetFullPrice()});
     summary.move(frame.x(), FrameCalculator->y() + FrameCalculator->height() - summary.height());
 }
 
@@ -340,6 +314,6 @@ void TFormDeskTransfer::FormResize() {
                                 H - FrameDeskRightSummary->height() - 108);
     RefreshSummary(true);
     RefreshSummary(false);
-    FrameDeskLeft->GetItems().RepaintButtons();
-    FrameDeskRight->GetItems().RepaintButtons();
+    FrameDeskLeft->RepaintButtons();
+    FrameDeskRight->RepaintButtons();
 }

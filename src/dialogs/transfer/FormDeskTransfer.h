@@ -1,7 +1,9 @@
 #pragma once
 
+#include "api/bill/DeskOperations.h"
 #include "core/NumberText.h"
 #include "orders/DataDesk.h"
+#include "orders/bill/Bill.h"
 
 #include <QDialog>
 #include <functional>
@@ -9,7 +11,6 @@
 
 class QFrame;
 class QLabel;
-class TDeskOperations;
 class TFrameCalculator;
 class TFrameDeskOpened;
 class TFrameOrder;
@@ -20,18 +21,20 @@ class TRestActionButton;
 struct TTransferHooks {
     // The id of the table the main bill shows, 0 when none.
     std::function<int()> SelectedDeskID;
-    // Both tables were sent: the main bill reloads when it shows one of them.
+    // Items moved between the two tables: the main bill reloads when it shows one of them.
     std::function<void(int aLeftID, int aRightID)> DesksSent;
     std::function<void(const QString& aAction)> AddTimeline;
     // The window closed: the main window leaves its open table and lays itself out again.
     std::function<void()> Closed;
-    // "<< Platit" / "Platit >>": pays the table of that side (already sent).
+    // "<< Platit" / "Platit >>": pays the table of that side.
     std::function<void(TDeskOperations& aSide)> Pay;
+    // A side was paid: the tickets of a counter sale.
+    std::function<void(const TSentBill& aPaid, const TDataOrder& aOrder)> TicketsAfterPayment;
 };
 
-// Two tables side by side with the keypad between them: items move a count or a whole
-// line at a time from one to the other, and each changed table is sent whole when a side
-// changes its table and when the window closes.
+// Two tables side by side with the keypad between them: sent items move a count or a whole
+// line at a time from one to the other, each move changing both tables on the server or
+// neither.
 class TFormDeskTransfer : public QDialog {
     Q_OBJECT
 
@@ -45,18 +48,17 @@ public:
     void SelectDeskRight(const TDataDesk& aDesk);
     void ChoiceDeskLeft(int aDeskID);
     void ChoiceDeskRight(int aDeskID);
-    void MoveToRightOne(TRestActionButton* aButton);
-    void MoveToRightAll(TRestActionButton* aButton);
-    void MoveToLeftOne(TRestActionButton* aButton);
-    void MoveToLeftAll(TRestActionButton* aButton);
-    void SubmitTransfer();
-    // Sends what changed and closes the window.
+    // The move keys of a line, named by its key in its side's bill.
+    void MoveToRightOne(int aKey);
+    void MoveToRightAll(int aKey);
+    void MoveToLeftOne(int aKey);
+    void MoveToLeftAll(int aKey);
     void CloseTransfer();
 
     TDataDesk& GetDeskLeft() { return fDeskLeft; }
     TDataDesk& GetDeskRight() { return fDeskRight; }
-    TDeskOperations& LeftSide() { return *fLeft; }
-    TDeskOperations& RightSide() { return *fRight; }
+    TDeskOperations& LeftSide() { return fLeft; }
+    TDeskOperations& RightSide() { return fRight; }
     int WorkingHeight() const { return height(); }
     int GetButtonHeight() const;
 
@@ -79,7 +81,7 @@ protected:
 
 private:
     QFrame* MakeChoicePanel(const QString& aName, QLabel*& aLabel, bool aLeft);
-    void Move(Extended aCount, const TRestActionButton& aButton, bool aToRight);
+    void Move(Extended aCount, int aKey, bool aToRight);
     void SelectDesk(const TDataDesk& aDesk, bool aLeft);
     void ChoiceDesk(int aDeskID, bool aLeft);
     void OpenDeskByName(const QString& aName, bool aLeft);
@@ -89,6 +91,10 @@ private:
     TTransferHooks fHooks;
     TDataDesk fDeskLeft;
     TDataDesk fDeskRight;
-    std::unique_ptr<TDeskOperations> fLeft;
-    std::unique_ptr<TDeskOperations> fRight;
+    TBill fLeftBill;
+    TBill fRightBill;
+    TDeskOperations fLeft;
+    TDeskOperations fRight;
+    // Items moved since the window opened: the main bill reloads when it closes.
+    bool fMoved = false;
 };

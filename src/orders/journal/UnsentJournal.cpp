@@ -1,17 +1,23 @@
 #include "orders/journal/UnsentJournal.h"
 
 #include "core/Log.h"
+#include "orders/journal/UnsentContent.h"
 
 #include <QAtomicInt>
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStringList>
 #include <QVariant>
 
 namespace {
 
 QAtomicInt gConnections;
+
+QString NewConnectionName() {
+    return QStringLiteral("unsent-journal-") + QString::number(gConnections.fetchAndAddOrdered(1));
+}
 
 QString TimeText(const QDateTime& aTime) {
     return aTime.toUTC().toString(Qt::ISODateWithMs);
@@ -21,28 +27,78 @@ QDateTime TimeOf(const QString& aText) {
     return QDateTime::fromString(aText, Qt::ISODateWithMs); // written with its "Z"
 }
 
+// A null text would be bound as SQL NULL: the rows before server identities have ''.
+QString NotNull(const QString& aText) {
+    return aText.isNull() ? QStringLiteral("") : aText;
+}
+
 void LogFailure(const QString& aWhat, const QSqlError& aError) {
     Log(QStringLiteral("Deník neodeslaných změn: ") + aWhat + QStringLiteral(": ") + aError.text());
 }
 
+constexpr auto kColumns = "server_id, desk_id, desk_name, user_id, user_name, since, operations";
+
 TUnsentEntry EntryOf(const QSqlQuery& aQuery) {
+    TUnsentEntry entry;
+    entry.ServerID = aQuery.value(0).toString();
+    entry.DeskID = aQuery.value(1).toInt();
+    entry.DeskName = aQuery.value(2).toString();
+    entry.UserID = aQuery.value(3).toInt();
+    entry.UserName = aQuery.value(4).toString();
+    entry.Since = TimeOf(aQuery.value(5).toString());
+    entry.Operations = QString::fromUtf8(aQuery.value(6).toByteArray());
+    return entry;
+}
+
+std::vector<TUnsentEntry> ReadEntries(QSqlQuery& aQuery) {
+    std::vector<TUnsentEntry> entries;
+    while (aQuery.next())
+        entries.push_back(EntryOf(aQuery));
+    return entries;
+}
+
+// A connection closed and removed when it goes.
+class TConnection {
+public:
+    explicit TConnection(const QString& aFile, bool aReadOnly) : fName(NewConnectionName()) {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), fName);
+        db.setDatabaseName(aFile);
+        if (aReadOnly)
+            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        db.open();
+    }
+    ~TConnection() {
+        QSqlDatabase::database(fName, false).close();
+        QSqlDatabase::removeDatabase(fName);
+    }
+    TConnection(const TConnection&) = delete;
+    TConnection& operator=(const TConnection&) = delete;
+    QSqlDatabase Database() const { return QSqlDatabase::database(fName, false); }
+
+private:
+    QString fName;
+};
+
+// A row of the journal before it told servers apart and kept operations: the bill's whole
+// content, of which the items beyond those the server took are the waiter's.
+std::optional<TUnsentEntry> EntryOfOldRow(const QSqlQuery& aQuery) {
+    const std::optional<TUnsentContent> content = ReadUnsentContent(aQuery.value(5).toString());
+    if (!content)
+        return std::nullopt;
     TUnsentEntry entry;
     entry.DeskID = aQuery.value(0).toInt();
     entry.DeskName = aQuery.value(1).toString();
     entry.UserID = aQuery.value(2).toInt();
     entry.UserName = aQuery.value(3).toString();
     entry.Since = TimeOf(aQuery.value(4).toString());
-    entry.Content = QString::fromUtf8(aQuery.value(5).toByteArray());
+    entry.Operations = OperationsJson(UnsentOperations(*content));
     return entry;
 }
-
-constexpr auto kColumns = "desk_id, desk_name, user_id, user_name, since, content";
 
 } // namespace
 
 TUnsentJournal::TUnsentJournal(const QString& aFile)
-    : fFile(aFile), fConnection(QStringLiteral("unsent-journal-") +
-                                QString::number(gConnections.fetchAndAddOrdered(1))) {
+    : fFile(aFile), fConnection(NewConnectionName()) {
     if (Open())
         return;
     if (!QFile::exists(fFile)) {
@@ -57,8 +113,15 @@ TUnsentJournal::TUnsentJournal(const QString& aFile)
         QFile::rename(fFile + suffix, damaged + suffix);
     }
     Log(QStringLiteral("Deník neodeslaných změn byl poškozen, uložen jako ") + damaged);
-    if (!Open())
+    if (!Open()) {
         Log(QStringLiteral("Deník neodeslaných změn nelze otevřít: ") + fFile);
+        fTrouble = QStringLiteral("Deník neodeslaných změn terminálu je poškozen (uložen jako ") +
+                   damaged +
+                   QStringLiteral(") a nový nelze založit: změny stolů, které server "
+                                  "nepřevzal, se nyní neukládají.");
+        return;
+    }
+    Salvage(damaged);
 }
 
 TUnsentJournal::~TUnsentJournal() {
@@ -85,7 +148,10 @@ bool TUnsentJournal::Open() {
             return fOpen = false;
         }
     }
-    return fOpen = Prepare();
+    fOpen = Prepare();
+    if (fOpen)
+        MigrateOldRows();
+    return fOpen;
 }
 
 bool TUnsentJournal::Prepare() {
@@ -94,11 +160,12 @@ bool TUnsentJournal::Prepare() {
     const char* statements[] = {
         "PRAGMA journal_mode=WAL",
         "PRAGMA synchronous=FULL",
-        "CREATE TABLE IF NOT EXISTS unsent (desk_id INTEGER PRIMARY KEY, desk_name TEXT NOT "
-        "NULL, user_id INTEGER NOT NULL, user_name TEXT NOT NULL, since TEXT NOT NULL, saved_at "
-        "TEXT NOT NULL, content TEXT NOT NULL)",
-        "SELECT desk_id, desk_name, user_id, user_name, since, saved_at, content FROM unsent "
-        "LIMIT 1",
+        "CREATE TABLE IF NOT EXISTS unsent_bills (server_id TEXT NOT NULL, desk_id INTEGER NOT "
+        "NULL, desk_name TEXT NOT NULL, user_id INTEGER NOT NULL, user_name TEXT NOT NULL, since "
+        "TEXT NOT NULL, saved_at TEXT NOT NULL, operations TEXT NOT NULL, PRIMARY KEY "
+        "(server_id, desk_id))",
+        "SELECT server_id, desk_id, desk_name, user_id, user_name, since, saved_at, operations "
+        "FROM unsent_bills LIMIT 1",
     };
     for (const char* statement : statements) {
         if (!query.exec(QString::fromLatin1(statement))) {
@@ -113,14 +180,54 @@ bool TUnsentJournal::Prepare() {
     }
     fSave = std::make_unique<QSqlQuery>(QSqlDatabase::database(fConnection, false));
     if (!fSave->prepare(QStringLiteral(
-            "INSERT INTO unsent (desk_id, desk_name, user_id, user_name, since, saved_at, content) "
-            "VALUES (?, ?, ?, ?, ?, ?, ?) ON CONFLICT(desk_id) DO UPDATE SET desk_name = "
-            "excluded.desk_name, user_id = excluded.user_id, user_name = excluded.user_name, "
-            "saved_at = excluded.saved_at, content = excluded.content"))) {
+            "INSERT INTO unsent_bills (server_id, desk_id, desk_name, user_id, user_name, since, "
+            "saved_at, operations) VALUES (?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT(server_id, "
+            "desk_id) DO UPDATE SET desk_name = excluded.desk_name, user_id = excluded.user_id, "
+            "user_name = excluded.user_name, saved_at = excluded.saved_at, operations = "
+            "excluded.operations"))) {
         LogFailure(QStringLiteral("příprava"), fSave->lastError());
         return false;
     }
     return true;
+}
+
+// Rows of the journal as it was before operations: each becomes the operations that add what
+// the server had not taken, for the server the next sign-in reaches (Adopt).
+void TUnsentJournal::MigrateOldRows() {
+    QSqlDatabase db = QSqlDatabase::database(fConnection, false);
+    if (!db.tables().contains(QStringLiteral("unsent")))
+        return;
+    QSqlQuery old(db);
+    if (!old.exec(QStringLiteral(
+            "SELECT desk_id, desk_name, user_id, user_name, since, content FROM unsent"))) {
+        LogFailure(QStringLiteral("převod starých záznamů"), old.lastError());
+        return;
+    }
+    while (old.next())
+        if (const std::optional<TUnsentEntry> entry = EntryOfOldRow(old))
+            Save(*entry);
+    old.finish();
+    if (!old.exec(QStringLiteral("DROP TABLE unsent")))
+        LogFailure(QStringLiteral("převod starých záznamů"), old.lastError());
+}
+
+// What a damaged file still gives is copied into the new journal, and the waiter is told.
+void TUnsentJournal::Salvage(const QString& aDamaged) {
+    QStringList saved;
+    {
+        const TConnection damaged(aDamaged, true);
+        QSqlQuery rows(damaged.Database());
+        if (rows.exec(
+                QStringLiteral("SELECT %1 FROM unsent_bills").arg(QLatin1StringView(kColumns))))
+            for (const TUnsentEntry& entry : ReadEntries(rows))
+                if (Save(entry))
+                    saved << QStringLiteral("stůl ") + entry.DeskName;
+    }
+    fTrouble = QStringLiteral("Deník neodeslaných změn terminálu byl poškozen a je uložen jako ") +
+               aDamaged + QStringLiteral(". ") +
+               (saved.isEmpty() ? QStringLiteral("Nic z něj nešlo zachránit.")
+                                : QStringLiteral("Zachráněny změny: ") +
+                                      saved.join(QStringLiteral(", ")) + u'.');
 }
 
 bool TUnsentJournal::Save(const TUnsentEntry& aEntry) {
@@ -128,14 +235,15 @@ bool TUnsentJournal::Save(const TUnsentEntry& aEntry) {
         return false;
     QSqlQuery& query = *fSave;
     const QDateTime now = QDateTime::currentDateTimeUtc();
-    query.bindValue(0, aEntry.DeskID);
-    query.bindValue(1, aEntry.DeskName);
-    query.bindValue(2, aEntry.UserID);
-    query.bindValue(3, aEntry.UserName);
-    query.bindValue(4, TimeText(aEntry.Since.isValid() ? aEntry.Since : now));
-    query.bindValue(5, TimeText(now));
+    query.bindValue(0, NotNull(aEntry.ServerID));
+    query.bindValue(1, aEntry.DeskID);
+    query.bindValue(2, aEntry.DeskName);
+    query.bindValue(3, aEntry.UserID);
+    query.bindValue(4, aEntry.UserName);
+    query.bindValue(5, TimeText(aEntry.Since.isValid() ? aEntry.Since : now));
+    query.bindValue(6, TimeText(now));
     // As UTF-8 bytes: SQLite's own conversion of a long text costs more than Qt's.
-    query.bindValue(6, aEntry.Content.toUtf8());
+    query.bindValue(7, aEntry.Operations.toUtf8());
     const bool written = query.exec();
     if (!written)
         LogFailure(QStringLiteral("zápis stolu ") + aEntry.DeskName, query.lastError());
@@ -143,11 +251,12 @@ bool TUnsentJournal::Save(const TUnsentEntry& aEntry) {
     return written;
 }
 
-bool TUnsentJournal::Clear(int aDeskID) {
+bool TUnsentJournal::Clear(const QString& aServerID, int aDeskID) {
     if (!fOpen)
         return false;
     QSqlQuery query(QSqlDatabase::database(fConnection, false));
-    query.prepare(QStringLiteral("DELETE FROM unsent WHERE desk_id = ?"));
+    query.prepare(QStringLiteral("DELETE FROM unsent_bills WHERE server_id = ? AND desk_id = ?"));
+    query.addBindValue(NotNull(aServerID));
     query.addBindValue(aDeskID);
     if (!query.exec()) {
         LogFailure(QStringLiteral("výmaz stolu ") + QString::number(aDeskID), query.lastError());
@@ -156,12 +265,13 @@ bool TUnsentJournal::Clear(int aDeskID) {
     return true;
 }
 
-std::optional<TUnsentEntry> TUnsentJournal::Find(int aDeskID) const {
+std::optional<TUnsentEntry> TUnsentJournal::Find(const QString& aServerID, int aDeskID) const {
     if (!fOpen)
         return std::nullopt;
     QSqlQuery query(QSqlDatabase::database(fConnection, false));
-    query.prepare(
-        QStringLiteral("SELECT %1 FROM unsent WHERE desk_id = ?").arg(QLatin1StringView(kColumns)));
+    query.prepare(QStringLiteral("SELECT %1 FROM unsent_bills WHERE server_id = ? AND desk_id = ?")
+                      .arg(QLatin1StringView(kColumns)));
+    query.addBindValue(NotNull(aServerID));
     query.addBindValue(aDeskID);
     if (!query.exec()) {
         LogFailure(QStringLiteral("čtení"), query.lastError());
@@ -172,17 +282,28 @@ std::optional<TUnsentEntry> TUnsentJournal::Find(int aDeskID) const {
     return EntryOf(query);
 }
 
-std::vector<TUnsentEntry> TUnsentJournal::Entries() const {
-    std::vector<TUnsentEntry> entries;
+std::vector<TUnsentEntry> TUnsentJournal::Entries(const QString& aServerID) const {
     if (!fOpen)
-        return entries;
+        return {};
     QSqlQuery query(QSqlDatabase::database(fConnection, false));
-    if (!query.exec(QStringLiteral("SELECT %1 FROM unsent ORDER BY since, desk_id")
-                        .arg(QLatin1StringView(kColumns)))) {
+    query.prepare(
+        QStringLiteral("SELECT %1 FROM unsent_bills WHERE server_id = ? ORDER BY since, desk_id")
+            .arg(QLatin1StringView(kColumns)));
+    query.addBindValue(NotNull(aServerID));
+    if (!query.exec()) {
         LogFailure(QStringLiteral("čtení"), query.lastError());
-        return entries;
+        return {};
     }
-    while (query.next())
-        entries.push_back(EntryOf(query));
-    return entries;
+    return ReadEntries(query);
+}
+
+void TUnsentJournal::Adopt(const QString& aServerID) {
+    if (!fOpen || aServerID.isEmpty())
+        return;
+    QSqlQuery query(QSqlDatabase::database(fConnection, false));
+    query.prepare(
+        QStringLiteral("UPDATE OR IGNORE unsent_bills SET server_id = ? WHERE server_id = ''"));
+    query.addBindValue(NotNull(aServerID));
+    if (!query.exec())
+        LogFailure(QStringLiteral("přiřazení serveru"), query.lastError());
 }

@@ -8,13 +8,14 @@
 #include <optional>
 #include <vector>
 
-// The changes of open bills that the server has not yet taken, one row per table, in an
-// SQLite file of the data folder. Every write is committed to disk before it returns, so
-// what a waiter saw as done survives a crash or a power cut.
+// The operations on open bills that the server has not yet taken, one row per server and
+// table, in an SQLite file of the terminal's data folder. Every write is committed to disk
+// before it returns, so what a waiter saw as done survives a crash or a power cut.
 class TUnsentJournal {
 public:
-    // A file that is not a journal is set aside (renamed with ".damaged") and a new one begun;
-    // when even that fails the journal stays closed and every call answers false or empty.
+    // A file that is not a journal is set aside (renamed with ".damaged"), whatever rows can
+    // still be read from it are saved into a new one, and Trouble says so; when even that
+    // fails the journal stays closed and every call answers false or empty.
     explicit TUnsentJournal(const QString& aFile);
     ~TUnsentJournal();
     TUnsentJournal(const TUnsentJournal&) = delete;
@@ -22,22 +23,29 @@ public:
 
     bool IsOpen() const { return fOpen; }
     const QString& FileName() const { return fFile; }
+    // What the waiter is to be told of the file found at start; empty when it was sound.
+    const QString& Trouble() const { return fTrouble; }
 
     // Replaces the table's row; the row's Since stays that of the first change.
     bool Save(const TUnsentEntry& aEntry);
     // The server took the table's changes.
-    bool Clear(int aDeskID);
-    std::optional<TUnsentEntry> Find(int aDeskID) const;
-    // Oldest first.
-    std::vector<TUnsentEntry> Entries() const;
+    bool Clear(const QString& aServerID, int aDeskID);
+    std::optional<TUnsentEntry> Find(const QString& aServerID, int aDeskID) const;
+    // That server's tables, oldest first.
+    std::vector<TUnsentEntry> Entries(const QString& aServerID) const;
+    // Rows kept before servers were told apart belong to the first server signed in to.
+    void Adopt(const QString& aServerID);
 
 private:
     bool Open();
     bool Prepare();
+    void Salvage(const QString& aDamaged);
+    void MigrateOldRows();
 
     QString fFile;
     QString fConnection;
     bool fOpen = false;
+    QString fTrouble;
     // Prepared once: a tap writes through it.
     std::unique_ptr<QSqlQuery> fSave;
 };

@@ -6,12 +6,12 @@
 #include <functional>
 #include <optional>
 
-class TFrameDataOrderItem;
+class TBillLine;
 
 // What the discount dialog is given when "Sleva" is pressed.
 struct TDiscountRequest {
-    const TFrameDataOrderItem* CheckedItem = nullptr; // the checked line, if any
-    Extended Count = 0;                               // the keyed count
+    const TBillLine* CheckedItem = nullptr; // the checked line, if any
+    Extended Count = 0;                     // the keyed count
 };
 
 // The discount the dialog confirmed.
@@ -44,8 +44,8 @@ struct TCalculatorActions {
     std::function<std::optional<TDiscountChoice>(const TDiscountRequest&)> Discount;
     // "Poznámka": the note dialog placed over the product panel; nothing when cancelled.
     std::function<std::optional<QString>(const TNoteRequest&)> EditNote;
-    // "Storno položky": the cancellation dialog; true when it was confirmed.
-    std::function<bool(Extended aCount, Extended aPrice)> Storno;
+    // "Storno položky": the cancellation dialog for line aKey; true when it was confirmed.
+    std::function<bool(int aKey, Extended aCount, Extended aPrice)> Storno;
     // "Tisk náhledu": the receipt preview of the bill.
     std::function<void()> PrintPreview;
     // "Správce": the settings manager.

@@ -1,8 +1,8 @@
 #include "screens/calculator/FrameCalculator.h"
 
-#include "core/Clock.h"
 #include "core/LocalSettings.h"
 #include "core/ViewSettings.h"
+#include "orders/bill/Bill.h"
 #include "records/DataProduct.h"
 #include "records/DataUser.h"
 #include "screens/buttons/RestActionButton.h"
@@ -247,32 +247,30 @@ void TFrameCalculator::Button7Click(TRestActionButton* aKey) {
 }
 
 void TFrameCalculator::OrderSelectedProduct() {
-    const TFrameDataOrderItem* checked =
-        fFrameOrder ? fFrameOrder->GetSelectedOrderItem() : nullptr;
+    const TBillLine* checked = fFrameOrder ? fFrameOrder->GetSelectedOrderItem() : nullptr;
     if (checked && !fProduct)
-        fFrameOrder->Add(checked->IDProduct, GetCount(), 0, checked->IsHalf, false);
+        fFrameOrder->Add(checked->IDProduct, GetCount(), checked->IsHalf);
     else if (fProduct && fFrameOrder)
-        fFrameOrder->Add(fProduct->ID, GetCount(), 0, fHalfs, false);
+        fFrameOrder->Add(fProduct->ID, GetCount(), fHalfs);
     fCalculator.Clear();
 }
 
 void TFrameCalculator::AddOther() {
     const Extended amount = GetCount();
     if (amount > 0 && fFrameOrder)
-        fFrameOrder->Add(0, amount, 0, false, false);
+        fFrameOrder->Add(0, amount, false);
     fCalculator.Clear();
 }
 
 void TFrameCalculator::DalsiChodClick() {
-    if (!fTemplateToTransfer && fFrameOrder)
-        fFrameOrder->SetNewGroup();
+    if (!fTemplateToTransfer && fFrameOrder && fFrameOrder->Bill())
+        fFrameOrder->Bill()->NewCourse();
 }
 
 void TFrameCalculator::DeleteItemsClick() {
     if (fTemplateToTransfer || !fFrameOrder)
         return;
     fFrameOrder->RemoveSelectedProduct(GetCount());
-    fFrameOrder->RefreshFrameSummary();
     fCalculator.Clear();
 }
 
@@ -291,7 +289,7 @@ void TFrameCalculator::PlatbaClick() {
 }
 
 void TFrameCalculator::RychlaPlatbaClick() {
-    if (!fFrameOrder || fFrameOrder->GetItems().Count() == 0)
+    if (!fFrameOrder || !fFrameOrder->Bill() || fFrameOrder->Bill()->IsEmpty())
         return;
     ButtonRychlaPlatba->setEnabled(false);
     ButtonPlatba->setEnabled(false);
@@ -301,51 +299,49 @@ void TFrameCalculator::RychlaPlatbaClick() {
     ButtonPlatba->setEnabled(true);
 }
 
+// A new line checked: its note; nothing checked: the table's note.
 void TFrameCalculator::PoznamkaClick() {
-    if (!fFrameOrder || !fActions.EditNote)
+    TBill* bill = fFrameOrder ? fFrameOrder->Bill() : nullptr;
+    if (!bill || !fActions.EditNote)
         return;
-    TFrameDataOrderItem* line = fFrameOrder->GetSelectedOrderItem();
-    if (line && line->IsNew()) {
-        if (const auto note = fActions.EditNote({u"Poznámka k položce"_s, line->Note})) {
-            line->SetNote(*note);
-            fFrameOrder->GetItems().LineEdited();
-        }
-    } else if (const auto note = fActions.EditNote(
-                   {u"Poznámka k objednávce"_s, fFrameOrder->GetItems().GetNote()})) {
-        fFrameOrder->SetNote(*note);
+    const TBillLine* line = fFrameOrder->GetSelectedOrderItem();
+    if (line && !line->IsNew())
+        return;
+    if (line) {
+        const int key = line->Key;
+        if (const auto note = fActions.EditNote({u"Poznámka k položce"_s, line->Note}))
+            bill->SetLineNote(key, *note);
+    } else if (const auto note = fActions.EditNote({u"Poznámka k objednávce"_s, bill->Note()})) {
+        bill->SetNote(*note);
     }
 }
 
 void TFrameCalculator::SlevaClick() {
-    if (!fFrameOrder || !fActions.Discount)
+    TBill* bill = fFrameOrder ? fFrameOrder->Bill() : nullptr;
+    if (!bill || !fActions.Discount)
         return;
-    const TFrameDataOrderItem* checked = fFrameOrder->GetSelectedOrderItem();
+    const TBillLine* checked = fFrameOrder->GetSelectedOrderItem();
+    const int key = checked ? checked->Key : 0;
     const std::optional<TDiscountChoice> choice = fActions.Discount({checked, GetCount()});
     if (!choice)
         return;
-    TListOrderItems& items = fFrameOrder->GetItems();
-    if (!choice->ForProduct) {
-        items.AddDiscount(nullptr, 0, choice->DiscountType, choice->Discount);
-        return;
-    }
-    if (!checked)
-        return;
-    items.AddDiscount(checked, choice->ProductCount, choice->DiscountType, choice->Discount);
-    if (TFrameDataOrderItem* stillChecked = fFrameOrder->GetSelectedOrderItem())
-        stillChecked->UpdatedAt = Clock::Now();
+    if (!choice->ForProduct)
+        bill->AddDeskDiscount(choice->DiscountType, choice->Discount, 0);
+    else if (key != 0)
+        bill->AddLineDiscount(key, choice->ProductCount, choice->DiscountType, choice->Discount);
 }
 
 void TFrameCalculator::StornoItemsClick() {
     if (!fFrameOrder || !fActions.Storno)
         return;
-    const TFrameDataOrderItem* checked = fFrameOrder->GetSelectedOrderItem();
+    const TBillLine* checked = fFrameOrder->GetSelectedOrderItem();
     if (!checked)
         return;
     // The price of one item after its share of the line's discount, from the discount
     // itself: the stored amount lags behind a count changed by an earlier cancellation.
     const Extended discountPerItem =
         checked->Count != 0 ? checked->GetRealDiscount() / checked->Count : 0;
-    if (fActions.Storno(GetCount(), checked->Price - discountPerItem))
+    if (fActions.Storno(checked->Key, GetCount(), checked->Price - discountPerItem))
         fCalculator.Clear();
 }
 
@@ -401,9 +397,8 @@ void TFrameCalculator::SetTemplateToTransfer() {
 }
 
 void TFrameCalculator::RefreshRights() {
-    const bool manager = GetUser().IsManager;
-    ButtonSleva->setEnabled(manager);
-    ButtonSpravce->setEnabled(manager);
+    ButtonSpravce->setEnabled(GetUser().IsManager);
+    RefreshLineKeys();
 }
 
 void TFrameCalculator::ApplySettings() {
@@ -415,9 +410,8 @@ void TFrameCalculator::ApplyMapMode(bool aMapMode) {
              ButtonPlatba, ButtonPrintNahled, ButtonDalsiChod, ButtonPlus, ButtonOther,
              ButtonStornoItems, ButtonDeleteItems, ButtonHalf, ButtonRozdelitUcet})
         key->setEnabled(!aMapMode);
-    // Discounts are a manager's right in either mode.
-    ButtonSleva->setEnabled(!aMapMode && GetUser().IsManager);
-    ButtonPoznamka->setEnabled(false);
+    fMapMode = aMapMode;
+    RefreshLineKeys();
     if (aMapMode)
         ButtonRychlaPlatba->setEnabled(false);
     else
@@ -425,9 +419,19 @@ void TFrameCalculator::ApplyMapMode(bool aMapMode) {
 }
 
 void TFrameCalculator::OrderLineClicked(bool aChecked, bool aIsNew) {
-    ButtonPoznamka->setEnabled(aChecked && aIsNew);
-    ButtonPoznamka->setText(u"Poznámka k položce"_s);
-    ButtonSleva->setEnabled(GetUser().IsManager && (!aChecked || aIsNew));
+    fLineChecked = aChecked;
+    fCheckedLineNew = aIsNew;
+    RefreshLineKeys();
+}
+
+// The note and discount keys follow the checked line: a new line takes a note and a
+// discount, a sent one neither; with nothing checked they are the table's (discounts a
+// manager's right).
+void TFrameCalculator::RefreshLineKeys() {
+    const bool lineKeys = !fMapMode && (!fLineChecked || fCheckedLineNew);
+    ButtonPoznamka->setEnabled(lineKeys);
+    ButtonPoznamka->setText(fLineChecked ? u"Poznámka k položce"_s : u"Poznámka k účtu"_s);
+    ButtonSleva->setEnabled(lineKeys && GetUser().IsManager);
 }
 
 void TFrameCalculator::SetFont(const QString& aFontName, int aFontSizePoints, int aFontSize) {

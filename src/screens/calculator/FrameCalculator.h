@@ -117,6 +117,7 @@ private:
     TRestActionButton* MakeKey(const QString& aName, const QString& aCaption, const QColor& aColor,
                                int aPixelSize);
     void ConnectKeys();
+    void RefreshLineKeys();
     std::vector<TCell> Cells() const;
     void FrameResize();
     void CentreEdit();
@@ -139,6 +140,10 @@ private:
     TCalculator fCalculator;
     std::unique_ptr<TDataProduct> fProduct;
     TFrameOrder* fFrameOrder = nullptr;
+    // What the note and discount keys follow.
+    bool fMapMode = false;
+    bool fLineChecked = false;
+    bool fCheckedLineNew = false;
     TCalculatorActions fActions;
     bool fTemplateToTransfer = false;
     TTypedInput* fTypedInput = nullptr;

@@ -1,7 +1,10 @@
 #include "screens/order/FrameOrder.h"
 
 #include "core/ViewSettings.h"
+#include "orders/bill/Bill.h"
+#include "orders/bill/BillProduct.h"
 #include "screens/ColorText.h"
+#include "screens/MessageBox.h"
 #include "screens/buttons/RestActionButton.h"
 #include "screens/buttons/RestOrderItemButton.h"
 #include "screens/order/OrderButtonsLayout.h"
@@ -11,6 +14,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <algorithm>
+#include <set>
 
 namespace {
 
@@ -18,6 +22,7 @@ const QColor FrameBackground{0x13, 0x13, 0x13};
 const QColor DividerColor{0x80, 0x80, 0x80};
 const QColor MoveOneColor{0xE8, 0x8A, 0x06};
 const QColor MoveAllColor{0xCD, 0x4B, 0x27};
+constexpr Extended kLargeAdd = 10000;
 
 void UseBillFont(QWidget& aButton, const QFont& aFont) {
     QFont font = aFont;
@@ -29,8 +34,7 @@ void UseBillFont(QWidget& aButton, const QFont& aFont) {
 
 } // namespace
 
-TFrameOrder::TFrameOrder(QWidget* aParent)
-    : QScrollArea(aParent), fItems(std::make_unique<TListOrderItems>(*this)), fCanvas(new QWidget) {
+TFrameOrder::TFrameOrder(QWidget* aParent) : QScrollArea(aParent), fCanvas(new QWidget) {
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -48,55 +52,181 @@ TFrameOrder::TFrameOrder(QWidget* aParent)
     QWidget::setFont(font);
 }
 
-// The list frees the lines first; their buttons go with the canvas.
 TFrameOrder::~TFrameOrder() = default;
 
-bool TFrameOrder::Add(int aProductID, Extended aCount, Extended aClosedCount, bool aIsHalf,
-                      bool aIsTransfer) {
-    return fItems->Add(aProductID, aCount, aClosedCount, aIsHalf, aIsTransfer);
+void TFrameOrder::SetBill(TBill* aBill) {
+    if (fBill)
+        disconnect(fBill, nullptr, this, nullptr);
+    fBill = aBill;
+    for (TLineButtons& buttons : fButtons)
+        RemoveButtons(buttons);
+    fButtons.clear();
+    fDisableChecking = false;
+    if (aBill)
+        connect(aBill, &TBill::ContentChanged, this, &TFrameOrder::Refresh);
+    Refresh();
+}
+
+bool TFrameOrder::Add(int aProductID, Extended aCount, bool aIsHalf) {
+    if (!fBill)
+        return false;
+    TDataProduct product;
+    if (FindBillProduct(aProductID, product) || FindBillProduct(-aProductID, product)) {
+        const Extended value = RoundToEven(aCount * 1000) / 1000 * product.GetPrice(false, false);
+        if (value >= kLargeAdd &&
+            MessageBox::Confirm(this,
+                                QStringLiteral("Přidáváte za hodnotu ") + DisplayPrice(value) +
+                                    QStringLiteral(". Opravdu chcete přidat takové množství?"),
+                                QMessageBox::Yes | QMessageBox::Abort) != QMessageBox::Yes)
+            return false;
+    }
+    return fBill->AddProduct(aProductID, aCount, aIsHalf, fSelectOne ? GetSelectedKey() : 0);
 }
 
 void TFrameOrder::RemoveSelectedProduct(Extended aCount) {
-    TRestOrderItemButton* button = CheckedButton();
-    if (!button || aCount <= 0)
-        return;
-    const auto& items = fItems->Items();
-    const auto line = std::find_if(items.begin(), items.end(), [button](const auto& item) {
-        return item->IsExactlySame(button->OrderItem());
+    const int key = GetSelectedKey();
+    if (fBill && key != 0 && aCount > 0)
+        fBill->RemoveNew(key, aCount);
+}
+
+void TFrameOrder::Refresh() {
+    std::set<int> keys;
+    if (fBill)
+        for (const auto& line : fBill->Lines())
+            keys.insert(line->Key);
+    const bool checkLost = std::any_of(fButtons.begin(), fButtons.end(), [&](const auto& b) {
+        return !keys.count(b.Key) && b.Item->Checked();
     });
-    if (line == items.end() || aCount > (*line)->CountNew())
-        return;
-    TFrameDataOrderItem& item = **line;
-    item.SetCount(item.Count - aCount);
-    fItems->Update(item);
+    for (TLineButtons& buttons : fButtons)
+        if (!keys.count(buttons.Key))
+            RemoveButtons(buttons);
+    std::erase_if(fButtons, [](const TLineButtons& buttons) { return buttons.Item == nullptr; });
+    if (fBill) {
+        // The newest line is first: buttons are made oldest first, as the lines came.
+        for (auto line = fBill->Lines().rbegin(); line != fBill->Lines().rend(); ++line) {
+            const auto made = std::find_if(fButtons.begin(), fButtons.end(),
+                                           [&](const auto& b) { return b.Key == (*line)->Key; });
+            if (made == fButtons.end())
+                fButtons.push_back(MakeButtons(**line));
+            else
+                ShowLine(*made, **line);
+        }
+    }
+    RepaintButtons();
+    emit SummaryChanged();
+    const QString note = fBill ? fBill->Note() : QString();
+    if (note != fNote) {
+        fNote = note;
+        emit NoteChanged();
+    }
+    if (checkLost)
+        emit CheckedChanged();
+    TellCheckedLine();
+}
+
+void TFrameOrder::ShowLine(const TLineButtons& aButtons, TBillLine& aLine) const {
+    TRestOrderItemButton& button = *aButtons.Item;
+    button.SetItemsCount(aLine.Count);
+    const Extended countNew = aLine.CountNew();
+    button.SetAddingCountInfo(countNew != 0 ? QStringLiteral(" (") + FloatToStr(countNew) +
+                                                  QStringLiteral(" nové)")
+                                            : QString());
+    button.SetDiscountInfo(aLine.GetDiscountInfo());
+    button.SetDiscount(aLine.RealDiscount);
+    CopyOrderLine(button.OrderItem(), aLine);
+    if (button.Price() != aLine.Price)
+        button.SetPrice(aLine.Price);
+    if (button.Note() != aLine.Note.str())
+        button.SetNote(aLine.Note);
+    button.SetTag(aLine.GetButtonIdentificator());
+    button.setText(aLine.IDProduct < 0 ? QStringLiteral("1/2 - ") + aLine.Name.str()
+                                       : aLine.Name.str());
+    button.SetBackColor(RGBTextColor(aLine.GetCategoryColor(), button.BackColor()));
+}
+
+TFrameOrder::TLineButtons TFrameOrder::MakeButtons(TBillLine& aLine) {
+    const int height = ViewSettings().ButtonHeight;
+    const int space = ViewSettings().SpaceBetweenButtons;
+    TLineButtons buttons;
+    buttons.Key = aLine.Key;
+    auto* button = new TRestOrderItemButton(fCanvas);
+    buttons.Item = button;
+    connect(button, &QAbstractButton::clicked, this, [this, button] { SelectItem(button); });
+    connect(button, &TBaseRestButton::ButtonClicked, this, &TFrameOrder::TellCheckedLine);
+    button->setGeometry(0, 0, GetWorkWidth(), height);
+    button->SetDisableChecking(fDisableChecking);
+    if (fFrameMode == TFrameOrderMode::fmTransferToLeft) {
+        button->SetBackColorPosition(bcpRight);
+        button->move(2 * (height + space), 0);
+    }
+    UseBillFont(*button, font());
+    button->SetFontColor(Qt::white);
+    ShowLine(buttons, aLine);
+    button->show();
+    if (fFrameMode == TFrameOrderMode::fmTransferToRight) {
+        buttons.MoveOne = MakeMoveButton(aLine.Key, false, 0, 0, height);
+        buttons.MoveAll = MakeMoveButton(aLine.Key, true, 0, 0, height);
+    } else if (fFrameMode == TFrameOrderMode::fmTransferToLeft) {
+        buttons.MoveAll = MakeMoveButton(aLine.Key, true, 0, 0, height);
+        buttons.MoveOne = MakeMoveButton(aLine.Key, false, height + space, 0, height);
+    }
+    return buttons;
+}
+
+TRestActionButton* TFrameOrder::MakeMoveButton(int aKey, bool aAll, int aLeft, int aTop,
+                                               int aSize) {
+    const bool toRight = fFrameMode == TFrameOrderMode::fmTransferToRight;
+    auto* button = new TRestActionButton(fCanvas);
+    button->setGeometry(aLeft, aTop, aSize, aSize);
+    button->setText(aAll ? (toRight ? QStringLiteral(">>") : QStringLiteral("<<"))
+                         : (toRight ? QStringLiteral(">") : QStringLiteral("<")));
+    button->SetBackColor(aAll ? MoveAllColor : MoveOneColor);
+    UseBillFont(*button, font());
+    button->SetFontColor(Qt::white);
+    button->setCursor(Qt::PointingHandCursor);
+    connect(button, &QAbstractButton::clicked, this, [this, aKey, aAll] {
+        if (aAll)
+            emit MoveAllClicked(aKey);
+        else
+            emit MoveOneClicked(aKey);
+    });
+    button->show();
+    return button;
+}
+
+// A move key may be the sender of the click that removes its line: buttons go once
+// control is back in the event loop.
+void TFrameOrder::RemoveButtons(TLineButtons& aButtons) {
+    for (QWidget* button :
+         std::initializer_list<QWidget*>{aButtons.Item, aButtons.MoveOne, aButtons.MoveAll})
+        if (button) {
+            button->hide();
+            button->deleteLater();
+        }
+    aButtons.Item = nullptr;
+    aButtons.MoveOne = nullptr;
+    aButtons.MoveAll = nullptr;
 }
 
 TRestOrderItemButton* TFrameOrder::CheckedButton() const {
-    for (const auto& line : fItems->Items())
-        if (line->ButtonItem && line->ButtonItem->Checked())
-            return line->ButtonItem;
-    return nullptr;
-}
-
-TFrameDataOrderItem* TFrameOrder::LineOfButton(const TRestOrderItemButton* aButton) const {
-    for (const auto& line : fItems->Items())
-        if (line->ButtonItem == aButton)
-            return line.get();
+    for (const TLineButtons& buttons : fButtons)
+        if (buttons.Item->Checked())
+            return buttons.Item;
     return nullptr;
 }
 
 void TFrameOrder::CheckAll(bool aChecked) {
-    for (const auto& line : fItems->Items())
-        if (line->ButtonItem && line->ButtonItem->text().size() > 2)
-            line->ButtonItem->SetChecked(aChecked);
-    RefreshChecked();
+    for (const TLineButtons& buttons : fButtons)
+        if (buttons.Item->text().size() > 2)
+            buttons.Item->SetChecked(aChecked);
+    emit CheckedChanged();
+    TellCheckedLine();
 }
 
 std::vector<TRestOrderItemButton*> TFrameOrder::ButtonsByTop() const {
     std::vector<TRestOrderItemButton*> buttons;
-    for (auto line = fItems->Items().rbegin(); line != fItems->Items().rend(); ++line)
-        if ((*line)->ButtonItem)
-            buttons.push_back((*line)->ButtonItem);
+    for (const TLineButtons& line : fButtons)
+        buttons.push_back(line.Item);
     std::stable_sort(buttons.begin(), buttons.end(),
                      [](const auto* a, const auto* b) { return a->y() < b->y(); });
     return buttons;
@@ -112,7 +242,9 @@ void TFrameOrder::ShiftChecks(const std::vector<TRestOrderItemButton*>& aOrder) 
     std::rotate(checks.rbegin(), checks.rbegin() + 1, checks.rend());
     for (std::size_t i = 0; i < aOrder.size(); ++i)
         aOrder[i]->SetChecked(checks[i]);
-    fItems->RepaintButtons();
+    RepaintButtons();
+    emit CheckedChanged();
+    TellCheckedLine();
 }
 
 void TFrameOrder::CheckNext() {
@@ -125,58 +257,45 @@ void TFrameOrder::CheckPrev() {
     ShiftChecks(buttons);
 }
 
-void TFrameOrder::RefreshChecked() {
-    emit CheckedChanged();
-}
-
 void TFrameOrder::SetDisableChecking() {
     fDisableChecking = true;
-    for (const auto& line : fItems->Items())
-        if (line->ButtonItem)
-            line->ButtonItem->SetDisableChecking(true);
+    for (const TLineButtons& buttons : fButtons)
+        buttons.Item->SetDisableChecking(true);
     CheckAll(false);
 }
 
-TFrameDataOrderItem* TFrameOrder::GetSelectedOrderItem() const {
+int TFrameOrder::GetSelectedKey() const {
     if (!fSelectOne)
-        return nullptr;
-    return LineOfButton(CheckedButton());
+        return 0;
+    for (const TLineButtons& buttons : fButtons)
+        if (buttons.Item->Checked())
+            return buttons.Key;
+    return 0;
 }
 
-int TFrameOrder::GetSelectedItemID() const {
-    const TFrameDataOrderItem* line = GetSelectedOrderItem();
-    return line ? line->GetButtonIdentificator() : 0;
+const TBillLine* TFrameOrder::GetSelectedOrderItem() const {
+    const int key = GetSelectedKey();
+    return key != 0 && fBill ? fBill->Line(key) : nullptr;
 }
 
-int TFrameOrder::GetSelectedProductID() const {
-    const TFrameDataOrderItem* line = GetSelectedOrderItem();
-    return line ? line->IDProduct : 0;
+bool TFrameOrder::IsChecked(int aKey) const {
+    const TRestOrderItemButton* button = GetItemButton(aKey);
+    return button && button->Checked();
 }
 
-int TFrameOrder::GetSelectedOrderItemID() const {
-    const TFrameDataOrderItem* line = GetSelectedOrderItem();
-    return line ? line->ID : 0;
+Extended TFrameOrder::GetSumPrizes(bool aOnlyChecked) const {
+    if (!fBill)
+        return 0;
+    if (!aOnlyChecked)
+        return fBill->GetSumPrizes();
+    return fBill->GetSumPrizes([this](const TBillLine& aLine) { return IsChecked(aLine.Key); });
 }
 
-Extended TFrameOrder::GetCount(const TBaseDataOrderItem& aOrderItem) const {
-    const TFrameDataOrderItem* line = fItems->Find(aOrderItem);
-    return line ? line->ClosedCount : 0;
-}
-
-TRestOrderItemButton* TFrameOrder::GetItemButton(const TBaseDataOrderItem& aItem) const {
-    for (auto line = fItems->Items().rbegin(); line != fItems->Items().rend(); ++line) {
-        TRestOrderItemButton* button = (*line)->ButtonItem;
-        if (button && button->OrderItem().IsExactlySame(aItem))
-            return button;
-    }
+TRestOrderItemButton* TFrameOrder::GetItemButton(int aKey) const {
+    for (const TLineButtons& buttons : fButtons)
+        if (buttons.Key == aKey)
+            return buttons.Item;
     return nullptr;
-}
-
-void TFrameOrder::ClearFrame() {
-    fItems->Clear();
-    fDisableChecking = false;
-    fGroup = 0;
-    fSubGroup = 0;
 }
 
 void TFrameOrder::SetFont(const QString& aFontName, int aFontSize) {
@@ -184,105 +303,24 @@ void TFrameOrder::SetFont(const QString& aFontName, int aFontSize) {
     font.setFamily(aFontName);
     font.setPointSize(aFontSize);
     QWidget::setFont(font);
-    for (const auto& line : fItems->Items())
-        for (QWidget* button : std::initializer_list<QWidget*>{
-                 line->ButtonItem, line->ButtonMoveOne, line->ButtonMoveAll})
+    for (const TLineButtons& buttons : fButtons)
+        for (QWidget* button :
+             std::initializer_list<QWidget*>{buttons.Item, buttons.MoveOne, buttons.MoveAll})
             if (button)
                 button->setFont(font);
 }
 
+void TFrameOrder::RepaintButtons() {
+    TOrderButtonsLayout(*this).Run();
+}
+
 int TFrameOrder::GetWorkWidth() const {
     const int space = ViewSettings().SpaceBetweenButtons;
-    const int needed = fItems->Count() * (ViewSettings().ButtonHeight + space) +
+    const int needed = static_cast<int>(fButtons.size()) * (ViewSettings().ButtonHeight + space) +
                        space * static_cast<int>(fDividers.size());
     if (needed < height())
         return width();
     return width() - style()->pixelMetric(QStyle::PM_ScrollBarExtent) - space;
-}
-
-int TFrameOrder::NextTop() const {
-    int next = 0;
-    for (const auto& line : fItems->Items())
-        if (line->ButtonItem)
-            next = std::max(next, line->ButtonItem->geometry().bottom() + 1 +
-                                      ViewSettings().SpaceBetweenButtons);
-    return next;
-}
-
-void TFrameOrder::CreateItemButtons(TFrameDataOrderItem& aLine, bool aChecked) {
-    const int height = ViewSettings().ButtonHeight;
-    const int space = ViewSettings().SpaceBetweenButtons;
-    const int top = NextTop();
-    const int workWidth = GetWorkWidth();
-    const bool transfer = fFrameMode != TFrameOrderMode::fmNone;
-    const int itemWidth = transfer ? workWidth - 2 * height : workWidth;
-    const int itemLeft = fFrameMode == TFrameOrderMode::fmTransferToLeft ? 2 * (height + space) : 0;
-
-    auto* button = new TRestOrderItemButton(fCanvas);
-    aLine.ButtonItem = button;
-    connect(button, &QAbstractButton::clicked, this, [this, button] { SelectItem(button); });
-    connect(button, &TBaseRestButton::ButtonClicked, this, &TFrameOrder::MyOnButtonClicked);
-    button->setGeometry(itemLeft, top, itemWidth, height);
-    CopyOrderLine(button->OrderItem(), aLine);
-    button->SetChecked(aChecked);
-    button->SetTag(aLine.GetButtonIdentificator());
-    if (fFrameMode == TFrameOrderMode::fmTransferToLeft)
-        button->SetBackColorPosition(bcpRight);
-    button->setText(aLine.IDProduct < 0 ? QStringLiteral("1/2 - ") + aLine.Name.str()
-                                        : aLine.Name.str());
-    button->SetBackColor(RGBTextColor(aLine.GetCategoryColor(), button->BackColor()));
-    UseBillFont(*button, font());
-    button->SetFontColor(Qt::white);
-    button->SetPrice(aLine.Price);
-    aLine.UpdateButton();
-    button->show();
-
-    if (fFrameMode == TFrameOrderMode::fmTransferToRight) {
-        const int oneLeft = itemWidth + space;
-        aLine.ButtonMoveOne = MakeMoveButton(aLine, false, oneLeft, top, height);
-        aLine.ButtonMoveAll = MakeMoveButton(aLine, true, oneLeft + height + space, top, height);
-    } else if (fFrameMode == TFrameOrderMode::fmTransferToLeft) {
-        aLine.ButtonMoveAll = MakeMoveButton(aLine, true, 0, top, height);
-        aLine.ButtonMoveOne = MakeMoveButton(aLine, false, height + space, top, height);
-    }
-    SetCanvasSize(std::max(fCanvas->width(), workWidth), std::max(fCanvas->height(), top + height));
-}
-
-TRestActionButton* TFrameOrder::MakeMoveButton(const TFrameDataOrderItem& aLine, bool aAll,
-                                               int aLeft, int aTop, int aSize) {
-    const bool toRight = fFrameMode == TFrameOrderMode::fmTransferToRight;
-    auto* button = new TRestActionButton(fCanvas);
-    button->setGeometry(aLeft, aTop, aSize, aSize);
-    button->setText(aAll ? (toRight ? QStringLiteral(">>") : QStringLiteral("<<"))
-                         : (toRight ? QStringLiteral(">") : QStringLiteral("<")));
-    button->SetBackColor(aAll ? MoveAllColor : MoveOneColor);
-    UseBillFont(*button, font());
-    button->SetFontColor(Qt::white);
-    button->setCursor(Qt::PointingHandCursor);
-    button->SetTag(aLine.GetButtonIdentificator());
-    CopyOrderLine(button->OrderItem(), aLine);
-    connect(button, &QAbstractButton::clicked, this, [this, button, aAll] {
-        if (aAll)
-            emit MoveAllClicked(button);
-        else
-            emit MoveOneClicked(button);
-    });
-    button->show();
-    return button;
-}
-
-// A move key may be the sender of the click that removes its line: buttons go once
-// control is back in the event loop.
-void TFrameOrder::RemoveItemButtons(TFrameDataOrderItem& aLine) {
-    for (QWidget* button : std::initializer_list<QWidget*>{aLine.ButtonItem, aLine.ButtonMoveOne,
-                                                           aLine.ButtonMoveAll})
-        if (button) {
-            button->hide();
-            button->deleteLater();
-        }
-    aLine.ButtonItem = nullptr;
-    aLine.ButtonMoveOne = nullptr;
-    aLine.ButtonMoveAll = nullptr;
 }
 
 void TFrameOrder::ClearDividers() {
@@ -310,20 +348,22 @@ void TFrameOrder::SetCanvasSize(int aWidth, int aHeight) {
 
 void TFrameOrder::SelectItem(TRestOrderItemButton* aSender) {
     if (fSelectOne || fDisableChecking)
-        for (const auto& line : fItems->Items()) {
-            TRestOrderItemButton* button = line->ButtonItem;
-            if (button && button->Checked() && (button != aSender || fDisableChecking))
+        for (const TLineButtons& buttons : fButtons) {
+            TRestOrderItemButton* button = buttons.Item;
+            if (button->Checked() && (button != aSender || fDisableChecking))
                 button->SetChecked(false);
         }
-    RefreshChecked();
+    emit CheckedChanged();
 }
 
-void TFrameOrder::MyOnButtonClicked(TBaseRestButton* aButton) {
-    const auto* button = qobject_cast<TRestOrderItemButton*>(aButton);
-    if (!button)
-        return;
-    const TFrameDataOrderItem* line = LineOfButton(button);
-    emit LineClicked(button->Checked(), line && line->IsNew());
+void TFrameOrder::TellCheckedLine() {
+    const TRestOrderItemButton* checked = CheckedButton();
+    const TBillLine* line = nullptr;
+    if (checked && fBill)
+        for (const TLineButtons& buttons : fButtons)
+            if (buttons.Item == checked)
+                line = fBill->Line(buttons.Key);
+    emit LineClicked(checked != nullptr, line && line->IsNew());
 }
 
 void TFrameOrder::resizeEvent(QResizeEvent* aEvent) {
@@ -332,5 +372,5 @@ void TFrameOrder::resizeEvent(QResizeEvent* aEvent) {
         return;
     fLastWidth = width();
     fLastHeight = height();
-    fItems->RepaintButtons();
+    RepaintButtons();
 }

@@ -1,6 +1,7 @@
 #include "screens/order/OrderButtonsLayout.h"
 
 #include "core/ViewSettings.h"
+#include "orders/bill/Bill.h"
 #include "screens/buttons/RestActionButton.h"
 #include "screens/buttons/RestOrderItemButton.h"
 #include "screens/order/FrameOrder.h"
@@ -9,19 +10,19 @@
 
 namespace {
 
-bool HasNewItems(TRestOrderItemButton& aButton) {
-    return aButton.OrderItem().CountNew() > 0;
+bool HasNewItems(const TBillLine& aLine) {
+    return aLine.CountNew() > 0;
 }
 
 } // namespace
 
-TOrderButtonsLayout::TOrderButtonsLayout(TFrameOrder& aFrame, const TListOrderItems& aItems)
+TOrderButtonsLayout::TOrderButtonsLayout(TFrameOrder& aFrame)
     : fFrame(aFrame), fHeight(ViewSettings().ButtonHeight),
       fSpace(ViewSettings().SpaceBetweenButtons) {
-    // The list keeps the newest line first, and every line's button is made with it.
-    for (auto line = aItems.Items().rbegin(); line != aItems.Items().rend(); ++line)
-        if ((*line)->ButtonItem)
-            fEntries.push_back({line->get(), (*line)->ButtonItem});
+    const TBill* bill = aFrame.Bill();
+    for (const TFrameOrder::TLineButtons& buttons : aFrame.Buttons())
+        if (const TBillLine* line = bill ? bill->Line(buttons.Key) : nullptr)
+            fEntries.push_back({line, buttons.Item, buttons.MoveOne, buttons.MoveAll});
 }
 
 void TOrderButtonsLayout::Run() {
@@ -40,8 +41,8 @@ void TOrderButtonsLayout::Run() {
 std::vector<int> TOrderButtonsLayout::NewCoursesDescending() const {
     std::vector<int> courses;
     for (const TEntry& entry : fEntries)
-        if (HasNewItems(*entry.Button))
-            courses.push_back(entry.Button->OrderItem().IDGroup);
+        if (HasNewItems(*entry.Line))
+            courses.push_back(entry.Line->IDGroup);
     std::sort(courses.begin(), courses.end(), std::greater<>());
     courses.erase(std::unique(courses.begin(), courses.end()), courses.end());
     return courses;
@@ -52,13 +53,13 @@ int TOrderButtonsLayout::DrawButtons(bool aNew, bool aFirstSpace, std::optional<
     int count = 0;
     for (TEntry& entry : fEntries) {
         entry.Button->SetDisableChecking(fFrame.DisableChecking());
-        const TDataOrderItem& copy = entry.Button->OrderItem();
-        if (HasNewItems(*entry.Button) != aNew)
+        const TBillLine& line = *entry.Line;
+        if (HasNewItems(line) != aNew)
             continue;
-        if ((aIDGroup && copy.IDGroup != *aIDGroup) ||
-            (aIDSubGroup && copy.IDSubGroupX != *aIDSubGroup))
+        if ((aIDGroup && line.IDGroup != *aIDGroup) ||
+            (aIDSubGroup && line.IDSubGroupX != *aIDSubGroup))
             continue;
-        if (entry.Placed || !entry.Line->IsSame(copy))
+        if (entry.Placed)
             continue;
         if (fAnyPlaced && !aUnderSubGroupHead)
             fTop += fSpace;
@@ -68,8 +69,8 @@ int TOrderButtonsLayout::DrawButtons(bool aNew, bool aFirstSpace, std::optional<
         }
         Place(entry);
         ++count;
-        if (aNew && !aIDSubGroup && copy.IDSubGroupX != 0)
-            count += DrawButtons(true, false, copy.IDGroup, copy.IDSubGroupX, true);
+        if (aNew && !aIDSubGroup && line.IDSubGroupX != 0)
+            count += DrawButtons(true, false, line.IDGroup, line.IDSubGroupX, true);
     }
     return count;
 }
@@ -78,10 +79,10 @@ void TOrderButtonsLayout::Place(TEntry& aEntry) {
     TRestOrderItemButton& button = *aEntry.Button;
     button.setGeometry(button.x(), fTop, fButtonWidth, fHeight);
     const bool toRight = fFrame.GetMode() == TFrameOrderMode::fmTransferToRight;
-    if (TRestActionButton* one = aEntry.Line->ButtonMoveOne)
+    if (TRestActionButton* one = aEntry.MoveOne)
         one->setGeometry(toRight ? fWorkWidth - fSpace - 2 * fHeight : one->x(), fTop, fHeight,
                          fHeight);
-    if (TRestActionButton* all = aEntry.Line->ButtonMoveAll)
+    if (TRestActionButton* all = aEntry.MoveAll)
         all->setGeometry(toRight ? fWorkWidth - fHeight : all->x(), fTop, fHeight, fHeight);
     fTop += fHeight;
     aEntry.Placed = true;

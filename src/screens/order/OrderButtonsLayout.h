@@ -3,9 +3,9 @@
 #include <optional>
 #include <vector>
 
-class TFrameDataOrderItem;
+class TBillLine;
 class TFrameOrder;
-class TListOrderItems;
+class TRestActionButton;
 class TRestOrderItemButton;
 
 // One layout of a bill's line buttons: the new lines course by course, highest course
@@ -13,13 +13,15 @@ class TRestOrderItemButton;
 // blocks apart by a rule.
 class TOrderButtonsLayout {
 public:
-    TOrderButtonsLayout(TFrameOrder& aFrame, const TListOrderItems& aItems);
+    explicit TOrderButtonsLayout(TFrameOrder& aFrame);
     void Run();
 
 private:
     struct TEntry {
-        TFrameDataOrderItem* Line;
+        const TBillLine* Line;
         TRestOrderItemButton* Button;
+        TRestActionButton* MoveOne;
+        TRestActionButton* MoveAll;
         bool Placed = false;
     };
 

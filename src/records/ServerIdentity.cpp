@@ -1,0 +1,6 @@
+#include "records/ServerIdentity.h"
+
+TServerIdentity& GetServerIdentity() {
+    static TServerIdentity identity;
+    return identity;
+}
