@@ -5,6 +5,7 @@
 #include "NumberedProducts.h"
 #include "RoundTiming.h"
 #include "core/Clock.h"
+#include "orders/bill/Bill.h"
 #include "records/DataUser.h"
 #include "screens/order/FrameOrder.h"
 
@@ -23,11 +24,16 @@ constexpr int kBatch = 20; // calls per timed round, to rise above the clock's r
 class FullBill {
 public:
     FullBill() {
+        TDataDesk desk;
+        desk.ID = 8;
+        desk.Exists = true;
+        fBill.SetDesk(&desk);
+        fFrame.SetBill(&fBill);
         fFrame.resize(425, 529);
         fFrame.SetSelectOne(true);
         fFrame.show();
         for (int id = 1; id <= kLines; ++id)
-            fFrame.Add(id, 1, 0, false, false);
+            fFrame.Add(id, 1, false);
     }
 
     void Layout() {
@@ -37,10 +43,11 @@ public:
     // Every product has its line already: the tap merges.
     bool Tap() {
         fProduct = fProduct % kLines + 1;
-        return fFrame.Add(fProduct, 1, 0, false, false) && fFrame.GetItems().Count() == kLines;
+        return fFrame.Add(fProduct, 1, false) && fBill.Lines().size() == kLines;
     }
 
 private:
+    TBill fBill;
     TFrameOrder fFrame;
     int fWidth = 425;
     int fProduct = 0;

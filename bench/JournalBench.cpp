@@ -6,12 +6,12 @@
 #include "NumberedProducts.h"
 #include "RoundTiming.h"
 #include "api/ClientAPI.h"
+#include "api/bill/DeskOperations.h"
 #include "core/Clock.h"
 #include "orders/DataDesk.h"
 #include "orders/journal/UnsentContent.h"
 #include "orders/journal/UnsentJournal.h"
 #include "records/DataUser.h"
-#include "screens/order/DeskOperations.h"
 #include "screens/order/FrameOrder.h"
 
 #include <QApplication>
@@ -31,7 +31,8 @@ constexpr int kBatch = 10; // taps per timed round
 // A shown bill of 300 unsent lines on table 8, journaled or not.
 class Bill {
 public:
-    explicit Bill(TUnsentJournal* aJournal) : fDesk(fFrame, {}) {
+    explicit Bill(TUnsentJournal* aJournal) : fDesk(fBill, {}) {
+        fFrame.SetBill(&fBill);
         fFrame.resize(425, 529);
         fFrame.SetSelectOne(true);
         fFrame.show();
@@ -43,18 +44,19 @@ public:
         desk.Exists = true;
         fDesk.SetDesk(&desk); // no server answers: the bill starts empty
         for (int id = 1; id <= kLines; ++id)
-            fFrame.Add(id, 1, 0, false, false);
+            fFrame.Add(id, 1, false);
     }
 
-    const TListOrderItems& Items() const { return fFrame.GetItems(); }
+    const TBill& Items() const { return fBill; }
 
     // Every product has its line already: the tap merges.
     bool Tap() {
         fProduct = fProduct % kLines + 1;
-        return fFrame.Add(fProduct, 1, 0, false, false) && fFrame.GetItems().Count() == kLines;
+        return fFrame.Add(fProduct, 1, false) && fBill.Lines().size() == kLines;
     }
 
 private:
+    TBill fBill;
     TFrameOrder fFrame;
     TDeskOperations fDesk;
     int fProduct = 0;
@@ -65,10 +67,7 @@ Bill* gJournaled = nullptr;
 TUnsentJournal* gJournal = nullptr;
 
 QString BillText() {
-    std::vector<const TBaseDataOrderItem*> lines;
-    for (const auto& line : gJournaled->Items().Items())
-        lines.push_back(line.get());
-    return UnsentContentJson(lines, {}, QString(), false);
+    return OperationsJson(gJournaled->Items().Operations());
 }
 
 // The tap's journal cost in its two parts: the bill as text, and its write with the sync.
@@ -82,7 +81,8 @@ void BM_Save(benchmark::State& state) {
     entry.DeskID = 9;
     entry.DeskName = QStringLiteral("9");
     entry.UserName = QStringLiteral("Petr Svoboda");
-    entry.Content = BillText();
+    entry.ServerID = QStringLiteral("bench");
+    entry.Operations = BillText();
     for (auto _ : state)
         if (!gJournal->Save(entry))
             state.SkipWithError("the journal did not write");

@@ -10,12 +10,14 @@
 #include "api/CatalogueDownload.h"
 #include "api/ClientAPI.h"
 #include "api/ClientRequestDesks.h"
+#include "api/bill/DeskOperations.h"
 #include "core/LocalSettings.h"
+#include "orders/bill/Bill.h"
 #include "prints/queue/PrintQueues.h"
 #include "records/DataUser.h"
 #include "records/ProductsCache.h"
-#include "screens/order/DeskOperations.h"
 #include "screens/order/FrameOrder.h"
+#include "shell/MainTickets.h"
 
 #include <QApplication>
 #include <QDir>
@@ -44,14 +46,14 @@ TPrintQueues* gQueues = nullptr;
 // negative figure when the close did not send them.
 double CloseSeconds(bool aPrinting) {
     SetLocalSeting(QStringLiteral("WindowMode"), !aPrinting); // no tickets in window mode
-    if (!gFrame->Add(kLager, 1, 0, false, false) || !gFrame->Add(kHermelin, 1, 0, false, false))
+    if (!gFrame->Add(kLager, 1, false) || !gFrame->Add(kHermelin, 1, false))
         return -1;
     const auto start = std::chrono::steady_clock::now();
     gDesk->CloseDesk(false);
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     QCoreApplication::processEvents();
-    return gFrame->GetItems().Changed() ? -1 : seconds;
+    return gDesk->Bill().Changed() ? -1 : seconds;
 }
 
 void BM_Ratio(benchmark::State& state) {
@@ -129,10 +131,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no table on the server\n");
         return 1;
     }
+    TBill bill;
     TFrameOrder frame;
+    frame.SetBill(&bill);
     frame.resize(425, 529);
     frame.show();
-    TDeskOperations desk(frame, {});
+    TDeskHooks hooks;
+    hooks.TicketsAfterSend = PrintTicketsAfterSend;
+    TDeskOperations desk(bill, std::move(hooks));
     desk.SetDesk(create.Response.Desk.get());
     gFrame = &frame;
     gDesk = &desk;

@@ -92,9 +92,8 @@ TFormDeskTransfer* CreateDeskTransfer(TFormMain& aForm) {
         const TDataDesk* desk = aForm.Desk().GetDesk();
         return desk ? desk->ID : 0;
     };
-    hooks.DesksSent = [&aForm](int aLeftID, int aRightID) {
-        const TDataDesk* desk = aForm.Desk().GetDesk();
-        if (desk && (desk->ID == aLeftID || desk->ID == aRightID) && !aForm.Desk().Busy())
+    hooks.ItemsMoved = [&aForm] {
+        if (!aForm.Desk().Busy())
             aForm.Desk().RefreshSez();
     };
     hooks.AddTimeline = [&aForm](const QString& aAction) { aForm.GetTimeline().Add(aAction); };

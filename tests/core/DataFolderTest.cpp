@@ -24,7 +24,8 @@ protected:
 
     QString previous() const { return fDir.file(u"programdata/Tavernica"_s); }
     QString backup() const { return fDir.file(u"programdata/Tavernica.Backup"_s); }
-    QString data() const { return fDir.file(u"home/Tavernica"_s); }
+    // A terminal of its own settings home keeps its data there.
+    QString data() const { return fDir.file(u"Tavernica"_s); }
 
     static void makeFile(const QString& path, const QByteArray& content) {
         QDir().mkpath(QFileInfo(path).absolutePath());
@@ -37,6 +38,16 @@ protected:
 };
 
 } // namespace
+
+TEST_F(DataFolder, TwoSettingsHomesHaveTwoDataFoldersAndNoneMeansTheUsersHome) {
+    EXPECT_EQ(GetDataFolder(), data());
+    {
+        ScopedEnv other{"TAVERNICA_HOME", fDir.file(u"second"_s)};
+        EXPECT_EQ(GetDataFolder(), fDir.file(u"second/Tavernica"_s));
+    }
+    ScopedEnv none{"TAVERNICA_HOME", QString()};
+    EXPECT_EQ(SettingDefault(u"AppDir").toString(), fDir.file(u"home/Tavernica"_s));
+}
 
 TEST_F(DataFolder, OnlyThePreviousFolderIsCarriedOverAndKeptAsBackup) {
     makeFile(previous() + u"/db.sqlite", "data");

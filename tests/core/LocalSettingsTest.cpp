@@ -42,7 +42,8 @@ TEST_F(LocalSettings, MissingFileGivesTheTableDefaultsAndCreatesNothing) {
     const std::pair<const char16_t*, QVariant> defaults[] = {
         {u"Server", u"127.0.0.1"_s},
         {u"Port", 3333},
-        {u"AppDir", u"/home/obsluha/Tavernica"_s},
+        // In the settings home given: a terminal of its own has its own data.
+        {u"AppDir", fDir.file(u"Tavernica"_s)},
         {u"DisplayZoom", 50},
         {u"DisplayLayoutZoom", 50},
         {u"EnableMap", false},

@@ -2,12 +2,12 @@
 #include "TestSupport.h"
 #include "WidgetTestSupport.h"
 #include "api/ClientRequestOrders.h"
+#include "api/bill/DeskOperations.h"
 #include "backoffice/closing/FormOrdersDeadline.h"
 #include "core/LocalSettings.h"
 #include "prints/queue/PrintQueues.h"
 #include "records/DataUser.h"
 #include "screens/buttons/RestActionButton.h"
-#include "screens/order/DeskOperations.h"
 #include "shell/FormMain.h"
 #include "shell/Terminal.h"
 

@@ -5,6 +5,7 @@
 //   tavernica-journal-terminal ADDRESS TABLE PRODUCT:COUNT...
 #include "api/ApiAccess.h"
 #include "api/ClientAPI.h"
+#include "api/bill/DeskOperations.h"
 #include "records/DataProduct.h"
 #include "records/DataUser.h"
 #include "records/ProductsCache.h"
@@ -12,7 +13,6 @@
 #include "screens/MessageBox.h"
 #include "screens/buttons/RestActionButton.h"
 #include "screens/calculator/FrameCalculator.h"
-#include "screens/order/DeskOperations.h"
 #include "shell/FormMain.h"
 #include "shell/Terminal.h"
 

@@ -4,12 +4,12 @@
 #include "api/BroadcastNotifications.h"
 #include "api/ClientAPI.h"
 #include "api/ClientRequestDeskItems.h"
+#include "api/bill/DeskOperations.h"
 #include "backoffice/Timeline.h"
 #include "core/Clock.h"
 #include "records/DataUser.h"
 #include "records/ProductsCache.h"
 #include "screens/buttons/RestActionButton.h"
-#include "screens/order/DeskOperations.h"
 #include "screens/order/FrameOrder.h"
 #include "shell/FormMain.h"
 #include "shell/MainLifecycle.h"
@@ -109,7 +109,7 @@ TEST(Lifecycle, LogoutSendsAChangedTableBeforeTheLogoutIsRecorded) {
     ASSERT_NE(nullptr, terminal.form().Desk().GetDesk());
     const int deskID = terminal.form().Desk().GetDesk()->ID;
     terminal.addProduct(kLager, 2);
-    ASSERT_TRUE(terminal.form().Bill().GetItems().Changed());
+    ASSERT_TRUE(terminal.form().MainBill().Changed());
     ASSERT_EQ(0, CountOnServer(deskID));
 
     terminal.form().findChild<TRestActionButton*>(QStringLiteral("ButtonLogout"))->click();
@@ -184,7 +184,7 @@ TEST(Lifecycle, EverySignInOpensTheStartupTable) {
     ASSERT_NE(nullptr, desk.GetDesk());
     EXPECT_EQ(QStringLiteral("Bar"), desk.GetDesk()->Name.str());
     EXPECT_TRUE(desk.GetDesk()->Startup);
-    EXPECT_EQ(0, terminal.form().Bill().GetItems().Count());
+    EXPECT_TRUE(terminal.form().MainBill().IsEmpty());
     EXPECT_FALSE(terminal.form().DeskOpened());
     auto* title = terminal.form().findChild<QLabel*>(QStringLiteral("LabelOpenedDeskTitle"));
     EXPECT_EQ(QStringLiteral("Bar"), title->text());
@@ -200,8 +200,8 @@ TEST(Lifecycle, EverySignInOpensTheStartupTable) {
 
     EXPECT_EQ(QStringLiteral("Bar"), desk.DeskName());
     EXPECT_EQ(QStringLiteral("Bar"), title->text());
-    const TListOrderItems& bill = terminal.form().Bill().GetItems();
-    ASSERT_EQ(1, bill.Count());
-    EXPECT_EQ(2, bill.Items().front()->Count);
+    const TBill& bill = terminal.form().MainBill();
+    ASSERT_EQ(1u, bill.Lines().size());
+    EXPECT_EQ(2, bill.Lines().front()->Count);
     EXPECT_FALSE(bill.Changed());
 }

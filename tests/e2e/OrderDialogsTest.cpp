@@ -3,6 +3,7 @@
 #include "WidgetTestSupport.h"
 #include "api/ClientRequestDeskItems.h"
 #include "api/ClientRequestOrders.h"
+#include "api/bill/DeskOperations.h"
 #include "dialogs/discount/FormOrderDiscount.h"
 #include "dialogs/discount/FrameOrdersDiscountsList.h"
 #include "dialogs/orders/FormOrderDetail.h"
@@ -17,7 +18,6 @@
 #include "screens/calculator/FrameCalculator.h"
 #include "screens/calculator/FrameCalculatorMini.h"
 #include "screens/catalogue/FrameProducts.h"
-#include "screens/order/DeskOperations.h"
 #include "screens/order/FrameOrder.h"
 #include "shell/FormMain.h"
 #include "shell/MainOrderDialogs.h"
@@ -48,17 +48,17 @@ void KeyMain(TFrameCalculator& aKeypad, const QString& aDigits) {
         aKeypad.findChild<TRestActionButton*>(QStringLiteral("Button") + digit)->click();
 }
 
-TFrameDataOrderItem* LineOf(TFrameOrder& aBill, int aProductID, bool aDiscounted) {
-    for (const auto& line : aBill.GetItems().Items())
+const TBillLine* LineOf(TFrameOrder& aBill, int aProductID, bool aDiscounted) {
+    for (const auto& line : aBill.Bill()->Lines())
         if (line->IDProduct == aProductID && (line->Discount > 0) == aDiscounted)
             return line.get();
     return nullptr;
 }
 
-void Check(TFrameOrder& aBill, TFrameDataOrderItem* aLine) {
+void Check(TFrameOrder& aBill, const TBillLine* aLine) {
     aBill.CheckAll(false);
     ASSERT_NE(nullptr, aLine);
-    QTest::mouseClick(aLine->ButtonItem, Qt::LeftButton);
+    QTest::mouseClick(aBill.GetItemButton(aLine->Key), Qt::LeftButton);
     ASSERT_EQ(aLine, aBill.GetSelectedOrderItem());
 }
 
@@ -93,7 +93,7 @@ TEST(OrderDialogs, DiscountDialogGivesTableAndLineDiscountsAndItsListCancelsThem
     terminal.addProduct(kLager, 5);
     terminal.addProduct(kWater, 5);
     TFrameOrder& bill = terminal.form().Bill();
-    TListOrderItems& items = bill.GetItems();
+    TBill& items = terminal.form().MainBill();
     TFrameCalculator& keypad = terminal.form().Keypad();
 
     // Each case: what the dialog shows and what is pressed in it.
@@ -151,15 +151,15 @@ TEST(OrderDialogs, DiscountDialogGivesTableAndLineDiscountsAndItsListCancelsThem
         EXPECT_TRUE(shown);
     }
 
-    ASSERT_EQ(1u, items.GetDiscounts().size());
-    EXPECT_EQ(QStringLiteral("$"), items.GetDiscounts()[0]->DiscountType.str());
-    EXPECT_EQ(1, items.GetDiscounts()[0]->Discount);
-    TFrameDataOrderItem* free = LineOf(bill, kLager, true);
+    ASSERT_EQ(1u, items.Discounts().size());
+    EXPECT_EQ(QStringLiteral("$"), items.Discounts()[0]->DiscountType.str());
+    EXPECT_EQ(1, items.Discounts()[0]->Discount);
+    const TBillLine* free = LineOf(bill, kLager, true);
     ASSERT_NE(nullptr, free);
     EXPECT_EQ(2, free->Count);
     EXPECT_EQ(100, free->Discount);
     EXPECT_EQ(3, LineOf(bill, kLager, false)->Count);
-    TFrameDataOrderItem* water = LineOf(bill, kWater, true);
+    const TBillLine* water = LineOf(bill, kWater, true);
     ASSERT_NE(nullptr, water);
     EXPECT_EQ(5, water->Count);
     EXPECT_EQ(nullptr, LineOf(bill, kWater, false));
@@ -199,7 +199,8 @@ TEST(OrderDialogs, DiscountDialogGivesTableAndLineDiscountsAndItsListCancelsThem
     EXPECT_EQ(5, LineOf(bill, kWater, false)->Count);
     EXPECT_EQ(nullptr, LineOf(bill, kWater, true));
 
-    // Sent, so that the table discount is the server's; then cancelled from the list.
+    // Sent, so that the table discount and the free beers are the server's; then both are
+    // cancelled from the list and reach the server once.
     desk.CloseDesk(false);
     ServerContent sent = OnServer(deskID);
     EXPECT_EQ(1, sent.discounts);
@@ -212,27 +213,34 @@ TEST(OrderDialogs, DiscountDialogGivesTableAndLineDiscountsAndItsListCancelsThem
             TFrameOrdersDiscountsList& list = dialog.DiscountsList();
             EXPECT_EQ(2u, list.Rows().size());
             EXPECT_EQ(QStringLiteral("Celý účet"), list.Rows()[0].Name);
-            // The sent line's discount is the server's: shown, not cancelled from here.
-            EXPECT_FALSE(list.CancelKey(1)->isEnabled());
+            EXPECT_TRUE(list.CancelKey(1)->isEnabled());
             static_cast<QAbstractButton*>(list.CancelKey(0))->click();
             EXPECT_EQ(1u, list.Rows().size());
             EXPECT_NEAR(2 * 59, static_cast<double>(items.GetSumDiscount()), 1e-9);
-            // The zeroed table discount still counts: the list stays in the window.
-            EXPECT_EQ(2, list.TotalDiscountsCount());
+            EXPECT_EQ(1, list.TotalDiscountsCount());
+            static_cast<QAbstractButton*>(list.CancelKey(0))->click();
+            EXPECT_TRUE(list.Rows().empty());
+            EXPECT_EQ(0, items.GetSumDiscount());
             dialog.ButtonCancel->click();
             return dialog.result();
         });
         keypad.ButtonSleva->click();
     }
     EXPECT_TRUE(items.Changed());
-    ASSERT_EQ(1u, items.GetDiscounts().size());
-    EXPECT_FALSE(items.GetDiscounts()[0]->Exists);
-    EXPECT_EQ(0, items.GetDiscounts()[0]->Discount);
+    EXPECT_TRUE(items.Discounts().empty());
+    // A notification before the send neither brings them back nor doubles anything.
+    desk.RefreshSez();
+    EXPECT_EQ(0, items.GetSumDiscount());
     desk.CloseDesk(false);
     const ServerContent after = OnServer(deskID);
     EXPECT_EQ(0, after.discounts);
-    EXPECT_EQ(1, std::count_if(after.lines.begin(), after.lines.end(),
+    EXPECT_EQ(0, std::count_if(after.lines.begin(), after.lines.end(),
                                [](const auto& aLine) { return aLine.second > 0; }));
+    Extended lagers = 0;
+    for (const auto& line : items.Lines())
+        if (line->IDProduct == kLager)
+            lagers += line->Count;
+    EXPECT_EQ(5, lagers);
 }
 
 TEST(OrderDialogs, AWaiterCannotOpenTheDiscountDialog) {
@@ -245,7 +253,7 @@ TEST(OrderDialogs, AWaiterCannotOpenTheDiscountDialog) {
     EXPECT_FALSE(keypad.ButtonSleva->isEnabled());
     // Even when asked directly (any modal dialog would fail the test).
     EXPECT_FALSE(ShowDiscountDialog(terminal.form(), {nullptr, 1}).has_value());
-    EXPECT_TRUE(terminal.form().Bill().GetItems().GetDiscounts().empty());
+    EXPECT_TRUE(terminal.form().MainBill().Discounts().empty());
 }
 
 TEST(OrderDialogs, LineCancellationReachesTheServerWithTheStockChoice) {
@@ -256,9 +264,9 @@ TEST(OrderDialogs, LineCancellationReachesTheServerWithTheStockChoice) {
     ASSERT_NE(nullptr, desk.GetDesk());
     terminal.addProduct(kDarkLager, 3);
     TFrameOrder& bill = terminal.form().Bill();
-    TListOrderItems& items = bill.GetItems();
+    TBill& items = terminal.form().MainBill();
     // 15 Kč off each of the three: one costs 40.
-    items.AddDiscount(LineOf(bill, kDarkLager, false), 3, QStringLiteral("$"), 15);
+    items.AddLineDiscount(LineOf(bill, kDarkLager, false)->Key, 3, QStringLiteral("$"), 15);
     desk.CloseDesk(false);
     ASSERT_FALSE(items.Changed());
     TFrameCalculator& keypad = terminal.form().Keypad();
@@ -288,7 +296,7 @@ TEST(OrderDialogs, LineCancellationReachesTheServerWithTheStockChoice) {
             dimmed = shade && shade->isVisible();
             // A notification reloads the table meanwhile: the line is cancelled all the same.
             if (toStock)
-                desk.RefreshSez(false);
+                desk.RefreshSez();
             const TFrameProducts& products = terminal.form().Products();
             EXPECT_EQ(products.mapToGlobal(QPoint(8, 8)), dialog.pos());
             (toStock ? dialog.ButtonZpetNaskladnit : dialog.ButtonNechat)->click();
@@ -347,8 +355,8 @@ int PayDirectly(E2eTerminal& aTerminal, const QString& aTable, int aProductID, i
     aTerminal.addProduct(aProductID, aCount);
     TFrameOrder& bill = aTerminal.form().Bill();
     if (aDiscount > 0)
-        bill.GetItems().AddDiscount(LineOf(bill, aProductID, false), aCount, aDiscountType,
-                                    aDiscount);
+        aTerminal.form().MainBill().AddLineDiscount(LineOf(bill, aProductID, false)->Key, aCount,
+                                                    aDiscountType, aDiscount);
     desk.CloseDesk(false);
     TClientRequestOrders pay;
     EXPECT_TRUE(pay.ExecuteCreateByDesk(desk.GetDesk()->ID, QStringLiteral("NORMAL"),
@@ -553,9 +561,9 @@ TEST(OrderDialogs, ClosedOrdersListDetailReprintAndCancellationWithCorrectiveTab
 
     // The corrective table holds the same items, already sent.
     terminal.openTable(QStringLiteral("32"));
-    const TListOrderItems& items = terminal.form().Bill().GetItems();
-    ASSERT_EQ(1, items.Count());
-    const TFrameDataOrderItem& line = *items.Items().front();
+    const TBill& items = terminal.form().MainBill();
+    ASSERT_EQ(1u, items.Lines().size());
+    const TBillLine& line = *items.Lines().front();
     EXPECT_EQ(kTonic, line.IDProduct);
     EXPECT_EQ(3, line.Count);
     EXPECT_EQ(3, line.ClosedCount);

@@ -3,17 +3,18 @@
 #include "WidgetTestSupport.h"
 #include "api/ClientRequestDeskItems.h"
 #include "api/ClientRequestOrders.h"
+#include "api/bill/DeskOperations.h"
 #include "core/LocalSettings.h"
 #include "dialogs/payment/FormOrderChoicePayment.h"
 #include "records/DataUser.h"
 #include "screens/buttons/RestActionButton.h"
 #include "screens/buttons/RestOrderItemButton.h"
 #include "screens/calculator/FrameCalculator.h"
-#include "screens/order/DeskOperations.h"
 #include "screens/order/FrameOrder.h"
 #include "screens/summary/FormOrderNote.h"
 #include "screens/summary/FrameDeskNoteSummary.h"
 #include "shell/FormMain.h"
+#include "shell/Terminal.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -59,15 +60,15 @@ TEST(TableFlow, ClosingATableSendsItPrintsTheTicketsAndReloadsTheLinesAsSent) {
 
     terminal.addProduct(kLager, 2);
     terminal.addProduct(kHermelin, 1);
-    TListOrderItems& items = terminal.form().Bill().GetItems();
+    TBill& items = terminal.form().MainBill();
     ASSERT_TRUE(items.Changed());
 
     BoxRecorder boxes;
     desk.CloseDesk(false);
     EXPECT_TRUE(boxes.boxes.empty()) << boxes.boxes.front().text.toStdString();
     EXPECT_FALSE(items.Changed());
-    ASSERT_EQ(2, items.Count());
-    for (const auto& line : items.Items()) {
+    ASSERT_EQ(2u, items.Lines().size());
+    for (const auto& line : items.Lines()) {
         EXPECT_NE(0, line->ID); // the server's copy
         EXPECT_EQ(line->Count, line->ClosedCount);
     }
@@ -96,7 +97,9 @@ TEST(TableFlow, ClosingATableSendsItPrintsTheTicketsAndReloadsTheLinesAsSent) {
     EXPECT_FALSE(terminal.form().DeskOpened());
 }
 
-TEST(TableFlow, RefusedCloseShowsTheServersMessageAndKeepsTheBillChanged) {
+// Another terminal paid the table while this waiter added to it: the additions go onto a new
+// bill of the same table, and the waiter is told.
+TEST(TableFlow, ATablePaidElsewhereTakesTheNewItemsOnANewBill) {
     E2eTerminal terminal(QStringLiteral("127.0.0.142"));
     terminal.start();
     terminal.openTable(QStringLiteral("9"));
@@ -110,12 +113,19 @@ TEST(TableFlow, RefusedCloseShowsTheServersMessageAndKeepsTheBillChanged) {
                                         QStringLiteral("CASH"), QString(), GetUser().ID));
     ASSERT_TRUE(pay.Response.Status);
 
+    const int paidID = desk.GetDesk()->ID;
     terminal.addProduct(kWater, 1);
     BoxRecorder boxes;
     desk.CloseDesk(false);
     ASSERT_EQ(1u, boxes.boxes.size());
-    EXPECT_EQ(QStringLiteral("Stůl 9 je již uzavřen"), boxes.boxes[0].text);
-    EXPECT_TRUE(terminal.form().Bill().GetItems().Changed());
+    EXPECT_TRUE(boxes.boxes[0].text.contains(QStringLiteral("Stůl 9 byl mezitím zaplacen")))
+        << boxes.boxes[0].text.toStdString();
+    EXPECT_FALSE(terminal.form().MainBill().Changed());
+    ASSERT_NE(nullptr, desk.GetDesk());
+    EXPECT_NE(paidID, desk.GetDesk()->ID);
+    EXPECT_EQ(QStringLiteral("9"), desk.DeskName());
+    EXPECT_EQ(1, OnServer(desk.GetDesk()->ID).count);
+    EXPECT_EQ(0, OnServer(paidID).count);
 }
 
 TEST(TableFlow, PaymentDialogCreatesTheOrderPrintsTheReceiptAndReturnsToTheStartupTable) {
@@ -163,8 +173,8 @@ TEST(TableFlow, QuickPaymentPaysInCashWithoutShowingTheDialog) {
 
     terminal.form().Keypad().ButtonRychlaPlatba->click(); // any modal dialog fails the test
     EXPECT_TRUE(desk.LastOrder().Exists);
-    EXPECT_EQ(QStringLiteral("CASH"), GetFormOrderChoicePayment().GetPaymentMethod());
-    EXPECT_EQ(QStringLiteral("NORMAL"), GetFormOrderChoicePayment().GetOrderType());
+    EXPECT_EQ(QStringLiteral("CASH"), terminal.terminal().PaymentDialog().GetPaymentMethod());
+    EXPECT_EQ(QStringLiteral("NORMAL"), terminal.terminal().PaymentDialog().GetOrderType());
     const QStringList printed = terminal.printedFiles();
     EXPECT_EQ(1, printed.size()); // the receipt: the lager prints no kitchen ticket
 }
@@ -184,17 +194,18 @@ TEST(TableFlow, TableNoteTypedInTheNoteDialogIsSentWithTheTableAndShownAfterTheR
         dialog.ButtonClose()->click();
         return dialog.result();
     });
-    // A tapped new line enables the key; with the line unchecked it edits the table note.
-    QTest::mouseClick(bill.GetItems().Items().front()->ButtonItem, Qt::LeftButton);
+    // With no line checked the key edits the table note.
     bill.CheckAll(false);
+    ASSERT_TRUE(terminal.form().Keypad().ButtonPoznamka->isEnabled());
     terminal.form().Keypad().ButtonPoznamka->click();
-
-    desk.CloseDesk(false); // reloads the sent lines first: the typed note must survive it
+    // A notification of the table before the send: the typed note must survive it.
+    desk.RefreshSez();
+    desk.CloseDesk(false);
     TClientRequestDeskItems request;
     ASSERT_TRUE(request.ExecuteList(deskID));
     EXPECT_EQ(QStringLiteral("Platí každý zvlášť"), request.Response.Note);
-    EXPECT_EQ(QStringLiteral("Platí každý zvlášť"), bill.GetItems().GetNote());
-    EXPECT_FALSE(bill.GetItems().Changed());
+    EXPECT_EQ(QStringLiteral("Platí každý zvlášť"), terminal.form().MainBill().Note());
+    EXPECT_FALSE(terminal.form().MainBill().Changed());
     auto* panel =
         terminal.form().findChild<TFrameDeskNoteSummary*>(QStringLiteral("FrameDeskNote"));
     ASSERT_NE(nullptr, panel);
@@ -220,9 +231,10 @@ TEST(TableFlow, ALinesNoteIsKeptAfterTheTableIsSentAndReloaded) {
         return dialog.result();
     });
     // With the new line checked, the key edits the line's note.
-    QTest::mouseClick(bill.GetItems().Items().front()->ButtonItem, Qt::LeftButton);
+    const TBill& items = terminal.form().MainBill();
+    QTest::mouseClick(bill.GetItemButton(items.Lines().front()->Key), Qt::LeftButton);
     terminal.form().Keypad().ButtonPoznamka->click();
-    ASSERT_EQ(QStringLiteral("bez pěny"), bill.GetItems().Items().front()->Note.str());
+    ASSERT_EQ(QStringLiteral("bez pěny"), items.Lines().front()->Note.str());
 
     desk.CloseDesk(false);
     TClientRequestDeskItems request;
@@ -231,10 +243,10 @@ TEST(TableFlow, ALinesNoteIsKeptAfterTheTableIsSentAndReloaded) {
     ASSERT_EQ(1u, request.Response.OrderItems->size());
     EXPECT_EQ(QStringLiteral("bez pěny"), request.Response.OrderItems->front()->Note.str());
 
-    desk.RefreshSez(false);
-    ASSERT_EQ(1u, bill.GetItems().Items().size());
-    const TFrameDataOrderItem& line = *bill.GetItems().Items().front();
+    desk.RefreshSez();
+    ASSERT_EQ(1u, items.Lines().size());
+    const TBillLine& line = *items.Lines().front();
     EXPECT_FALSE(line.IsNew());
     EXPECT_EQ(QStringLiteral("bez pěny"), line.Note.str());
-    EXPECT_EQ(QStringLiteral("bez pěny"), line.ButtonItem->Note());
+    EXPECT_EQ(QStringLiteral("bez pěny"), bill.GetItemButton(line.Key)->Note());
 }

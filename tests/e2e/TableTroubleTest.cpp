@@ -3,6 +3,7 @@
 #include "WidgetTestSupport.h"
 #include "api/ClientRequestDeskItems.h"
 #include "api/ClientRequestOrders.h"
+#include "api/bill/DeskOperations.h"
 #include "backoffice/settings/FormUsersManager.h"
 #include "core/LocalSettings.h"
 #include "dialogs/payment/FormOrderChoicePayment.h"
@@ -13,7 +14,6 @@
 #include "screens/buttons/RestActionButton.h"
 #include "screens/calculator/FrameCalculator.h"
 #include "screens/calculator/FrameCalculatorMini.h"
-#include "screens/order/DeskOperations.h"
 #include "screens/order/FrameOrder.h"
 #include "shell/FormMain.h"
 #include "shell/Terminal.h"
@@ -76,7 +76,7 @@ TEST(TableTrouble, AKitchenPrinterThatIsNotReadyStopsNeitherTheWaiterNorTheBar) 
     // taps again: nothing is sent or printed twice.
     TClientRequestDeskItems pushed;
     ASSERT_TRUE(pushed.ExecuteList(deskID));
-    desk.RefreshSezOffline(pushed, QStringLiteral("14"));
+    desk.RefreshSezOffline(pushed.Snapshot());
     terminal.form().Keypad().ButtonCloseTable->click();
     EXPECT_EQ(3, CountOnServer(deskID)); // sent once
     EXPECT_FALSE(desk.LastOrder().Exists);
@@ -123,17 +123,19 @@ TEST(TableTrouble, PayingUnsentLinesPaysTheOpenTableWithAllItsLines) {
     ASSERT_NE(nullptr, desk.GetDesk());
     const int deskID = desk.GetDesk()->ID;
     terminal.addProduct(kLager, 2);
-    ASSERT_TRUE(terminal.form().Bill().GetItems().Changed());
+    ASSERT_TRUE(terminal.form().MainBill().Changed());
 
     BoxRecorder boxes;
-    ASSERT_TRUE(desk.CloseOrder(true, {}));
+    ASSERT_TRUE(desk.CloseOrder(true, {}, desk.Bill().Revision()));
     EXPECT_TRUE(boxes.boxes.empty());
     EXPECT_EQ(deskID, desk.LastOrder().IDDesk);
     EXPECT_EQ(118, desk.LastOrder().Total);
     EXPECT_EQ(0, CountOnServer(deskID));
 }
 
-TEST(TableTrouble, ATableWhoseSendIsRefusedIsNotPaid) {
+// Another terminal paid the table meanwhile: the waiter's addition goes onto a new bill of
+// the table, which the waiter has not been shown, so nothing is paid.
+TEST(TableTrouble, ATablePaidElsewhereIsNotPaidAgain) {
     E2eTerminal terminal(QStringLiteral("127.0.0.163"));
     terminal.start();
     terminal.openTable(QStringLiteral("16"));
@@ -148,12 +150,15 @@ TEST(TableTrouble, ATableWhoseSendIsRefusedIsNotPaid) {
     terminal.addProduct(kHermelin, 1);
 
     BoxRecorder boxes;
-    EXPECT_FALSE(desk.CloseOrder(false, {}));
+    EXPECT_FALSE(desk.CloseOrder(false, {}, desk.Bill().Revision()));
     ASSERT_EQ(1u, boxes.boxes.size());
-    EXPECT_EQ(QStringLiteral("Stůl 16 je již uzavřen"), boxes.boxes[0].text);
+    EXPECT_TRUE(boxes.boxes[0].text.contains(QStringLiteral("Stůl 16 byl mezitím zaplacen")))
+        << boxes.boxes[0].text.toStdString();
     EXPECT_FALSE(desk.LastOrder().Exists);
-    EXPECT_TRUE(terminal.form().Bill().GetItems().Changed()); // the new line is kept
-    EXPECT_EQ(1, terminal.form().Bill().GetItems().Count());
+    ASSERT_NE(nullptr, desk.GetDesk());
+    EXPECT_NE(deskID, desk.GetDesk()->ID);
+    EXPECT_EQ(1, CountOnServer(desk.GetDesk()->ID)); // the hermelín, on the table's new bill
+    EXPECT_EQ(1u, terminal.form().MainBill().Lines().size());
 }
 
 TEST(TableTrouble, AServerThatStopsAnsweringIsToldAndNothingIsPaidOrPrinted) {
@@ -172,7 +177,7 @@ TEST(TableTrouble, AServerThatStopsAnsweringIsToldAndNothingIsPaidOrPrinted) {
         ASSERT_EQ(1u, boxes.boxes.size());
         EXPECT_EQ(kServerNotAnswering, boxes.boxes[0].text);
     }
-    EXPECT_TRUE(terminal.form().Bill().GetItems().Changed());
+    EXPECT_TRUE(terminal.form().MainBill().Changed());
     ASSERT_TRUE(WaitUntil(
         [&] {
             return terminal.form().StatusText().startsWith(QStringLiteral("Server neodpovídá"));
@@ -194,7 +199,7 @@ TEST(TableTrouble, AServerThatStopsAnsweringIsToldAndNothingIsPaidOrPrinted) {
     // "Uhradit" of a dialog already open: no receipt, the dialog stays open.
     {
         BoxRecorder boxes;
-        TFormOrderChoicePayment& dialog = GetFormOrderChoicePayment();
+        TFormOrderChoicePayment& dialog = terminal.terminal().PaymentDialog();
         dialog.SetMainWindowHooks({&desk, {}});
         dialog.ClearForm();
         dialog.SetOrderItems(desk);
@@ -212,7 +217,7 @@ TEST(TableTrouble, AServerThatStopsAnsweringIsToldAndNothingIsPaidOrPrinted) {
     BoxRecorder boxes;
     terminal.form().Keypad().ButtonCloseTable->click();
     EXPECT_TRUE(boxes.boxes.empty());
-    EXPECT_FALSE(terminal.form().Bill().GetItems().Changed());
+    EXPECT_FALSE(terminal.form().MainBill().Changed());
     ASSERT_TRUE(WaitUntil(
         [&] { return terminal.form().StatusText().startsWith(QStringLiteral("Připojeno")); },
         2000));
@@ -227,7 +232,7 @@ TEST(TableTrouble, ReceivedCashBelowTheTotalIsPaidOnlyOnceConfirmed) {
     terminal.addProduct(kLager, 2); // 118 Kč
     desk.CloseDesk(false);
 
-    TFormOrderChoicePayment& dialog = GetFormOrderChoicePayment();
+    TFormOrderChoicePayment& dialog = terminal.terminal().PaymentDialog();
     dialog.SetMainWindowHooks({&desk, {}});
     dialog.ClearForm();
     dialog.SetOrderItems(desk);

@@ -1,6 +1,7 @@
 #include "E2eTerminal.h"
 #include "WidgetTestSupport.h"
 #include "api/ClientRequestDesks.h"
+#include "api/bill/DeskOperations.h"
 #include "core/LocalSettings.h"
 #include "dialogs/payment/FormOrderChoicePayment.h"
 #include "dialogs/transfer/FormDeskTransfer.h"
@@ -8,7 +9,6 @@
 #include "screens/buttons/RestFoodButton.h"
 #include "screens/calculator/FrameCalculator.h"
 #include "screens/map/FrameMap.h"
-#include "screens/order/DeskOperations.h"
 #include "screens/order/FrameOrder.h"
 #include "screens/summary/FrameOrderSummary.h"
 #include "shell/FormMain.h"
@@ -49,11 +49,30 @@ int SumOnServer(int aDeskID) {
                                                                  : -1;
 }
 
-const TFrameDataOrderItem* LineOf(TFrameOrder& aFrame, int aProductID) {
-    for (const auto& line : aFrame.GetItems().Items())
+const TBillLine* LineOf(TFrameOrder& aFrame, int aProductID) {
+    for (const auto& line : aFrame.Bill()->Lines())
         if (line->IDProduct == aProductID && line->Count > 0)
             return line.get();
     return nullptr;
+}
+
+// The line's move key: ">" or "<" when not aAll, ">>" or "<<" when aAll.
+TRestActionButton* MoveKey(TFrameOrder& aFrame, int aProductID, bool aAll) {
+    const TBillLine* line = LineOf(aFrame, aProductID);
+    if (!line)
+        return nullptr;
+    for (const TFrameOrder::TLineButtons& buttons : aFrame.Buttons())
+        if (buttons.Key == line->Key)
+            return aAll ? buttons.MoveAll : buttons.MoveOne;
+    return nullptr;
+}
+
+Extended CountOn(TFrameOrder& aFrame, int aProductID) {
+    Extended count = 0;
+    for (const auto& line : aFrame.Bill()->Lines())
+        if (line->IDProduct == aProductID)
+            count += line->Count;
+    return count;
 }
 
 void KeyCount(TFrameCalculator& aKeypad, int aCount) {
@@ -77,7 +96,7 @@ TEST(Transfer, MovesOnlySavedUnitsWholeLinesAndSendsBothTablesWhenASideChanges) 
     TFormMain& form = terminal.form();
     const int second = OrderAndSend(terminal, u"Stůl 2"_s, {{kLager, 3}, {kHermelin, 2}});
     const int third = OrderAndSend(terminal, u"Stůl 3"_s, {{kLager, 1}});
-    const int fourth = OrderAndSend(terminal, u"Stůl 4"_s, {});
+    const int fourth = OrderAndSend(terminal, u"Stůl 4"_s, {{kLager, 1}});
     const int before = SumOnServer(second) + SumOnServer(third);
     const QStringList printedBefore = terminal.printedFiles();
     form.Keypad().EditInput->setText(u"Stůl 2"_s);
@@ -92,35 +111,28 @@ TEST(Transfer, MovesOnlySavedUnitsWholeLinesAndSendsBothTablesWhenASideChanges) 
         transfer.ChoiceDeskRight(third);
         EXPECT_EQ(u"Stůl 3"_s, transfer.LabelDeskRightName->text());
 
-        // 5 keyed, 3 saved: 3 move, closed as they were, joining the lager already there.
+        // 5 keyed, 3 saved: 3 move at once, as sent items, joining the lager already there.
         KeyCount(*transfer.FrameCalculator, 5);
-        LineOf(*transfer.FrameDeskLeft, kLager)->ButtonMoveOne->click();
+        MoveKey(*transfer.FrameDeskLeft, kLager, false)->click();
         EXPECT_EQ(nullptr, LineOf(*transfer.FrameDeskLeft, kLager));
-        Extended onRight = 0;
-        for (const auto& line : transfer.FrameDeskRight->GetItems().Items())
-            if (line->IDProduct == kLager) {
-                EXPECT_EQ(line->Count, line->ClosedCount);
-                onRight += line->Count;
-            }
-        EXPECT_EQ(1 + 3, onRight);
+        for (const auto& line : transfer.FrameDeskRight->Bill()->Lines())
+            EXPECT_EQ(line->Count, line->ClosedCount);
+        EXPECT_EQ(1 + 3, CountOn(*transfer.FrameDeskRight, kLager));
+        EXPECT_EQ(4, CountOnServer(third));
 
         // A whole line of 2: the source gives up 2, the target takes 2.
-        LineOf(*transfer.FrameDeskLeft, kHermelin)->ButtonMoveAll->click();
-        Extended hermelinLeft = 0;
-        for (const auto& line : transfer.FrameDeskLeft->GetItems().Items())
-            if (line->IDProduct == kHermelin)
-                hermelinLeft += line->Count;
-        EXPECT_EQ(0, hermelinLeft);
-        const TFrameDataOrderItem* moved = LineOf(*transfer.FrameDeskRight, kHermelin);
+        MoveKey(*transfer.FrameDeskLeft, kHermelin, true)->click();
+        EXPECT_EQ(0, CountOn(*transfer.FrameDeskLeft, kHermelin));
+        const TBillLine* moved = LineOf(*transfer.FrameDeskRight, kHermelin);
         if (!moved) {
             ADD_FAILURE() << "no moved line on the right";
             return int(QDialog::Rejected);
         }
         EXPECT_EQ(2, moved->Count);
         EXPECT_EQ(2, moved->ClosedCount);
-        EXPECT_EQ(0, moved->ID);
+        EXPECT_NE(0, moved->ID); // the server's line now
 
-        // Another table on the left: both changed tables reach the server first.
+        // Another table on the left: the moves are the server's already.
         transfer.ChoiceDeskLeft(fourth);
         EXPECT_EQ(0, CountOnServer(second));
         EXPECT_EQ(6, CountOnServer(third));
@@ -130,8 +142,9 @@ TEST(Transfer, MovesOnlySavedUnitsWholeLinesAndSendsBothTablesWhenASideChanges) 
     });
     form.Keypad().ButtonMoveItems->click();
     ASSERT_TRUE(shown);
-    EXPECT_EQ(before, SumOnServer(second) + SumOnServer(third));
-    EXPECT_EQ(0, SumOnServer(second));
+    EXPECT_EQ(before, SumOnServer(third));
+    // Emptied by the moves, the table the window closed over leaves the open tables.
+    EXPECT_EQ(-1, SumOnServer(second));
     EXPECT_EQ(printedBefore, terminal.printedFiles()); // moved units print no ticket
     EXPECT_TRUE(TimelineHas(form, u"Přesun položky 3x "_s));
     EXPECT_TRUE(TimelineHas(form, u" mezi stoly Stůl 2 => Stůl 3"_s));
@@ -176,9 +189,8 @@ TEST(Transfer, ClosingWithoutAMoveSendsNothingAndAMoveWithoutATargetIsRefused) {
         // No table on the right: every move to the right is refused with the reason.
         transfer.GetDeskRight().ClearData();
         BoxRecorder boxes;
-        const TFrameDataOrderItem* line = LineOf(*transfer.FrameDeskLeft, kLager);
-        line->ButtonMoveOne->click();
-        LineOf(*transfer.FrameDeskLeft, kLager)->ButtonMoveAll->click();
+        MoveKey(*transfer.FrameDeskLeft, kLager, false)->click();
+        MoveKey(*transfer.FrameDeskLeft, kLager, true)->click();
         EXPECT_EQ(2u, boxes.boxes.size());
         for (const auto& box : boxes.boxes)
             EXPECT_EQ(u"Vyberte stůl vpravo"_s, box.text);
@@ -240,10 +252,11 @@ TEST(SplitBill, TheMovedLinesArePaidOnANewTableAndTheRestStaysOpen) {
     TFormMain& form = terminal.form();
     const int original = OrderAndSend(terminal, u"Stůl 6"_s,
                                       {{kLager, 1}, {kDarkLager, 1}, {kWater, 1}, {kTonic, 2}});
-    OrderAndSend(terminal, u"Stůl 6 /2"_s, {}); // already taken: the split takes " /3"
+    // Already taken: the split takes " /3".
+    OrderAndSend(terminal, u"Stůl 6 /2"_s, {{kWater, 1}});
     form.Keypad().EditInput->setText(u"Stůl 6"_s);
     form.Keypad().ButtonOpenTable->click();
-    ASSERT_EQ(4, form.Bill().GetItems().Count());
+    ASSERT_EQ(4u, form.MainBill().Lines().size());
     const int printedBefore = terminal.printedFiles().size();
 
     QStringList shown;
@@ -254,14 +267,14 @@ TEST(SplitBill, TheMovedLinesArePaidOnANewTableAndTheRestStaysOpen) {
             EXPECT_EQ(u"Stůl 6"_s, transfer->LabelDeskLeftName->text());
             EXPECT_EQ(u"Stůl 6 /3"_s, transfer->LabelDeskRightName->text());
             part = transfer->GetDeskRight().ID;
-            LineOf(*transfer->FrameDeskLeft, kWater)->ButtonMoveAll->click();
-            LineOf(*transfer->FrameDeskLeft, kTonic)->ButtonMoveAll->click();
+            MoveKey(*transfer->FrameDeskLeft, kWater, true)->click();
+            MoveKey(*transfer->FrameDeskLeft, kTonic, true)->click();
             transfer->FrameCalculator->ButtonMoveItems->click();
             return int(QDialog::Accepted);
         }
         auto& payment = dynamic_cast<TFormOrderChoicePayment&>(aDialog);
         shown << u"payment"_s;
-        EXPECT_EQ(2, payment.Bill().GetItems().Count());
+        EXPECT_EQ(2u, payment.OwnBill().Lines().size());
         payment.ButtonPlatbaKartou->click();
         payment.ButtonPlatba->click();
         return payment.result();
@@ -274,7 +287,7 @@ TEST(SplitBill, TheMovedLinesArePaidOnANewTableAndTheRestStaysOpen) {
     EXPECT_EQ(59 + 55, SumOnServer(original));
     EXPECT_EQ(u"Stůl 6"_s, form.Desk().DeskName());
     EXPECT_TRUE(form.DeskOpened());
-    EXPECT_EQ(2, form.Bill().GetItems().Count());
+    EXPECT_EQ(2u, form.MainBill().Lines().size());
 }
 
 TEST(SplitBill, ThePaymentDialogsKeySplitsTheTableItShows) {
@@ -302,5 +315,5 @@ TEST(SplitBill, ThePaymentDialogsKeySplitsTheTableItShows) {
     // Nothing moved to the new table: no payment follows, the table stays open.
     EXPECT_EQ((QStringList{u"payment"_s, u"Stůl 7|Stůl 7 /2"_s}), shown);
     EXPECT_EQ(u"Stůl 7"_s, form.Desk().DeskName());
-    EXPECT_EQ(1, form.Bill().GetItems().Count());
+    EXPECT_EQ(1u, form.MainBill().Lines().size());
 }

@@ -1,12 +1,12 @@
 #include "E2eTerminal.h"
 #include "WidgetTestSupport.h"
 #include "api/ClientRequestDeskItems.h"
-#include "orders/journal/UnsentContent.h"
+#include "api/bill/DeskOperations.h"
+#include "orders/bill/BillOperation.h"
 #include "orders/journal/UnsentJournal.h"
 #include "records/DataUser.h"
 #include "screens/buttons/RestActionButton.h"
 #include "screens/calculator/FrameCalculator.h"
-#include "screens/order/DeskOperations.h"
 #include "screens/order/FrameOrder.h"
 #include "shell/FormMain.h"
 #include "shell/MainLifecycle.h"
@@ -38,13 +38,18 @@ TCounts ServerCounts(int aDeskID) {
     return counts;
 }
 
+std::optional<std::vector<TBillOperation>> Journaled(const TUnsentJournal& aJournal, int aDeskID) {
+    const auto entry = aJournal.Find(JournalServerKey(), aDeskID);
+    return entry ? ReadOperations(entry->Operations) : std::nullopt;
+}
+
+// The items the journaled operations add, by product.
 TCounts JournaledCounts(const TUnsentJournal& aJournal, int aDeskID) {
     TCounts counts;
-    const auto entry = aJournal.Find(aDeskID);
-    const auto content = entry ? ReadUnsentContent(entry->Content) : std::nullopt;
-    if (content)
-        for (const auto& line : UnsentLines(*content))
-            counts[line->IDProduct] += line->Count;
+    if (const auto operations = Journaled(aJournal, aDeskID))
+        for (const TBillOperation& operation : *operations)
+            if (operation.Kind == TBillOperation::TKind::AddProduct)
+                counts[operation.Line->IDProduct] += operation.Count;
     return counts;
 }
 
@@ -75,11 +80,11 @@ TEST(UnsentChanges, TheJournalHoldsWhatTheServerHasNotTakenUntilASendOrAPayment)
     TDeskOperations& desk = terminal.form().Desk();
     ASSERT_NE(nullptr, desk.GetDesk());
     const int deskID = desk.GetDesk()->ID;
-    EXPECT_FALSE(journal->Find(deskID));
+    EXPECT_FALSE(journal->Find(JournalServerKey(), deskID));
 
     // On disk when the tap returns, before the event loop can paint it.
     terminal.addProduct(kLager, 2);
-    const auto entry = journal->Find(deskID);
+    const auto entry = journal->Find(JournalServerKey(), deskID);
     ASSERT_TRUE(entry);
     EXPECT_EQ(u"8"_s, entry->DeskName);
     EXPECT_EQ(u"Petr Svoboda"_s, entry->UserName);
@@ -88,16 +93,16 @@ TEST(UnsentChanges, TheJournalHoldsWhatTheServerHasNotTakenUntilASendOrAPayment)
 
     terminal.form().Keypad().ButtonCloseTable->click();
     EXPECT_EQ((TCounts{{kLager, 2}}), ServerCounts(deskID));
-    EXPECT_FALSE(journal->Find(deskID));
+    EXPECT_FALSE(journal->Find(JournalServerKey(), deskID));
     EXPECT_FALSE(terminal.form().StatusText().contains(u"Neodeslané"_s));
 
     // A cancelled item the server took leaves the line not yet sent journaled as it was.
     terminal.openTable(u"8"_s);
     terminal.addProduct(kHermelin, 1);
     int sentLine = 0;
-    for (const auto& line : terminal.form().Bill().GetItems().Items())
+    for (const auto& line : terminal.form().MainBill().Lines())
         if (line->IDProduct == kLager && line->ID != 0)
-            sentLine = line->ID;
+            sentLine = line->Key;
     ASSERT_NE(0, sentLine);
     desk.SaveStorno(sentLine, 1, 59, false);
     EXPECT_EQ((TCounts{{kLager, 1}}), ServerCounts(deskID));
@@ -107,24 +112,28 @@ TEST(UnsentChanges, TheJournalHoldsWhatTheServerHasNotTakenUntilASendOrAPayment)
     terminal.openTable(u"8"_s);
     terminal.addProduct(kLager, 1);
     terminal.addProduct(kHermelin, 1);
-    terminal.form().Bill().SetNote(u"k oknu"_s);
+    terminal.form().MainBill().SetNote(u"k oknu"_s);
     EXPECT_EQ((TCounts{{kLager, 1}, {kHermelin, 1}}), JournaledCounts(*journal, deskID));
-    const auto content = ReadUnsentContent(journal->Find(deskID)->Content);
-    ASSERT_TRUE(content);
-    EXPECT_TRUE(content->NoteChanged);
-    EXPECT_EQ(u"k oknu"_s, content->Note);
+    const auto operations = Journaled(*journal, deskID);
+    ASSERT_TRUE(operations);
+    ASSERT_FALSE(operations->empty());
+    EXPECT_EQ(TBillOperation::TKind::DeskNote, operations->back().Kind);
+    EXPECT_EQ(u"k oknu"_s, operations->back().Text);
 
-    // A whole reload, as when a transfer has sent the new lines from the other side, leaves
-    // nothing unsent: the row goes with them, and opening the table adds nothing back.
-    desk.RefreshSez(false);
-    EXPECT_FALSE(journal->Find(deskID));
-    terminal.openTable(u"8"_s);
-    EXPECT_FALSE(terminal.form().Bill().GetItems().Changed());
+    // A reload of the table (a notification) keeps every one of them, journaled and shown.
+    desk.RefreshSez();
+    EXPECT_EQ((TCounts{{kLager, 1}, {kHermelin, 1}}), JournaledCounts(*journal, deskID));
+    Extended lagers = 0;
+    for (const auto& line : terminal.form().MainBill().Lines())
+        if (line->IDProduct == kLager)
+            lagers += line->Count;
+    EXPECT_EQ(2, lagers); // the one sent and the one journaled
 
-    terminal.addProduct(kHermelin, 1);
-    ASSERT_TRUE(desk.CloseOrder(false, {}));
-    EXPECT_FALSE(journal->Find(deskID));
-    EXPECT_TRUE(journal->Entries().empty());
+    // Paid with all of it: the journal is empty.
+    ASSERT_TRUE(desk.CloseOrder(false, {}, desk.Bill().Revision()));
+    EXPECT_EQ((TCounts{}), ServerCounts(deskID));
+    EXPECT_FALSE(journal->Find(JournalServerKey(), deskID));
+    EXPECT_TRUE(journal->Entries(JournalServerKey()).empty());
 }
 
 TEST(UnsentChanges, ATerminalKilledBeforeTheSendLosesNoTappedLineAndSendsEachOnce) {
@@ -159,12 +168,12 @@ TEST(UnsentChanges, ATerminalKilledBeforeTheSendLosesNoTappedLineAndSendsEachOnc
     // The waiter declined: nothing went out; opening the table shows the lines as new.
     EXPECT_TRUE(ServerCounts(deskID).empty());
     terminal.openTable(u"8"_s);
-    TListOrderItems& items = terminal.form().Bill().GetItems();
+    const TBill& items = terminal.form().MainBill();
     EXPECT_TRUE(items.Changed());
-    EXPECT_EQ(2, items.Count());
+    EXPECT_EQ(2u, items.Lines().size());
     terminal.form().Keypad().ButtonCloseTable->click();
     EXPECT_EQ((TCounts{{kLager, 2}, {kHermelin, 1}}), ServerCounts(deskID));
-    EXPECT_TRUE(terminal.form().Unsent().Journal()->Entries().empty());
+    EXPECT_TRUE(terminal.form().Unsent().Journal()->Entries(JournalServerKey()).empty());
     // Opening the table again adds nothing.
     terminal.openTable(u"8"_s);
     EXPECT_FALSE(items.Changed());
@@ -207,7 +216,7 @@ TEST(UnsentChanges, ChangesMadeWhileTheServerIsDownReachItOnceAfterTheWaiterIsAs
     Answers answers([&](const QString&) { onServerWhenAsked = ServerCounts(deskID); });
     form.Lifecycle().TimerStart.start();
     ASSERT_TRUE(WaitUntil([&] { return terminal.signIns() == 2 && GetUser().Exists; }, 10000));
-    ASSERT_TRUE(WaitUntil([&] { return journal.Entries().empty(); }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return journal.Entries(JournalServerKey()).empty(); }, 5000));
     ASSERT_EQ(1, answers.texts.size()) << answers.texts.join(u" | "_s).toStdString();
     EXPECT_TRUE(answers.texts[0].startsWith(u"Neodeslané změny: stůl 8 ("_s));
     EXPECT_EQ((TCounts{{kLager, 1}}), onServerWhenAsked);
@@ -238,7 +247,8 @@ TEST(UnsentChanges, TheServerAnsweringAgainBringsTheOfferToSend) {
     terminal.server().start();
     form.Unsent().Probe.setInterval(50);
     Answers answers;
-    ASSERT_TRUE(WaitUntil([&] { return form.Unsent().Journal()->Entries().empty(); }, 10000));
+    ASSERT_TRUE(WaitUntil(
+        [&] { return form.Unsent().Journal()->Entries(JournalServerKey()).empty(); }, 10000));
     ASSERT_EQ(1, answers.texts.size());
     EXPECT_TRUE(answers.texts[0].startsWith(u"Server opět odpovídá.\nNeodeslané změny: stůl 8 ("_s))
         << answers.texts[0].toStdString();

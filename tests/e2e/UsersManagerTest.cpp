@@ -2,6 +2,7 @@
 #include "TestSupport.h"
 #include "WidgetTestSupport.h"
 #include "api/ClientRequestOrders.h"
+#include "api/bill/DeskOperations.h"
 #include "backoffice/settings/FormUsersManager.h"
 #include "backoffice/settings/PrinterChoice.h"
 #include "backoffice/settings/SettingPanel.h"
@@ -13,7 +14,6 @@
 #include "screens/buttons/RestActionButton.h"
 #include "screens/buttons/RestOrderButton.h"
 #include "screens/calculator/FrameCalculator.h"
-#include "screens/order/DeskOperations.h"
 #include "shell/FormMain.h"
 
 #include <QGuiApplication>

@@ -100,8 +100,8 @@ void TDeskOperations::SetJournal(TUnsentJournal* aJournal) {
     QObject::disconnect(fJournalConnection);
     fJournal = aJournal;
     if (aJournal)
-        fJournalConnection = QObject::connect(&fBill, &TBill::OperationsChanged,
-                                              [this] { JournalOperations(); });
+        fJournalConnection =
+            QObject::connect(&fBill, &TBill::OperationsChanged, [this] { JournalOperations(); });
 }
 
 void TDeskOperations::JournalOperations() {
@@ -269,11 +269,13 @@ TDeskOperations::TSendResult TDeskOperations::SendChanges(bool aCloseEmpty) {
         return TSendResult::NothingToSend;
     // A server that does not tell revisions cannot refuse a stale send: what other terminals
     // sent meanwhile is read first.
-    if (fBill.Revision() == kUnknownRevision && !RefreshSez() && fBill.Revision() == kUnknownRevision) {
+    if (fBill.Revision() == kUnknownRevision && !RefreshSez() &&
+        fBill.Revision() == kUnknownRevision) {
         Chyba(kServerNotAnswering);
         return TSendResult::NotAnswering;
     }
     AddTimeline(QStringLiteral("Zavřen upravený stůl ") + DeskName());
+    fMergedOnSend = false;
     TSendResult result = TSendResult::Refused;
     for (int attempt = 0; attempt < kSendAttempts; ++attempt) {
         bool resend = false;
@@ -303,6 +305,7 @@ TDeskOperations::TSendResult TDeskOperations::SendOnce(bool& aResend) {
                 const TApplying applying(fApplying);
                 dropped = fBill.Load(*request.Response.Current);
             }
+            fMergedOnSend = true;
             if (dropped.empty()) {
                 aResend = true;
                 return TSendResult::Refused;
@@ -363,13 +366,13 @@ bool TDeskOperations::Reopen() {
 }
 
 bool TDeskOperations::CloseOrder(bool aSetStartup, const TPaymentChoice& aPayment,
-                                 int aRevisionSeen, std::optional<TDeskSnapshot>* aChanged) {
+                                 int aRevisionSeen) {
     if (Busy())
         return false;
     fLastOrder.ClearData();
     if (fBill.IsEmpty() && !fBill.Changed())
         return false;
-    const bool paid = WhileBusy([&] { return PayDesk(aPayment, aRevisionSeen, aChanged); });
+    const bool paid = WhileBusy([&] { return PayDesk(aPayment, aRevisionSeen); });
     if (paid) {
         if (aSetStartup)
             SetStartupDesk();
@@ -381,8 +384,7 @@ bool TDeskOperations::CloseOrder(bool aSetStartup, const TPaymentChoice& aPaymen
     return paid;
 }
 
-bool TDeskOperations::PayDesk(const TPaymentChoice& aPayment, int aRevision,
-                              std::optional<TDeskSnapshot>* aChanged) {
+bool TDeskOperations::PayDesk(const TPaymentChoice& aPayment, int aRevision) {
     const TDataDesk* desk = fBill.Desk();
     if (!desk)
         return false;
@@ -398,15 +400,24 @@ bool TDeskOperations::PayDesk(const TPaymentChoice& aPayment, int aRevision,
                 QStringLiteral(" odmítnuta: stůl má neodeslané položky"));
             return false;
         }
+        // The waiter's additions went onto a new bill of the table: that one was not shown.
+        if (fBill.DeskID() != deskID)
+            return false;
+        if (sent == TSendResult::Sent && fMergedOnSend) {
+            Chyba(QStringLiteral("Stůl ") + deskName +
+                  QStringLiteral(" byl mezitím změněn na jiném terminálu. Zkontrolujte účet a "
+                                 "zaplaťte znovu."));
+            return false;
+        }
+        // The waiter's own additions just sent are part of what the waiter was shown.
+        const int revision = sent == TSendResult::Sent ? fBill.Revision() : aRevision;
         TClientRequestOrders request;
         if (!request.ExecuteCreateByDesk(deskID, aPayment.OrderType, aPayment.PaymentMethod, note,
-                                         GetUser().ID, aRevision)) {
+                                         GetUser().ID, revision)) {
             Chyba(kServerNotAnswering);
             return false;
         }
         if (!request.Response.Status || !request.Response.Order) {
-            if (aChanged && request.Response.Current)
-                *aChanged = std::move(request.Response.Current);
             Chyba(request.Response.ErrorMessage);
             return false;
         }

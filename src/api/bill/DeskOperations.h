@@ -7,7 +7,6 @@
 #include <QMetaObject>
 #include <QString>
 #include <functional>
-#include <optional>
 
 class TUnsentJournal;
 
@@ -80,11 +79,11 @@ public:
     // "Zavřít stůl": sends the waiter's operations; a table left with nothing on it is closed
     // on the server. With aSetStartup the bill goes back to the start-up table.
     TSendResult CloseDesk(bool aSetStartup);
-    // Pays the table as the waiter was shown it, at aRevisionSeen: when it changed since,
-    // nothing is paid and aChanged (when given) receives the table as it is now. True when
-    // the order was created: never while operations the server has not taken remain.
-    bool CloseOrder(bool aSetStartup, const TPaymentChoice& aPayment, int aRevisionSeen,
-                    std::optional<TDeskSnapshot>* aChanged = nullptr);
+    // Pays the table as the waiter was shown it, at aRevisionSeen, after sending the waiter's
+    // own operations: when another terminal changed it since, nothing is paid and the waiter
+    // is told. True when the order was created: never while operations the server has not
+    // taken remain.
+    bool CloseOrder(bool aSetStartup, const TPaymentChoice& aPayment, int aRevisionSeen);
     // Cancels units of the sent line aKey; a cancellation of nothing is refused.
     bool SaveStorno(int aKey, Extended aCount, Extended aPrice, bool aToWareHouse);
     // Moves aCount sent units of line aKey to the other bill's table, both tables changing or
@@ -97,8 +96,7 @@ private:
     TSendResult SendChanges(bool aCloseEmpty);
     TSendResult SendOnce(bool& aResend);
     bool Reopen();
-    bool PayDesk(const TPaymentChoice& aPayment, int aRevision,
-                 std::optional<TDeskSnapshot>* aChanged);
+    bool PayDesk(const TPaymentChoice& aPayment, int aRevision);
     void TellDropped(const std::vector<TBillOperation>& aDropped);
     void AddTimeline(const QString& aText);
     void JournalOperations();
@@ -110,6 +108,8 @@ private:
     TDataOrder fLastOrder;
     int fBusy = 0;
     bool fPushedMeanwhile = false;
+    // The last send had to be played again on another terminal's change.
+    bool fMergedOnSend = false;
     TUnsentJournal* fJournal = nullptr;
     QMetaObject::Connection fJournalConnection;
     // While the server's content is put on the bill, nothing is journaled.

@@ -256,11 +256,10 @@ void TFormOrderChoicePayment::ButtonPlatbaClick() {
     const int mainDeskID = main && main->GetDesk() ? main->GetDesk()->ID : 0;
     Log(QStringLiteral("Platba: ve zdrojovém formuláři zavírám objednávku"));
     bool paid = false;
-    std::optional<TDeskSnapshot> changed;
     try {
         if (SourceFrame)
             paid = SourceFrame->CloseOrder(!fSourceIsTransfer, {GetPaymentMethod(), GetOrderType()},
-                                           fOwnBill.Revision(), &changed);
+                                           fOwnBill.Revision());
     } catch (const std::exception& e) {
         Log(QStringLiteral("Platba: CHYBA: ") + QString::fromUtf8(e.what()));
     }
@@ -268,8 +267,7 @@ void TFormOrderChoicePayment::ButtonPlatbaClick() {
         // No order was created: nothing is printed and the table stays to be paid. When
         // another terminal changed it, the bill shows it as it is now, to be paid again.
         Log(QStringLiteral("Platba: objednávka nebyla vytvořena, stůl zůstává k úhradě"));
-        if (changed)
-            fOwnOperations.RefreshSezOffline(*changed);
+        fOwnOperations.RefreshSez();
         SetFormEnabled(true);
         return;
     }

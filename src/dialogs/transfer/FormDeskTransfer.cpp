@@ -250,9 +250,8 @@ void TFormDeskTransfer::Move(Extended aCount, int aKey, bool aToRight) {
 }
 
 void TFormDeskTransfer::CloseTransfer() {
-    if (fMoved && fHooks.DesksSent)
-        fHooks.DesksSent(fDeskLeft.Exists ? fDeskLeft.ID : 0,
-                         fDeskRight.Exists ? fDeskRight.ID : 0);
+    if (fMoved && fHooks.ItemsMoved)
+        fHooks.ItemsMoved();
     fLeft.SetDesk(nullptr);
     fRight.SetDesk(nullptr);
     FrameCalculator->SetTemplateNormal();

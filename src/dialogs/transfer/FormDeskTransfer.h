@@ -21,8 +21,8 @@ class TRestActionButton;
 struct TTransferHooks {
     // The id of the table the main bill shows, 0 when none.
     std::function<int()> SelectedDeskID;
-    // Items moved between the two tables: the main bill reloads when it shows one of them.
-    std::function<void(int aLeftID, int aRightID)> DesksSent;
+    // Items moved while the window was open: the main bill shows its table as it is now.
+    std::function<void()> ItemsMoved;
     std::function<void(const QString& aAction)> AddTimeline;
     // The window closed: the main window leaves its open table and lays itself out again.
     std::function<void()> Closed;
