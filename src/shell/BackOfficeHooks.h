@@ -13,4 +13,6 @@ struct TBackOfficeHooks {
     std::function<void()> PrintSlipTicket;
     // The settings manager, shown beside the main window.
     std::function<void()> ShowSpravce;
+    // Closes every back-office window, open or not: the signed-in user changes.
+    std::function<void()> CloseAll;
 };

@@ -401,6 +401,11 @@ void TFormMain::ShowSpravce() {
         fBackOffice.ShowSpravce();
 }
 
+void TFormMain::CloseBackOffice() {
+    if (fBackOffice.CloseAll)
+        fBackOffice.CloseAll();
+}
+
 void TFormMain::ShowActivity(const QString& aLastActivity, const QString& aInactivity) {
     LabelLastActivity->setText(aLastActivity);
     LabelHowLongInactivity->setText(aInactivity);

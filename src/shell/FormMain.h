@@ -5,6 +5,7 @@
 #include "orders/bill/Bill.h"
 #include "shell/BackOfficeHooks.h"
 #include "shell/MainLayout.h"
+#include "shell/MainOrderDialogs.h"
 #include "shell/MainServices.h"
 
 #include <QWidget>
@@ -112,6 +113,11 @@ public:
     // The transfer window; null until the terminal gives it one.
     TFormDeskTransfer* DeskTransfer() const { return fDeskTransfer; }
     void SetDeskTransfer(TFormDeskTransfer* aWindow) { fDeskTransfer = aWindow; }
+    // The discount, cancellation and closed-orders dialogs the terminal made.
+    const TOrderDialogs& OrderDialogs() const { return fOrderDialogs; }
+    void SetOrderDialogs(TOrderDialogs aDialogs) { fOrderDialogs = aDialogs; }
+    // Every back-office window goes: a user signs out or a chip signs another one in.
+    void CloseBackOffice();
     // The payment dialog; null until the terminal gives it one.
     TFormOrderChoicePayment* PaymentDialog() const { return fPaymentDialog; }
     void SetPaymentDialog(TFormOrderChoicePayment* aDialog) { fPaymentDialog = aDialog; }
@@ -164,6 +170,7 @@ private:
     TFrameDeskOpened* FrameDesks;
     TFormDeskTransfer* fDeskTransfer = nullptr;        // a child of this window
     TFormOrderChoicePayment* fPaymentDialog = nullptr; // a child of this window
+    TOrderDialogs fOrderDialogs;                       // children of this window
     TFrameStatusBar* FrameStatus;
     TFormOrderNote* FormOrderNote;
 

@@ -172,6 +172,8 @@ void TMainLifecycle::TimerBroadcastActivityCHeckTimer() {
 }
 
 void TMainLifecycle::Logout() {
+    // No window of the manager's stays for the next user.
+    fForm.CloseBackOffice();
     if (fForm.BillChanged())
         fForm.CloseOpenDesk();
     fForm.GetTimeline().Add(QStringLiteral("Uživatel odhlášen"));
@@ -186,7 +188,10 @@ void TMainLifecycle::Image3Click() {
     fForm.Keypad().ButtonCloseTable->click();
     if (!fServices.ChipSignIn)
         return;
+    const int before = GetUser().ID;
     fServices.ChipSignIn(&fForm);
+    if (GetUser().ID != before)
+        fForm.CloseBackOffice();
     // A chip may have signed in another user: rights and name follow at once.
     ShowSignedInStatus();
     fForm.RefreshAccess();

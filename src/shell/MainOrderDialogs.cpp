@@ -3,6 +3,7 @@
 #include "api/bill/DeskOperations.h"
 #include "dialogs/discount/FormOrderDiscount.h"
 #include "dialogs/discount/FrameOrdersDiscountsList.h"
+#include "dialogs/orders/FormClosedOrders.h"
 #include "dialogs/orders/FrameOrdersList.h"
 #include "dialogs/storno/FormDeskStorno.h"
 #include "records/DataUser.h"
@@ -18,14 +19,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-template <class TDialog> TDialog& ChildDialog(TFormMain& aForm, const QString& aName) {
-    if (auto* dialog = aForm.findChild<TDialog*>(aName, Qt::FindDirectChildrenOnly))
-        return *dialog;
-    auto* dialog = new TDialog(&aForm);
-    dialog->setObjectName(aName);
-    return *dialog;
-}
 
 // Darkens the main window while a dialog is shown over it.
 class TDimmer {
@@ -46,43 +39,29 @@ private:
     QWidget* fShade;
 };
 
-// Holds the closed-orders list until the settings manager gives it its own page.
-class TFormClosedOrders : public QDialog {
-public:
-    explicit TFormClosedOrders(QWidget* aParent)
-        : QDialog(aParent, Qt::FramelessWindowHint | Qt::Dialog) {
-        setWindowTitle(QStringLiteral("Objednávky"));
-        setStyleSheet(QStringLiteral("QDialog{background:#131313} QLabel{color:white}"));
-        auto* layout = new QVBoxLayout(this);
-        layout->setContentsMargins(8, 8, 8, 8);
-        auto* header = new QHBoxLayout;
-        auto* title = new QLabel(QStringLiteral("Neuzavřené objednávky"), this);
-        QFont titleFont(QStringLiteral("Dosis"));
-        titleFont.setPixelSize(33);
-        title->setFont(titleFont);
-        header->addWidget(title, 1);
-        auto* close = new TRestActionButton(this);
-        close->setObjectName(QStringLiteral("ButtonClose"));
-        close->setText(QStringLiteral("Zavřít"));
-        close->SetBackColor(QColor(0x7C, 0x05, 0x23));
-        close->SetFontColor(Qt::white);
-        close->setFixedSize(89, 90);
-        connect(close, &QAbstractButton::clicked, this, &QDialog::accept);
-        header->addWidget(close);
-        layout->addLayout(header);
-        List = new TFrameOrdersList(this);
-        layout->addWidget(List, 1);
-    }
-    TFrameOrdersList* List;
-};
+template <class TDialog> TDialog* Child(TFormMain& aForm, const QString& aName) {
+    auto* dialog = new TDialog(&aForm);
+    dialog->setObjectName(aName);
+    return dialog;
+}
 
 } // namespace
+
+TOrderDialogs CreateOrderDialogs(TFormMain& aForm) {
+    TOrderDialogs dialogs;
+    dialogs.Discount = Child<TFormOrderDiscount>(aForm, QStringLiteral("FormOrderDiscount"));
+    dialogs.Storno = Child<TFormDeskStorno>(aForm, QStringLiteral("FormDeskStorno"));
+    dialogs.ClosedOrders = new TFormClosedOrders(&aForm);
+    return dialogs;
+}
 
 std::optional<TDiscountChoice> ShowDiscountDialog(TFormMain& aForm,
                                                   const TDiscountRequest& aRequest) {
     if (!GetUser().IsManager)
         return std::nullopt;
-    auto& dialog = ChildDialog<TFormOrderDiscount>(aForm, QStringLiteral("FormOrderDiscount"));
+    if (!aForm.OrderDialogs().Discount)
+        return std::nullopt;
+    TFormOrderDiscount& dialog = *aForm.OrderDialogs().Discount;
     dialog.ClearForm();
     dialog.SetSelectedProduct(aRequest.CheckedItem != nullptr, aRequest.Count,
                               aRequest.CheckedItem);
@@ -107,7 +86,9 @@ bool ShowDeskStorno(TFormMain& aForm, int aKey, Extended aCount, Extended aPrice
         return false;
     // A notification may reload the table while the dialog is open: the line is found again
     // by its key.
-    auto& dialog = ChildDialog<TFormDeskStorno>(aForm, QStringLiteral("FormDeskStorno"));
+    if (!aForm.OrderDialogs().Storno)
+        return false;
+    TFormDeskStorno& dialog = *aForm.OrderDialogs().Storno;
     const TDimmer dimmer(aForm);
     dialog.ClearForm();
     const TFrameProducts& products = aForm.Products();
@@ -122,14 +103,10 @@ bool ShowDeskStorno(TFormMain& aForm, int aKey, Extended aCount, Extended aPrice
     return desk.SaveStorno(aKey, dialog.Count(), dialog.Price(), dialog.ToWareHouse());
 }
 
-QDialog& ClosedOrdersWindow(TFormMain& aForm) {
-    return ChildDialog<TFormClosedOrders>(aForm, QStringLiteral("FormClosedOrders"));
-}
-
 void ShowClosedOrders(TFormMain& aForm) {
-    if (!GetUser().IsManager)
+    if (!GetUser().IsManager || !aForm.OrderDialogs().ClosedOrders)
         return;
-    auto& window = static_cast<TFormClosedOrders&>(ClosedOrdersWindow(aForm));
+    TFormClosedOrders& window = *aForm.OrderDialogs().ClosedOrders;
     // Where the settings manager will stand: 80 % of the main window.
     const QRect area = aForm.geometry();
     window.setGeometry(area.adjusted(area.width() / 10, area.height() / 10, -area.width() / 10,

@@ -5,10 +5,19 @@
 #include <optional>
 
 class QDialog;
+class TFormClosedOrders;
+class TFormDeskStorno;
 class TFormMain;
+class TFormOrderDiscount;
 
-// The main window's dialogs for discounts, cancelled items and closed orders; each is made
-// on first use as a child of the main window.
+// The main window's dialogs for discounts, cancelled items and closed orders, made by the
+// terminal as children of the main window.
+struct TOrderDialogs {
+    TFormOrderDiscount* Discount = nullptr;
+    TFormDeskStorno* Storno = nullptr;
+    TFormClosedOrders* ClosedOrders = nullptr;
+};
+TOrderDialogs CreateOrderDialogs(TFormMain& aForm);
 
 // "Sleva": the discount dialog for the checked line or the whole bill.
 std::optional<TDiscountChoice> ShowDiscountDialog(TFormMain& aForm,
@@ -18,5 +27,3 @@ std::optional<TDiscountChoice> ShowDiscountDialog(TFormMain& aForm,
 bool ShowDeskStorno(TFormMain& aForm, int aKey, Extended aCount, Extended aPrice);
 // The paid orders of the day with their detail, for a manager only.
 void ShowClosedOrders(TFormMain& aForm);
-// The window ShowClosedOrders shows (made on first use).
-QDialog& ClosedOrdersWindow(TFormMain& aForm);

@@ -9,9 +9,6 @@
 #include <QEvent>
 #include <QMessageBox>
 
-namespace {
-
-// The printers a waiting document may be sent to: the list's and those the settings name.
 QStringList QueuePrinters() {
     QStringList printers = GetPrinterList().Printers();
     for (const char* key : {"BillsPrinter", "BonsPrinter", "BonsOtherProductsPrinter"}) {
@@ -21,8 +18,6 @@ QStringList QueuePrinters() {
     }
     return printers;
 }
-
-} // namespace
 
 TMainPrintQueue::TMainPrintQueue(TFormMain& aForm, TPrintQueueOptions aOptions)
     : QObject(&aForm), fForm(aForm), fQueues(std::make_unique<TPrintQueues>(std::move(aOptions))) {
@@ -40,7 +35,7 @@ TMainPrintQueue::TMainPrintQueue(TFormMain& aForm, TPrintQueueOptions aOptions)
 
 void TMainPrintQueue::ShowWindow() {
     if (!fWindow)
-        fWindow = new TFormPrintQueue(*fQueues, QueuePrinters, &fForm);
+        return;
     fWindow->RefreshForm();
     MessageBox::ShowModal(*fWindow);
     Refresh();

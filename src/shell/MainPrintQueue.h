@@ -9,6 +9,10 @@
 #include <memory>
 
 class QMessageBox;
+
+// The printers a waiting document may be sent to: the list's and those the settings name.
+QStringList QueuePrinters();
+
 class TFormMain;
 class TFormPrintQueue;
 
@@ -26,6 +30,7 @@ public:
     // The window of the waiting documents, modal; a tap on the status bar's note opens it too.
     void ShowWindow();
     TFormPrintQueue* Window() const { return fWindow; }
+    void SetWindow(TFormPrintQueue* aWindow) { fWindow = aWindow; }
 
 protected:
     bool eventFilter(QObject* aWatched, QEvent* aEvent) override;

@@ -3,6 +3,7 @@
 #include "api/BroadcastNotifications.h"
 #include "api/CatalogueDownload.h"
 #include "backoffice/closing/FormOrdersDeadline.h"
+#include "backoffice/printqueue/FormPrintQueue.h"
 #include "backoffice/scale/DymoScale.h"
 #include "backoffice/settings/FormUsersManager.h"
 #include "backoffice/stock/FormStockTaking.h"
@@ -10,13 +11,17 @@
 #include "core/DataFolder.h"
 #include "core/Errors.h"
 #include "core/Log.h"
+#include "dialogs/discount/FormOrderDiscount.h"
+#include "dialogs/orders/FormClosedOrders.h"
 #include "dialogs/payment/FormOrderChoicePayment.h"
+#include "dialogs/storno/FormDeskStorno.h"
 #include "prints/report/PrinterList.h"
 #include "screens/MessageBox.h"
 #include "screens/buttons/RestActionButton.h"
 #include "shell/ClientServices.h"
 #include "shell/FormMain.h"
 #include "shell/MainLifecycle.h"
+#include "shell/MainOrderDialogs.h"
 #include "shell/MainPrintQueue.h"
 #include "shell/MainTransfer.h"
 #include "signin/SignInHooks.h"
@@ -49,6 +54,7 @@ TTerminal::TTerminal(TTerminalOptions aOptions) {
     fChipWindow = std::make_unique<TRFIDLoginFrom>();
     fPayment = new TFormOrderChoicePayment(fForm.get());
     fForm->SetPaymentDialog(fPayment);
+    fForm->SetOrderDialogs(CreateOrderDialogs(*fForm));
     fForm->SetDeskTransfer(CreateDeskTransfer(*fForm));
     BindBackOffice();
 
@@ -104,6 +110,7 @@ void TTerminal::StartPrintQueue(QString aFolder, bool aDataFolder,
     options.Folder = aFolder;
     options.StatusReader = std::move(aPrinterStatus);
     fPrintQueue = new TMainPrintQueue(*fForm, std::move(options));
+    fPrintQueue->SetWindow(new TFormPrintQueue(fPrintQueue->Queues(), QueuePrinters, fForm.get()));
     TMainPrintQueue* queue = fPrintQueue;
     fForm->SetPrintNote([queue] { return queue->StatusNote(); });
 }
@@ -158,7 +165,34 @@ void TTerminal::BindBackOffice() {
         fUsersManager->activateWindow();
     };
     hooks.PrintSlipTicket = [this] { fOrdersDeadline->ButtonPrintSlipTicket->click(); };
+    hooks.CloseAll = [this] { CloseBackOffice(); };
     form->SetBackOfficeHooks(std::move(hooks));
+}
+
+namespace {
+
+// The window and the windows open over it (an order's detail over the settings manager), the
+// innermost first.
+void CloseWithOpenChildren(QDialog& aDialog) {
+    const QList<QDialog*> children = aDialog.findChildren<QDialog*>();
+    for (auto child = children.rbegin(); child != children.rend(); ++child)
+        if ((*child)->isVisible())
+            (*child)->reject();
+    if (aDialog.isVisible())
+        aDialog.reject();
+}
+
+} // namespace
+
+// The windows a manager works in, and the order dialogs a manager's rights open: none may stay
+// for the next user.
+void TTerminal::CloseBackOffice() {
+    const TOrderDialogs& orders = fForm->OrderDialogs();
+    for (QDialog* dialog : std::initializer_list<QDialog*>{
+             fUsersManager, fOrdersDeadline, fStockTaking, orders.Discount, orders.Storno,
+             orders.ClosedOrders, fPrintQueue ? fPrintQueue->Window() : nullptr})
+        if (dialog)
+            CloseWithOpenChildren(*dialog);
 }
 
 TMainServices TTerminal::Services(TTerminalOptions aOptions) {

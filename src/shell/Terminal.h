@@ -62,6 +62,7 @@ public:
 
 private:
     void BindBackOffice();
+    void CloseBackOffice();
     void StartPrintQueue(QString aFolder, bool aDataFolder,
                          std::function<int(const QString&)> aPrinterStatus);
     TMainServices Services(TTerminalOptions aOptions);

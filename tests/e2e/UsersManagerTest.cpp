@@ -241,3 +241,18 @@ TEST(UsersManager, OrdersTabListsTheUnclosedOrders) {
     EXPECT_TRUE(boxes.boxes.empty());
     manager.ButtonClose->click();
 }
+
+// A manager signs out with the settings manager open and an order's detail open over it: the
+// next user finds neither.
+TEST(UsersManager, TheManagersWindowsCloseAtTheSignOut) {
+    E2eTerminal terminal(u"127.0.0.209"_s, 1, u"1111"_s);
+    terminal.start();
+    TFormUsersManager& manager = OpenManager(terminal);
+    ASSERT_TRUE(manager.isVisible());
+    auto* detail = new QDialog(&manager); // stands for a window opened over it
+    detail->show();
+    terminal.form().findChild<TRestActionButton*>(u"ButtonLogout"_s)->click();
+    EXPECT_FALSE(GetUser().Exists);
+    EXPECT_FALSE(manager.isVisible());
+    EXPECT_FALSE(detail->isVisible());
+}
