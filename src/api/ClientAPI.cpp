@@ -48,6 +48,7 @@ bool TClientAPI::Active() const {
 }
 
 bool TClientAPI::Call(const QByteArray& aRequestString, QByteArray& aResponseData) {
+    const std::lock_guard lock(fCallLock);
     LogBatch logLines;
     aResponseData.clear();
     fLoggedAnswer.clear();

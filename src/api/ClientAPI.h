@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QDeadlineTimer>
 #include <QString>
+#include <mutex>
 #include <memory>
 #include <utility>
 
@@ -41,6 +42,11 @@ public:
     // request classes log it again instead of hiding the secrets of a long answer anew.
     QByteArray TakeLoggedAnswer() { return std::exchange(fLoggedAnswer, QByteArray()); }
 
+    // There is one request socket: a call from a worker thread (the closed orders' list)
+    // and one of the user-interface thread's timers take turns. Held by a call, and by a
+    // request class from its call until it has taken the logged answer.
+    std::recursive_mutex& CallLock() { return fCallLock; }
+
     bool IsToLongInactivity() const;
     TDateTime HowLongInactivity() const;
     void ClearInactivity();
@@ -64,6 +70,7 @@ private:
     QString fServerIP;
     std::unique_ptr<char[]> fReceiveBuffer; // one chunk, kept between calls
     QByteArray fLoggedAnswer;
+    std::recursive_mutex fCallLock;
 };
 
 TClientAPI& ClientAPI();

@@ -81,14 +81,16 @@ bool TClientRequest::Run(TResponseStatus& aResponse, const Call& aCall) {
         if (aCall.Log == CallLog::Full)
             Log(aCall.Preparing);
         QByteArray response;
+        std::unique_lock lock(ClientAPI().CallLock());
         const bool answered = Send(aCall.Build(), response);
+        fLoggedAnswer = answered ? ClientAPI().TakeLoggedAnswer() : QByteArray();
+        lock.unlock();
         ConnectionState::Report(answered);
         if (!answered) {
             if (aCall.Log == CallLog::Full)
                 Log(QStringLiteral("Volání nevrátilo korektní odpověd, zřejmě došlo k chybě"));
             return false;
         }
-        fLoggedAnswer = ClientAPI().TakeLoggedAnswer();
         const std::unique_ptr<QByteArray, void (*)(QByteArray*)> forgetLoggedAnswer(
             &fLoggedAnswer, [](QByteArray* aLogged) { aLogged->clear(); });
         if (aCall.Log == CallLog::Full)

@@ -209,3 +209,32 @@ TEST_F(Transport, ATricklingPeerIsCutOffAtTheCallLimit) {
     EXPECT_EQ(LogCount(u"ClientSocket nedostal koresktní odpověď! Došlo k nějaké chybě!"_s), 1);
     EXPECT_FALSE(ClientAPI().Active());
 }
+
+// The closed orders' list asks from a worker thread while the user-interface thread's timers
+// go on asking: each request has the socket to itself, and every answer reaches its caller.
+TEST_F(Transport, CallsOfTwoThreadsTakeTurnsOnTheOneSocket) {
+    constexpr int kEach = 15;
+    std::vector<ScriptedPeer::Answer> answers(2 * kEach,
+                                              ScriptedPeer::Whole(R"({"status":true})"));
+    ScriptedPeer peer(kPeerAddress, kPeerPort, answers);
+    std::atomic<int> answered = 0;
+    const auto caller = [&answered](char aThread) {
+        for (int i = 0; i < kEach; ++i) {
+            QByteArray response;
+            const QByteArray request =
+                R"({"method":"Desks","caller":")" + QByteArray(1, aThread) +
+                QByteArray::number(i) + R"("})";
+            if (ClientAPI().Call(request, response) && response == R"({"status":true})")
+                ++answered;
+        }
+    };
+    std::thread worker(caller, 'w');
+    caller('u');
+    worker.join();
+    peer.Finish();
+    EXPECT_EQ(2 * kEach, answered.load());
+    std::vector<QByteArray> requests = peer.Requests();
+    ASSERT_EQ(size_t(2 * kEach), requests.size());
+    for (const QByteArray& request : requests)
+        EXPECT_TRUE(JsonValue::parse(QString::fromUtf8(request))) << request.toStdString();
+}
