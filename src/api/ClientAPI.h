@@ -5,8 +5,8 @@
 #include <QByteArray>
 #include <QDeadlineTimer>
 #include <QString>
-#include <mutex>
 #include <memory>
+#include <mutex>
 #include <utility>
 
 class TBlockingClientSocket;

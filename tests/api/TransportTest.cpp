@@ -214,16 +214,14 @@ TEST_F(Transport, ATricklingPeerIsCutOffAtTheCallLimit) {
 // go on asking: each request has the socket to itself, and every answer reaches its caller.
 TEST_F(Transport, CallsOfTwoThreadsTakeTurnsOnTheOneSocket) {
     constexpr int kEach = 15;
-    std::vector<ScriptedPeer::Answer> answers(2 * kEach,
-                                              ScriptedPeer::Whole(R"({"status":true})"));
+    std::vector<ScriptedPeer::Answer> answers(2 * kEach, ScriptedPeer::Whole(R"({"status":true})"));
     ScriptedPeer peer(kPeerAddress, kPeerPort, answers);
     std::atomic<int> answered = 0;
     const auto caller = [&answered](char aThread) {
         for (int i = 0; i < kEach; ++i) {
             QByteArray response;
-            const QByteArray request =
-                R"({"method":"Desks","caller":")" + QByteArray(1, aThread) +
-                QByteArray::number(i) + R"("})";
+            const QByteArray request = R"({"method":"Desks","caller":")" + QByteArray(1, aThread) +
+                                       QByteArray::number(i) + R"("})";
             if (ClientAPI().Call(request, response) && response == R"({"status":true})")
                 ++answered;
         }

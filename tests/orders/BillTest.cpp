@@ -83,14 +83,35 @@ TEST_F(Bill, TheSameProductTwiceIsOneNewLineAndTheNextCourseAnother) {
     ASSERT_EQ(fBill.Lines().size(), 2u);
     EXPECT_EQ(Newest().IDGroup, 1);
     EXPECT_EQ(Newest().Count, 1);
-    EXPECT_EQ(fBill.Operations().size(), 3u);
+    EXPECT_EQ(fBill.Operations().size(), 2u); // the second beer joined the first's addition
     EXPECT_TRUE(fBill.Changed());
 
     // Nothing for a product the catalogue does not have, or a count below a thousandth.
     EXPECT_FALSE(fBill.AddProduct(99, 1, false));
     EXPECT_FALSE(fBill.AddProduct(1, 0.0004L, false));
     EXPECT_FALSE(fBill.AddProduct(1, -1, false));
-    EXPECT_EQ(fBill.Operations().size(), 3u);
+    EXPECT_EQ(fBill.Operations().size(), 2u);
+}
+
+// Each tap of a product would be an operation of its own; its items join the addition that
+// made the line, until another operation names the line: then the order of the two matters.
+TEST_F(Bill, AdditionsOfOneLineAreOneOperationUntilSomethingNamesIt) {
+    fBill.Load(Content(1, {}));
+    fBill.AddProduct(1, 1, false);
+    const int beer = Newest().Key;
+    fBill.AddProduct(3, 1, false);
+    fBill.AddProduct(1, 2, false);
+    ASSERT_EQ(fBill.Operations().size(), 2u);
+    EXPECT_EQ(fBill.Operations().front().Count, 3);
+    EXPECT_GT(fBill.Operations().front().Stamp, 0);
+    fBill.SetLineNote(beer, u"bez pěny"_s);
+    fBill.AddProduct(1, 1, false);
+    EXPECT_EQ(fBill.Operations().size(), 4u);
+    const QStringList shown = Shown();
+    fBill.Load(Content(2, {}));
+    EXPECT_EQ(Shown(), shown);
+    EXPECT_EQ(fBill.Line(beer)->Count, 4);
+    EXPECT_EQ(fBill.Line(beer)->Note.str(), u"bez pěny"_s);
 }
 
 TEST_F(Bill, HalfPortionsAndKeyedCounts) {

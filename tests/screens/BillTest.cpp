@@ -86,10 +86,10 @@ TEST_F(BillTest, AddingTenThousandCrownsAsksFirst) {
     for (const Case& c :
          {Case{10000, QMessageBox::Abort, true, false}, Case{10000, QMessageBox::Yes, true, true},
           Case{9999.99L, QMessageBox::Yes, false, true}}) {
-        const size_t before = Lines().size();
+        const Extended before = fBill.GetRealAmount();
         BoxRecorder boxes(c.answer);
         EXPECT_EQ(fFrame.Add(0, c.amount, false), c.added);
-        EXPECT_EQ(fBill.Operations().size(), c.added ? before + 1 : before);
+        EXPECT_EQ(fBill.GetRealAmount(), c.added ? before + c.amount : before);
         ASSERT_EQ(boxes.boxes.size(), c.asked ? 1u : 0u);
         if (c.asked) {
             EXPECT_EQ(boxes.boxes[0].text, u"Přidáváte za hodnotu "_s + DisplayPrice(10000) +

@@ -123,7 +123,7 @@ void TDeskOperations::JournalOperations() {
     entry.UserID = GetUser().ID;
     entry.UserName = GetUser().Name.str();
     entry.Since = QDateTime::currentDateTimeUtc();
-    entry.Operations = OperationsJson(fBill.Operations());
+    entry.Operations = OperationsText();
     const bool saved = fJournal->Save(entry);
     if (!saved && !fJournalFailed)
         Chyba(QStringLiteral("Změny stolu se nepodařilo uložit do deníku terminálu. Odešlete je "
@@ -131,6 +131,32 @@ void TDeskOperations::JournalOperations() {
     fJournalFailed = !saved;
     if (saved && !std::exchange(fJournaled, true) && fHooks.UnsentChanged)
         fHooks.UnsentChanged();
+}
+
+QString TDeskOperations::OperationsText() {
+    const std::vector<TBillOperation>& operations = fBill.Operations();
+    if (fOperationTextsEpoch != fBill.OperationsEpoch() ||
+        fOperationTexts.size() > operations.size()) {
+        fOperationTexts.clear();
+        fOperationTextsEpoch = fBill.OperationsEpoch();
+    }
+    fOperationTexts.resize(operations.size(), {-1, {}});
+    qsizetype size = 2;
+    for (size_t i = 0; i < operations.size(); ++i) {
+        TOperationText& text = fOperationTexts[i];
+        if (text.Stamp != operations[i].Stamp)
+            text = {operations[i].Stamp, OperationJson(operations[i])};
+        size += text.Text.size() + 1;
+    }
+    QString json;
+    json.reserve(size);
+    json += u'[';
+    for (size_t i = 0; i < fOperationTexts.size(); ++i) {
+        if (i > 0)
+            json += u',';
+        json += fOperationTexts[i].Text;
+    }
+    return json + u']';
 }
 
 // The operations journaled for the table shown, played on its content.

@@ -100,6 +100,7 @@ private:
     void TellDropped(const std::vector<TBillOperation>& aDropped);
     void AddTimeline(const QString& aText);
     void JournalOperations();
+    QString OperationsText();
     void RestoreJournal();
     template <class TAction> auto WhileBusy(TAction aAction);
 
@@ -116,4 +117,12 @@ private:
     int fApplying = 0;
     bool fJournaled = false;
     bool fJournalFailed = false;
+    // The journal's text of each operation, kept while the bill only appends: a tap writes
+    // one operation anew, not all of them.
+    struct TOperationText {
+        int Stamp = 0;
+        QString Text;
+    };
+    std::vector<TOperationText> fOperationTexts;
+    int fOperationTextsEpoch = -1;
 };

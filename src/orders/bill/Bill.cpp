@@ -35,6 +35,7 @@ void TBill::SetDesk(const TDataDesk* aDesk) {
     fBase = TDeskSnapshot();
     fLoaded = false;
     fOperations.clear();
+    ++fOperationsEpoch;
     fCounters = TBillCounters();
     fContent.Load(fBase);
     emit OperationsChanged();
@@ -88,6 +89,7 @@ std::vector<TBillOperation> TBill::Restore(std::vector<TBillOperation> aOperatio
 }
 
 std::vector<TBillOperation> TBill::Replay() {
+    ++fOperationsEpoch;
     fContent.Load(fBase);
     std::vector<TBillOperation> kept;
     std::vector<TBillOperation> dropped;
@@ -128,11 +130,30 @@ bool TBill::Record(TBillOperation aOperation) {
         return false;
     if (!fContent.Apply(aOperation, fCounters))
         return false;
-    fOperations.push_back(std::move(aOperation));
+    // Tapping one product again and again makes one operation, not one a tap.
+    if (!JoinEarlierAddition(aOperation))
+        fOperations.push_back(std::move(aOperation));
     Recount();
     emit OperationsChanged();
     emit ContentChanged();
     return true;
+}
+
+bool TBill::JoinEarlierAddition(const TBillOperation& aOperation) {
+    const int line = aOperation.Key;
+    if (aOperation.Kind != TKind::AddProduct || line == 0 || line == aOperation.NewKey)
+        return false;
+    for (auto earlier = fOperations.rbegin(); earlier != fOperations.rend(); ++earlier) {
+        if (earlier->Kind == TKind::AddProduct && earlier->NewKey == line && earlier->Key == line) {
+            earlier->Count += aOperation.Count;
+            ++earlier->Stamp;
+            return true;
+        }
+        // Played again with more items, this addition would change what came after it.
+        if (earlier->Key == line || earlier->JoinKey == line || earlier->NewKey == line)
+            return false;
+    }
+    return false;
 }
 
 bool TBill::AddProduct(int aProductID, Extended aCount, bool aIsHalf, int aCheckedKey) {

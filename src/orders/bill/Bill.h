@@ -41,6 +41,9 @@ public:
     // The operations of a journal, played on the content the bill holds.
     std::vector<TBillOperation> Restore(std::vector<TBillOperation> aOperations);
     const std::vector<TBillOperation>& Operations() const { return fOperations; }
+    // Changes whenever the operations change other than by one appended: a journal that
+    // keeps each operation's text may keep those it has while this stays.
+    int OperationsEpoch() const { return fOperationsEpoch; }
     // Operations the server has not yet taken.
     bool Changed() const { return !fOperations.empty(); }
 
@@ -91,6 +94,9 @@ private:
     // The content again: the server's, with the operations played on it.
     std::vector<TBillOperation> Replay();
     bool Record(TBillOperation aOperation);
+    // A product that joined a line made by an earlier addition nothing since has named:
+    // that addition takes its items.
+    bool JoinEarlierAddition(const TBillOperation& aOperation);
     // Prices and discount amounts that follow the lines.
     void Recount();
     void CountCourses();
@@ -102,4 +108,5 @@ private:
     TBillCounters fCounters;
     std::optional<bool> fPricedTakeAway;
     bool fLoaded = false;
+    int fOperationsEpoch = 0;
 };

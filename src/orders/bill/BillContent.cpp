@@ -103,7 +103,7 @@ bool TBillContent::AddProduct(TBillOperation& aOperation, TBillCounters& aCounte
         }
         line.IDSubGroupX = checked->IDSubGroupX;
     }
-    AddLocal(line, aOperation.NewKey);
+    aOperation.Key = AddLocal(line, aOperation.NewKey);
     return true;
 }
 
@@ -208,9 +208,9 @@ bool TBillContent::SetLineNote(const TBillOperation& aOperation) {
     return true;
 }
 
-void TBillContent::AddLocal(const TBaseDataOrderItem& aLine, int aKey) {
+int TBillContent::AddLocal(const TBaseDataOrderItem& aLine, int aKey) {
     if (aLine.Count == 0)
-        return;
+        return 0;
     // Lines the server holds stay as it holds them: joining two would lose one's id.
     const auto same = std::find_if(fLines.begin(), fLines.end(), [&](const auto& line) {
         return line->IsLocal() && line->IsExactlySame(aLine);
@@ -220,15 +220,19 @@ void TBillContent::AddLocal(const TBaseDataOrderItem& aLine, int aKey) {
         line.Count += aLine.Count;
         line.ClosedCount += aLine.ClosedCount;
         RecountDiscount(line);
-        if (line.Count == 0)
+        const int key = line.Key;
+        if (line.Count == 0) {
             Remove(&line);
-        return;
+            return 0;
+        }
+        return key;
     }
     auto line = std::make_unique<TBillLine>();
     CopyOrderLine(*line, aLine);
     line->ID = 0;
     line->Key = aKey;
     fLines.insert(fLines.begin(), std::move(line));
+    return aKey;
 }
 
 void TBillContent::Remove(const TBillLine* aLine) {

@@ -47,8 +47,9 @@ private:
     bool RemoveDeskDiscount(const TBillOperation& aOperation);
     bool SetLineNote(const TBillOperation& aOperation);
 
-    // Joins the line to an equal line of this terminal, or puts it first as line aKey.
-    void AddLocal(const TBaseDataOrderItem& aLine, int aKey);
+    // Joins the line to an equal line of this terminal, or puts it first as line aKey; the
+    // key of the line it went to (0 when it came to nothing).
+    int AddLocal(const TBaseDataOrderItem& aLine, int aKey);
     void Remove(const TBillLine* aLine);
 
     TOwningList<TBillLine> fLines;

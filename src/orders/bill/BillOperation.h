@@ -24,6 +24,7 @@ struct TBillOperation {
     };
 
     TKind Kind = TKind::AddProduct;
+    // The line or table discount it acts on; AddProduct: the line it went to.
     int Key = 0;
     int NewKey = 0;
     // AddProduct: the checked new line the product joins in course and sub-group, and the
@@ -35,6 +36,9 @@ struct TBillOperation {
     QString Text;
     Extended Value = 0;
     int UserID = 0;
+    // Grows whenever the operation itself changes (more items of its line), so that a text
+    // kept of it is known to be old; not journaled.
+    int Stamp = 0;
 };
 
 // The operations as the journal keeps them; nullopt for a text that is none.
