@@ -156,3 +156,14 @@ TEST(Registry, MachineWideValuesReadEmptyWhenMissing) {
     EXPECT_EQ(LoadRegistry(u"ApiLogin"_s), u"pokladna"_s);
     EXPECT_EQ(LoadRegistry(u"ApiKey"_s), QString());
 }
+
+// A damaged settings file moves the data folder to its default: the waiter is told where.
+TEST_F(LocalSettings, ADamagedFileIsToldWithTheDataFolderInUse) {
+    EXPECT_TRUE(SettingsFileTrouble().isEmpty());
+    writeIni("[Seting]\r\nAppDir=/data/tavernica\r\n");
+    EXPECT_TRUE(SettingsFileTrouble().isEmpty());
+    writeIni(QByteArray("[Seting]\r\nApp\0\0\0Dir=/data/tav", 28));
+    const QString trouble = SettingsFileTrouble();
+    EXPECT_TRUE(trouble.contains(iniPath())) << trouble.toStdString();
+    EXPECT_TRUE(trouble.contains(fDir.file(u"Tavernica"_s))) << trouble.toStdString();
+}

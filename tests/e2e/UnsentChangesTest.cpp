@@ -13,6 +13,7 @@
 #include "shell/MainUnsent.h"
 
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QProcess>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -254,4 +255,22 @@ TEST(UnsentChanges, TheServerAnsweringAgainBringsTheOfferToSend) {
         << answers.texts[0].toStdString();
     EXPECT_EQ((TCounts{{kHermelin, 2}}), ServerCounts(deskID));
     EXPECT_FALSE(form.Unsent().Probe.isActive());
+}
+
+// A journal that is no journal at start: set aside, and the waiter told at the sign-in, not
+// only the log.
+TEST(UnsentChanges, ADamagedJournalIsToldAtTheSignIn) {
+    E2eTerminal terminal(u"127.0.41.5"_s);
+    const QString file = terminal.server().home() + u"/data/unsent.sqlite"_s;
+    {
+        QFile damaged(file);
+        ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+        damaged.write(QByteArray(4096, 'x'));
+    }
+    BoxRecorder boxes;
+    terminal.start();
+    ASSERT_EQ(1u, boxes.boxes.size());
+    EXPECT_TRUE(boxes.boxes[0].text.contains(u"poškozen"_s)) << boxes.boxes[0].text.toStdString();
+    EXPECT_TRUE(boxes.boxes[0].text.contains(file + u".damaged"_s));
+    EXPECT_TRUE(terminal.form().Unsent().Journal()->IsOpen());
 }

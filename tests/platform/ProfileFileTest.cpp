@@ -116,3 +116,28 @@ TEST(ProfileFile, WritersOfDifferentKeysDoNotLoseEachOther) {
     for (const char16_t* key : {u"Server", u"Port", u"BonNumber"})
         EXPECT_EQ(ini.ReadString(u"Seting", QStringView(key), {}), u"100"_s);
 }
+
+// What no profile file writes is damage the waiter is told of; what the program and people
+// write (blanks, comments, sections, keys) is not.
+TEST(ProfileFile, DamageNamesWhatNoProfileFileHolds) {
+    ScopedWorkDir dir;
+    const ProfileFile ini(dir.file(u"Tavernica.ini"_s));
+    EXPECT_TRUE(ini.Damage().isEmpty()); // none at all
+    struct Case {
+        QByteArray content;
+        QString damage;
+    };
+    const Case cases[] = {
+        {"[Seting]\r\nServer=127.0.0.5\r\n\r\n; a comment\r\n# another\r\n", {}},
+        {QByteArray("[Seting]\r\nServer=127.0.0.5\r\n\0\0\0garbage", 32), u"obsahuje binární data"_s},
+        {"[Seting]\r\nAppDir=/data\r\nthe rest of a line cut in half\r\n",
+         u"řádek 3 není ani oddíl, ani klíč=hodnota"_s},
+    };
+    for (const Case& c : cases) {
+        writeBytes(ini.Path(), c.content);
+        EXPECT_EQ(ini.Damage(), c.damage) << c.content.toStdString();
+    }
+    QFile(ini.Path()).setPermissions(QFileDevice::WriteOwner);
+    if (!QFile(ini.Path()).open(QIODevice::ReadOnly)) // root reads it all the same
+        EXPECT_EQ(ini.Damage(), u"nelze ho přečíst"_s);
+}
