@@ -3,6 +3,8 @@
 // folder; the printed documents land in the prints folder.
 // Usage: tavernica-demo OUTPUT_FOLDER (settings and machine store from TAVERNICA_HOME and
 // TAVERNICA_MACHINE_STORE, as for the terminal).
+#include "api/ClientRequestDeskItems.h"
+#include "api/ClientRequestDesks.h"
 #include "api/bill/DeskOperations.h"
 #include "backoffice/closing/FormOrdersDeadline.h"
 #include "backoffice/printqueue/FormPrintQueue.h"
@@ -167,6 +169,41 @@ void TypeNote(TFormOrderNote& aDialog) {
         PressKey(*aDialog.MemoText(), 0, character);
     Shot(aDialog, QStringLiteral("note-typed"));
     aDialog.ButtonClose()->click();
+}
+
+// Another till sends an espresso to the table shown in the payment dialog.
+void OtherTillAddsEspresso(int aDeskID) {
+    TClientRequestDeskItems listed;
+    if (!listed.ExecuteList(aDeskID) || !listed.Response.OrderItems)
+        return;
+    TDataOrderItem espresso;
+    espresso.IDProduct = 27;
+    espresso.Name = QStringLiteral("Espresso");
+    espresso.Price = 49;
+    espresso.Count = 1;
+    TDeskContent content;
+    for (const auto& item : *listed.Response.OrderItems)
+        content.Items.push_back(item.get());
+    content.Items.push_back(&espresso);
+    content.Note = listed.Response.Note;
+    TClientRequestDesks send;
+    send.ExecuteClose(aDeskID, content, listed.Response.Revision);
+}
+
+// Set by the step whose payment dialog another till's change makes stale.
+bool gStalePayment = false;
+bool gShowRefusal = false;
+
+// The bill shown, another till's espresso meanwhile: the payment is refused, the dialog shows
+// the table as it is now, and the payment of that goes through.
+void PayAfterAnotherTill(TFormOrderChoicePayment& aDialog, int aDeskID) {
+    aDialog.show();
+    Shot(aDialog, QStringLiteral("payment-before-other-till"));
+    OtherTillAddsEspresso(aDeskID);
+    gShowRefusal = true;
+    aDialog.ButtonPlatba->click();
+    Shot(aDialog, QStringLiteral("payment-reloaded"));
+    aDialog.ButtonPlatba->click();
 }
 
 void PayByCardTakeaway(TFormOrderChoicePayment& aDialog) {
@@ -369,6 +406,14 @@ bool gConfirmDrop = false;
 
 QMessageBox::StandardButton Answer(const MessageBox::Request& aRequest) {
     std::printf("box: %s\n", qPrintable(aRequest.text));
+    if (gShowRefusal && aRequest.text.contains(u"změněn na jiném terminálu")) {
+        gShowRefusal = false;
+        std::unique_ptr<QMessageBox> box = MessageBox::CreateBox(nullptr, aRequest);
+        box->show();
+        Shot(*box, QStringLiteral("payment-refused"));
+        box->close();
+        return QMessageBox::Ok;
+    }
     if (gShowUnsentBox && aRequest.text.contains(u"Neodeslané změny")) {
         gShowUnsentBox = false;
         std::unique_ptr<QMessageBox> box = MessageBox::CreateBox(nullptr, aRequest);
@@ -474,7 +519,10 @@ int main(int argc, char** argv) {
             ShowUpdaterWithoutKey(*updater);
         else if (auto* queue = dynamic_cast<TFormPrintQueue*>(&aDialog))
             DropWaitingJob(*queue);
-        else if (auto* payment = dynamic_cast<TFormOrderChoicePayment*>(&aDialog))
+        else if (auto* payment = dynamic_cast<TFormOrderChoicePayment*>(&aDialog);
+                 payment && std::exchange(gStalePayment, false))
+            PayAfterAnotherTill(*payment, payment->OwnBill().DeskID());
+        else if (payment)
             PayByCardTakeaway(*payment);
         else if (auto* note = dynamic_cast<TFormOrderNote*>(&aDialog))
             TypeNote(*note);
@@ -545,6 +593,17 @@ int main(int argc, char** argv) {
 
     keypad.ButtonPlatba->click();
     Shot(form, QStringLiteral("paid"));
+
+    // Table 12, paid while another till adds to it.
+    Key(keypad, QStringLiteral("12"));
+    keypad.ButtonOpenTable->click();
+    Add(keypad, 1, 1);
+    gStalePayment = true;
+    keypad.ButtonPlatba->click();
+    if (gStalePayment || gShowRefusal) {
+        std::fprintf(stderr, "the stale payment was not shown refused\n");
+        return 1;
+    }
 
     gSignInName = kManager;
     gSignInCode = kManagerCode;
