@@ -1,9 +1,12 @@
 #include "E2eTerminal.h"
 
+#include "TestSupport.h"
 #include "WidgetTestSupport.h"
 #include "api/ApiAccess.h"
 #include "api/ClientAPI.h"
 #include "api/ClientRequestDeskItems.h"
+#include "api/ClientRequestOrders.h"
+#include "core/NumberText.h"
 #include "prints/queue/PrintQueues.h"
 #include "records/DataProduct.h"
 #include "records/DataUser.h"
@@ -87,6 +90,14 @@ QStringList E2eTerminal::printedFiles() const {
     return QDir(fServer.printsFolder()).entryList(QDir::Files, QDir::Name);
 }
 
+QString E2eTerminal::lastReceipt() const {
+    QString receipt;
+    for (const QString& file : printedFiles())
+        if (file.startsWith(u"Lístek_"))
+            receipt = fServer.printsFolder() + u'/' + file;
+    return receipt;
+}
+
 Extended CountOnServer(int aDeskID) {
     TClientRequestDeskItems request;
     Extended count = 0;
@@ -94,4 +105,23 @@ Extended CountOnServer(int aDeskID) {
         for (const auto& line : *request.Response.OrderItems)
             count += line->Count;
     return count;
+}
+
+void ExpectReceiptOfOrder(const QString& aReceiptFile, const TDataOrder& aOrder) {
+    const QString receipt = PdfText(aReceiptFile);
+    ASSERT_TRUE(aOrder.Exists);
+    EXPECT_TRUE(receipt.contains(u"Číslo účtenky: " + QString::number(aOrder.Number)))
+        << receipt.toStdString();
+    // The stored order, not the terminal's bill: read back from the server.
+    TClientRequestOrders orders;
+    ASSERT_TRUE(orders.ExecuteListNotClosed() && orders.Response.Orders);
+    const TDataOrder* stored = nullptr;
+    for (const auto& order : *orders.Response.Orders)
+        if (order->ID == aOrder.ID)
+            stored = order.get();
+    ASSERT_NE(nullptr, stored);
+    EXPECT_TRUE(receipt.contains(FloatToStr(stored->Total) + u" Kč")) << receipt.toStdString();
+    ASSERT_TRUE(stored->Items);
+    for (const auto& item : *stored->Items)
+        EXPECT_TRUE(receipt.contains(item->Name.str())) << item->Name.str().toStdString();
 }

@@ -11,6 +11,12 @@
 class TFormMain;
 class TTerminal;
 
+class TDataOrder;
+
+// The receipt printed last is the order as the server stored it: its number, every line and
+// the total.
+void ExpectReceiptOfOrder(const QString& aReceiptFile, const TDataOrder& aOrder);
+
 // This terminal signed in against a real demo server: the request client points at it, the
 // catalogue downloads through it and the sign-in logs a user in with their code.
 // How many items the server holds on the table now.
@@ -32,6 +38,8 @@ public:
     // Taps the product with aCount keyed first.
     void addProduct(int aProductID, int aCount = 1);
     QStringList printedFiles() const;
+    // The path of the receipt printed last; empty when none was.
+    QString lastReceipt() const;
     // The status word the print queues read for a system printer (0 when not set).
     void setPrinterStatus(std::function<int(const QString&)> aStatus);
     // How often the main window asked for a sign-in.

@@ -283,6 +283,15 @@ TEST(OrderDialogs, LineCancellationReachesTheServerWithTheStockChoice) {
         return result;
     };
 
+    // Nothing keyed to cancel: refused and said, nothing sent.
+    {
+        BoxRecorder boxes;
+        EXPECT_FALSE(desk.SaveStorno(LineOf(bill, kDarkLager, true)->Key, 0, 40, false));
+        ASSERT_EQ(1u, boxes.boxes.size());
+        EXPECT_EQ(QStringLiteral("Zadejte počet kusů ke stornu."), boxes.boxes[0].text);
+        EXPECT_TRUE(cancellations().empty());
+    }
+
     for (const bool toStock : {true, false}) {
         SCOPED_TRACE(toStock);
         Check(bill, LineOf(bill, kDarkLager, true));

@@ -155,6 +155,7 @@ TEST(TableFlow, PaymentDialogCreatesTheOrderPrintsTheReceiptAndReturnsToTheStart
     EXPECT_EQ(QStringLiteral("207 Kč"), shownTotal); // 2 × 59 + 89
     EXPECT_TRUE(desk.LastOrder().Exists);
     EXPECT_EQ(printedBefore + 2, terminal.printedFiles().size()); // kitchen ticket, receipt
+    ExpectReceiptOfOrder(terminal.lastReceipt(), desk.LastOrder());
     EXPECT_EQ(0, OnServer(deskID).lines);
     EXPECT_NE(deskID, desk.GetDesk() ? desk.GetDesk()->ID : 0);
     EXPECT_FALSE(terminal.form().DeskOpened());
@@ -177,6 +178,7 @@ TEST(TableFlow, QuickPaymentPaysInCashWithoutShowingTheDialog) {
     EXPECT_EQ(QStringLiteral("NORMAL"), terminal.terminal().PaymentDialog().GetOrderType());
     const QStringList printed = terminal.printedFiles();
     EXPECT_EQ(1, printed.size()); // the receipt: the lager prints no kitchen ticket
+    ExpectReceiptOfOrder(terminal.lastReceipt(), desk.LastOrder());
 }
 
 TEST(TableFlow, TableNoteTypedInTheNoteDialogIsSentWithTheTableAndShownAfterTheReload) {

@@ -252,6 +252,7 @@ TEST(TableTrouble, ReceivedCashBelowTheTotalIsPaidOnlyOnceConfirmed) {
     dialog.ButtonPlatba->click();
     EXPECT_EQ(1u, confirm.boxes.size());
     EXPECT_TRUE(desk.LastOrder().Exists);
+    ExpectReceiptOfOrder(terminal.lastReceipt(), desk.LastOrder());
 }
 
 TEST(TableTrouble, TheChipWindowClosesOnATapWithTheSameUserSignedIn) {

@@ -1,6 +1,7 @@
 #include "E2eTerminal.h"
 #include "WidgetTestSupport.h"
 #include "api/ClientRequestDesks.h"
+#include "api/ClientRequestOrders.h"
 #include "api/bill/DeskOperations.h"
 #include "core/LocalSettings.h"
 #include "dialogs/payment/FormOrderChoicePayment.h"
@@ -282,6 +283,7 @@ TEST(SplitBill, TheMovedLinesArePaidOnANewTableAndTheRestStaysOpen) {
     form.Keypad().ButtonRozdelitUcet->click();
     EXPECT_EQ((QStringList{u"transfer"_s, u"payment"_s}), shown);
     EXPECT_EQ(printedBefore + 1, terminal.printedFiles().size()); // the receipt alone
+    ExpectReceiptOfOrder(terminal.lastReceipt(), form.Desk().LastOrder());
     EXPECT_EQ(0, CountOnServer(part));
     EXPECT_EQ(2, CountOnServer(original));
     EXPECT_EQ(59 + 55, SumOnServer(original));
@@ -316,4 +318,41 @@ TEST(SplitBill, ThePaymentDialogsKeySplitsTheTableItShows) {
     EXPECT_EQ((QStringList{u"payment"_s, u"Stůl 7|Stůl 7 /2"_s}), shown);
     EXPECT_EQ(u"Stůl 7"_s, form.Desk().DeskName());
     EXPECT_EQ(1u, form.MainBill().Lines().size());
+}
+
+// "Platit >>" pays the table on the right, as the payment dialog shows it, and the window
+// goes on with both tables as the server holds them.
+TEST(Transfer, EachSidesPaymentKeyPaysThatSidesTable) {
+    E2eTerminal terminal(u"127.0.0.229"_s);
+    terminal.start();
+    TFormMain& form = terminal.form();
+    const int left = OrderAndSend(terminal, u"Stůl 10"_s, {{kLager, 2}});
+    const int right = OrderAndSend(terminal, u"Stůl 11"_s, {{kHermelin, 1}});
+    form.Keypad().EditInput->setText(u"Stůl 10"_s);
+    form.Keypad().ButtonOpenTable->click();
+    QStringList shown;
+    ModalAnswer answer([&](QDialog& aDialog) -> int {
+        if (auto* transfer = dynamic_cast<TFormDeskTransfer*>(&aDialog)) {
+            transfer->ChoiceDeskRight(right);
+            transfer->FrameCalculator->ButtonMoveToRight->click(); // "Platit >>"
+            EXPECT_TRUE(transfer->RightSide().Bill().IsEmpty());
+            EXPECT_EQ(2, CountOn(*transfer->FrameDeskLeft, kLager));
+            transfer->FrameCalculator->ButtonMoveItems->click();
+            return int(QDialog::Accepted);
+        }
+        auto& payment = dynamic_cast<TFormOrderChoicePayment&>(aDialog);
+        for (const auto& line : payment.OwnBill().Lines())
+            shown << line->Name.str();
+        payment.ButtonPlatba->click();
+        return payment.result();
+    });
+    form.Keypad().ButtonMoveItems->click();
+    EXPECT_EQ(QStringList{u"Nakládaný hermelín"_s}, shown);
+    EXPECT_EQ(0, CountOnServer(right));
+    EXPECT_EQ(2, CountOnServer(left));
+    TClientRequestOrders orders;
+    ASSERT_TRUE(orders.ExecuteListNotClosed() && orders.Response.Orders);
+    ASSERT_EQ(1u, orders.Response.Orders->size());
+    EXPECT_EQ(right, orders.Response.Orders->front()->IDDesk);
+    ExpectReceiptOfOrder(terminal.lastReceipt(), *orders.Response.Orders->front());
 }

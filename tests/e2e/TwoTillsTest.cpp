@@ -189,9 +189,7 @@ TEST(TwoTills, APaymentAfterTheOtherTillsChangeIsRefusedAndShowsTheNewBill) {
     // The receipt of the order the server stored.
     const QStringList printed = terminal.printedFiles();
     ASSERT_EQ(printedBefore + 1, printed.size());
-    const QString receipt = PdfText(terminal.server().printsFolder() + u'/' + printed.last());
-    EXPECT_TRUE(receipt.contains(u"Nakládaný hermelín"_s)) << receipt.toStdString();
-    EXPECT_TRUE(receipt.contains(u"148"_s)) << receipt.toStdString();
+    ExpectReceiptOfOrder(terminal.lastReceipt(), desk.LastOrder());
 }
 
 // The other till pays the right-hand table while this one moves items onto it: the move is
