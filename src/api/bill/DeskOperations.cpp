@@ -329,7 +329,7 @@ TDeskOperations::TSendResult TDeskOperations::SendOnce(bool& aResend) {
             std::vector<TBillOperation> dropped;
             {
                 const TApplying applying(fApplying);
-                dropped = fBill.Load(*request.Response.Current);
+                dropped = fBill.Load(std::move(*request.Response.Current));
             }
             fMergedOnSend = true;
             if (dropped.empty()) {

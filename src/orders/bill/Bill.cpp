@@ -43,7 +43,13 @@ void TBill::SetDesk(const TDataDesk* aDesk) {
 }
 
 std::vector<TBillOperation> TBill::Load(const TDeskSnapshot& aSnapshot) {
-    CopySnapshot(fBase, aSnapshot);
+    TDeskSnapshot copy;
+    CopySnapshot(copy, aSnapshot);
+    return Load(std::move(copy));
+}
+
+std::vector<TBillOperation> TBill::Load(TDeskSnapshot&& aSnapshot) {
+    fBase = std::move(aSnapshot);
     fLoaded = true;
     fCounters.Group = 0;
     std::vector<TBillOperation> dropped = Replay();

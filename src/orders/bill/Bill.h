@@ -30,6 +30,7 @@ public:
     // again. Those that no longer apply (their line was paid, moved or cancelled meanwhile)
     // are dropped and returned.
     std::vector<TBillOperation> Load(const TDeskSnapshot& aSnapshot);
+    std::vector<TBillOperation> Load(TDeskSnapshot&& aSnapshot);
     // The revision of the server's content the bill was last given.
     int Revision() const { return fBase.Revision; }
     // The bill was given the server's content of its table: until then an operation that

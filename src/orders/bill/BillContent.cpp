@@ -34,11 +34,12 @@ void TBillContent::Load(const TDeskSnapshot& aSnapshot) {
     fLines.clear();
     fDiscounts.clear();
     // The server lists its lines oldest first; the bill shows the newest first.
-    for (const auto& item : aSnapshot.Items) {
+    fLines.reserve(aSnapshot.Items.size());
+    for (auto item = aSnapshot.Items.rbegin(); item != aSnapshot.Items.rend(); ++item) {
         auto line = std::make_unique<TBillLine>();
-        CopyOrderLine(*line, *item);
-        line->Key = item->ID;
-        fLines.insert(fLines.begin(), std::move(line));
+        CopyOrderLine(*line, **item);
+        line->Key = (*item)->ID;
+        fLines.push_back(std::move(line));
     }
     for (const auto& item : aSnapshot.Discounts) {
         auto discount = std::make_unique<TBillDiscount>();
