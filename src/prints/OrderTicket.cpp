@@ -12,6 +12,7 @@
 #include "records/DataRestaurant.h"
 #include "records/DataUser.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace OrderTicket;
@@ -23,14 +24,6 @@ constexpr qreal kTolerance = 0.5;
 
 QString Number(Extended aValue) {
     return FloatToStr(aValue);
-}
-
-Extended RoundTo2(Extended aValue) {
-    return RoundToEven(aValue * 100) / 100;
-}
-
-Extended TaxOf(const TDataDPHsElement& aGroup) {
-    return RoundTo2(aGroup.Price / (100 + aGroup.Percent) * aGroup.Percent);
 }
 
 // Without window mode the receipt starts with the restaurant block: the order
@@ -89,6 +82,9 @@ void TDataModuleOrderTicket::SetOrder(const TBaseDataOrder& aOrder) {
 
 void TDataModuleOrderTicket::ClearRows() {
     fOrderItemsElements.clear();
+    fVatLines.clear();
+    fBillDiscountLines.clear();
+    fBillDiscount = 0;
     fDPHsElements.clear();
 }
 
@@ -100,9 +96,16 @@ void TDataModuleOrderTicket::SetOrderItems(const TBillView& aBill) {
     for (const TBaseDataOrderItem* item : aBill.Items)
         if (item)
             AddItemToDataset(*item);
+    Extended lines = 0;
+    for (const TBaseDataOrderItem* item : aBill.Items)
+        if (item)
+            lines += item->GetFinalPrice();
     for (const TDataDiscount* discount : aBill.Discounts)
         if (discount)
             AddDiscountToDataset(*discount);
+    fTotal = std::max<Extended>(0, RoundToEven(lines) - RoundToEven(fBillDiscount));
+    fClosedOrder = false;
+    SplitVat();
 }
 
 void TDataModuleOrderTicket::SetOrderItems(const TOrderItems& aItems,
@@ -115,18 +118,25 @@ void TDataModuleOrderTicket::SetOrderItems(const TOrderItems& aItems,
         if (item)
             AddItemToDataset(*item);
     TDataDiscount wholeBill;
-    wholeBill.Discount = fOrder->Discount;
-    wholeBill.RealDiscount = fOrder->Discount;
-    wholeBill.DiscountType = QStringLiteral("$");
+    wholeBill.DiscountType =
+        aOrder.DiscountType.isEmpty() ? QStringLiteral("$") : aOrder.DiscountType.str();
+    wholeBill.Discount = aOrder.Discount;
+    wholeBill.RealDiscount = aOrder.RealDiscount;
     AddDiscountToDataset(wholeBill);
+    fTotal = aOrder.Total;
+    fClosedOrder = true;
+    SplitVat();
 }
 
-bool TDataModuleOrderTicket::PrintClosedOrder(const TBaseDataOrder& aOrder) {
+bool TDataModuleOrderTicket::PrintClosedOrder(const TBaseDataOrder& aOrder, bool aCopy) {
     const std::lock_guard lock(fLock);
     SetOrder(aOrder);
     static const TOrderItems noItems;
     SetOrderItems(aOrder.Items ? *aOrder.Items : noItems, aOrder);
-    return Print();
+    fCopy = aCopy;
+    const bool printed = Print();
+    fCopy = false;
+    return printed;
 }
 
 void TDataModuleOrderTicket::AddItemToDataset(const TBaseDataOrderItem& aItem) {
@@ -159,22 +169,8 @@ void TDataModuleOrderTicket::AddItemToDataset(const TBaseDataOrderItem& aItem) {
         discountLine(kCurrency);
     if (aItem.DiscountType == u"%")
         discountLine(QStringLiteral(" %"));
-    InsertDPH(aItem);
-}
-
-void TDataModuleOrderTicket::InsertDPH(const TBaseDataOrderItem& aItem) {
-    TDataProduct product;
-    product.GetDataFromCache(std::abs(aItem.IDProduct));
-    const Extended rate = product.GetVat(aItem.IsTakeAway);
-    for (const auto& group : fDPHsElements)
-        if (group->Percent == rate) {
-            group->Price += aItem.GetFinalPrice();
-            return;
-        }
-    auto group = std::make_unique<TDataDPHsElement>(TDataDPHsElement{rate, aItem.GetFinalPrice()});
-    const auto lower = std::find_if(fDPHsElements.begin(), fDPHsElements.end(),
-                                    [rate](const auto& other) { return other->Percent < rate; });
-    fDPHsElements.insert(lower, std::move(group));
+    // The rate the line was priced with: a copy prints as the original did.
+    fVatLines.push_back({aItem.Vat, aItem.GetFinalPrice()});
 }
 
 void TDataModuleOrderTicket::AddDiscountToDataset(const TDataDiscount& aDiscount) {
@@ -190,14 +186,33 @@ void TDataModuleOrderTicket::AddDiscountToDataset(const TDataDiscount& aDiscount
     line->Count = 1;
     line->Price = -aDiscount.RealDiscount;
     line->SumPrice = -aDiscount.RealDiscount;
+    fBillDiscountLines.push_back(line.get());
     fOrderItemsElements.push_back(std::move(line));
+    fBillDiscount += aDiscount.RealDiscount;
 }
 
-Extended TDataModuleOrderTicket::GetFullPrice() const {
-    Extended total = 0;
-    for (const auto& line : fOrderItemsElements)
-        total += line->SumPrice;
-    return RoundToEven(total);
+void TDataModuleOrderTicket::SplitVat() {
+    const ReceiptVat::TSplit split = ReceiptVat::Split(fVatLines, fBillDiscount, fTotal);
+    fDPHsElements = split.Rows;
+    // Discounts beyond the bill took only what there was: the last ones took less.
+    Extended excess = fBillDiscount - split.Discount;
+    for (auto line = fBillDiscountLines.rbegin(); line != fBillDiscountLines.rend() && excess != 0;
+         ++line) {
+        const Extended taken =
+            std::abs(excess) < std::abs((*line)->Price) ? excess : -(*line)->Price;
+        (*line)->Price += taken;
+        (*line)->SumPrice += taken;
+        excess -= taken;
+    }
+    if (split.Rounding == 0)
+        return;
+    auto line = std::make_unique<TDataOrderItemElement>();
+    line->ItemType = pitRounding;
+    line->Name = QStringLiteral("Zaokrouhlení");
+    line->Count = 1;
+    line->Price = split.Rounding;
+    line->SumPrice = split.Rounding;
+    fOrderItemsElements.push_back(std::move(line));
 }
 
 QString TDataModuleOrderTicket::OrderItemsValue(const QString& aField) const {
@@ -206,7 +221,7 @@ QString TDataModuleOrderTicket::OrderItemsValue(const QString& aField) const {
         return QString();
     const TDataOrderItemElement& line = *fOrderItemsElements[row];
     if (aField == u"Name")
-        return line.ItemType == pitProduct ? line.Name : QString();
+        return line.ItemType == pitProduct || line.ItemType == pitRounding ? line.Name : QString();
     if (aField == u"Discount")
         return line.ItemType == pitDiscount ? line.Name : QString();
     if (aField != u"Value")
@@ -219,6 +234,7 @@ QString TDataModuleOrderTicket::OrderItemsValue(const QString& aField) const {
     case pitSumProductCounts:
         return QStringLiteral("= ") + Number(line.Price) + kCurrency;
     case pitDiscount:
+    case pitRounding:
         return Number(line.Price) + kCurrency;
     }
     return QString();
@@ -228,13 +244,14 @@ QString TDataModuleOrderTicket::DPHsValue(const QString& aField) const {
     const auto row = static_cast<std::size_t>(fDPHsDataSet.RecNo());
     if (row >= fDPHsElements.size())
         return QString();
-    const TDataDPHsElement& group = *fDPHsElements[row];
+    const ReceiptVat::TRate& group = fDPHsElements[row];
+    const Extended tax = ReceiptVat::TaxOf(group);
     if (aField == u"Percent")
         return Number(group.Percent) + QStringLiteral(" %");
     if (aField == u"Tax")
-        return Number(TaxOf(group)) + kCurrency;
+        return Number(tax) + kCurrency;
     if (aField == u"Base")
-        return Number(group.Price - TaxOf(group)) + kCurrency;
+        return Number(group.Price - tax) + kCurrency;
     if (aField == u"Total")
         return Number(group.Price) + kCurrency;
     return QString();
@@ -255,17 +272,32 @@ QString TDataModuleOrderTicket::RestaurantBlock() const {
     return lines.join(u'\n');
 }
 
+QString TDataModuleOrderTicket::IssuedAt() const {
+    const TDataOrder& order = *fOrder;
+    const TDateTime issued = order.DateTimeLocal != 0 ? order.DateTimeLocal : order.CreatedAt;
+    return RegionalDateTimeText(fClosedOrder && issued != 0 ? issued : Clock::Now());
+}
+
+QString TDataModuleOrderTicket::Cashier() const {
+    if (fClosedOrder && !fOrder->User_Name.isEmpty())
+        return fOrder->User_Name.str();
+    return GetUser().Name.str();
+}
+
 QString TDataModuleOrderTicket::FooterBlock() const {
     const TDataOrder& order = *fOrder;
     QString footer;
+    if (fCopy)
+        footer = QStringLiteral("KOPIE - vytištěno ") + RegionalDateTimeText(Clock::Now()) +
+                 QStringLiteral(", ") + GetUser().Name.str() + QStringLiteral("\n\n");
     if (order.PaymentMethod == u"CREDIT_CARD")
-        footer = QStringLiteral("Placeno: Kartou\n");
+        footer += QStringLiteral("Placeno: Kartou\n");
     else if (order.PaymentMethod == u"ENTERPRISE_ACCOUNT")
-        footer = QStringLiteral("Placeno: Účet podniku\n");
+        footer += QStringLiteral("Placeno: Účet podniku\n");
     else if (order.PaymentMethod == u"TICKET")
-        footer = QStringLiteral("Placeno: Stravenkami\n");
+        footer += QStringLiteral("Placeno: Stravenkami\n");
     else
-        footer = QStringLiteral("Placeno: Hotově\n");
+        footer += QStringLiteral("Placeno: Hotově\n");
     footer += u'\n';
     if (order.EETEnabled && !order.BKP.isEmpty()) {
         footer += QStringLiteral("BKP: ") + order.BKP + u'\n';
@@ -275,7 +307,7 @@ QString TDataModuleOrderTicket::FooterBlock() const {
     }
     if (!order.Note.isEmpty())
         footer += order.Note + QStringLiteral("\n\n");
-    footer += QStringLiteral("Účtoval: ") + GetUser().Name.str() +
+    footer += QStringLiteral("Účtoval: ") + Cashier() +
               QStringLiteral("\n\nDěkujeme za návštěvu\n") +
               QStringLiteral("Zpracováno systémem ") + kProductWebName;
     return footer;
@@ -285,18 +317,19 @@ std::optional<QString> TDataModuleOrderTicket::GetValue(const QString& aName) co
     if (aName == u"Restaurant")
         return RestaurantBlock();
     if (aName == u"TotalPrice")
-        return Number(RoundToEven(GetFullPrice())) + kCurrency;
+        return Number(GetFullPrice()) + kCurrency;
     if (aName == u"CreatedBy")
-        return RegionalDateTimeText(Clock::Now());
+        return IssuedAt();
     if (aName == u"User")
-        return QStringLiteral("Účtoval: ") + GetUser().Name.str();
+        return QStringLiteral("Účtoval: ") + Cashier();
     if (aName == u"DeskName")
         return fDeskName;
     if (aName == u"Note")
         return !fOrderNote.isEmpty() && PrintNoteOnTicket ? fOrderNote + QStringLiteral("\r\n")
                                                           : QString();
     if (aName == u"OrderNumber")
-        return QStringLiteral("Číslo účtenky: ") + QString::number(fOrder->Number);
+        return QStringLiteral("Číslo účtenky: ") + QString::number(fOrder->Number) +
+               (fCopy ? QStringLiteral(" - KOPIE") : QString());
     if (aName == u"OnlyOrderNumber")
         return QString::number(fOrder->Number);
     if (aName == u"IDPokl")

@@ -4,6 +4,7 @@
 #include "orders/BaseDataOrder.h"
 #include "orders/DataOrder.h"
 #include "prints/BillView.h"
+#include "prints/ReceiptVat.h"
 #include "prints/report/Report.h"
 
 #include <memory>
@@ -14,7 +15,8 @@
 // The receipt ("Lístek") and the pro-forma preview of an open bill.
 namespace OrderTicket {
 
-enum PrintItemType { pitProduct, pitSumProductCounts, pitDiscount };
+// pitRounding: the total's rounding to whole crowns.
+enum PrintItemType { pitProduct, pitSumProductCounts, pitDiscount, pitRounding };
 
 // One bill line of the receipt.
 struct TDataOrderItemElement {
@@ -23,12 +25,6 @@ struct TDataOrderItemElement {
     Extended Count = 0;
     Extended Price = 0;    // unit price; a sum line's total; minus a discount
     Extended SumPrice = 0; // what the line adds to the total
-};
-
-// One VAT rate with the final prices of its items.
-struct TDataDPHsElement {
-    Extended Percent = 0;
-    Extended Price = 0;
 };
 
 } // namespace OrderTicket
@@ -40,15 +36,18 @@ public:
     void SetOrder(const TBaseDataOrder& aOrder);
     // An open bill: its lines, then the discounts on the whole bill.
     void SetOrderItems(const TBillView& aBill);
-    // A closed order: its lines, then one whole-bill discount of the order set by SetOrder.
+    // A closed order as it was stored: its lines, its discount on the whole bill, its total,
+    // time and cashier.
     void SetOrderItems(const TOrderItems& aItems, const TBaseDataOrder& aOrder);
-    // The reprint of a closed order: SetOrder, SetOrderItems and Print in one step, so
-    // that reprints through the shared instance never interleave.
-    bool PrintClosedOrder(const TBaseDataOrder& aOrder);
+    // The receipt of a closed order, or a copy of it marked with the time and user of the
+    // reprint: SetOrder, SetOrderItems and Print in one step, so that prints through the
+    // shared instance never interleave.
+    bool PrintClosedOrder(const TBaseDataOrder& aOrder, bool aCopy = false);
 
     bool Print();
     void Preview(); // throws what loading or preparing raised
-    Extended GetFullPrice() const;
+    // What is paid: the closed order's total, or the open bill's in whole crowns.
+    Extended GetFullPrice() const { return fTotal; }
 
     // The payment dialog's switch "Tisknout na lístek": the bill note prints on the receipt.
     bool PrintNoteOnTicket = false;
@@ -57,23 +56,25 @@ public:
     OrderItemsElements() const {
         return fOrderItemsElements;
     }
-    const std::vector<std::unique_ptr<OrderTicket::TDataDPHsElement>>& DPHsElements() const {
-        return fDPHsElements;
-    }
+    const std::vector<ReceiptVat::TRate>& DPHsElements() const { return fDPHsElements; }
     // The pages of the last print or preview.
     const TPreparedDocument& PreparedPages() const { return fReport.PreparedPages(); }
 
 private:
     void ClearRows();
     void AddItemToDataset(const TBaseDataOrderItem& aItem);
-    void InsertDPH(const TBaseDataOrderItem& aItem);
     void AddDiscountToDataset(const TDataDiscount& aDiscount);
+    // The VAT rows and the rounding line, once the lines and the total are known.
+    void SplitVat();
 
     std::optional<QString> GetValue(const QString& aName) const;
     QString OrderItemsValue(const QString& aField) const;
     QString DPHsValue(const QString& aField) const;
     QString RestaurantBlock() const;
     QString FooterBlock() const;
+    // The closed order's time and cashier; an open bill's are now and the signed-in user.
+    QString IssuedAt() const;
+    QString Cashier() const;
 
     // Loads the template fitted to the paper, with the order number shown only in window mode.
     void LoadTemplate(const QString& aFileName);
@@ -83,7 +84,13 @@ private:
     TUserDataSet fOrderItemsDataSet{QStringLiteral("frxUserDataSetOrderItems")};
     TUserDataSet fDPHsDataSet{QStringLiteral("frxUserDataSetDPHs")};
     std::vector<std::unique_ptr<OrderTicket::TDataOrderItemElement>> fOrderItemsElements;
-    std::vector<std::unique_ptr<OrderTicket::TDataDPHsElement>> fDPHsElements;
+    std::vector<ReceiptVat::TRate> fVatLines;
+    std::vector<OrderTicket::TDataOrderItemElement*> fBillDiscountLines;
+    Extended fBillDiscount = 0;
+    Extended fTotal = 0;
+    std::vector<ReceiptVat::TRate> fDPHsElements;
+    bool fClosedOrder = false;
+    bool fCopy = false;
     QString fDeskName;
     std::unique_ptr<TDataOrder> fOrder;
     QString fOrderNote;

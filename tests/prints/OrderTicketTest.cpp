@@ -66,15 +66,16 @@ TEST_F(OrderTicketTest, BillLinesVatRowsAndTotal) {
     EXPECT_EQ(rows.mid(first, expectedLines.size()), expectedLines)
         << rows.join(u'|').toStdString();
 
-    // 72 + 90 - 9 + 40 + 90 + 20 - 50 = 253; the bill discount stays out of the VAT rows.
+    // 72 + 90 - 9 + 40 + 90 + 20 - 50 = 253.
     EXPECT_EQ(fTicket.GetFullPrice(), 253);
     EXPECT_TRUE(rows.contains(u"253 Kč"_s));
-    // 21 %: 90 - 9 + 90 = 171, tax 171 / 121 * 21 = 29.677 -> 29.68; 12 %: 72 + 40 = 112.
+    // The lines give 21 %: 171, 12 %: 112, 0 %: 20; the 50 Kč off the bill is shared 28,22 /
+    // 18,48 / 3,30 among them.
     const qsizetype caption = rows.indexOf(u"Sazba\tZáklad\tDPH\tCelkem"_s);
     ASSERT_GE(caption, 0);
-    EXPECT_EQ(rows.mid(caption + 1, 3),
-              (QStringList{u"21 %\t141,32 Kč\t29,68 Kč\t171 Kč"_s, u"12 %\t100 Kč\t12 Kč\t112 Kč"_s,
-                           u"0 %\t20 Kč\t0 Kč\t20 Kč"_s}));
+    EXPECT_EQ(rows.mid(caption + 1, 3), (QStringList{u"21 %\t118 Kč\t24,78 Kč\t142,78 Kč"_s,
+                                                     u"12 %\t83,5 Kč\t10,02 Kč\t93,52 Kč"_s,
+                                                     u"0 %\t16,7 Kč\t0 Kč\t16,7 Kč"_s}));
     EXPECT_TRUE(rows.last().endsWith(u"Zpracováno systémem www.tavernicabar.cz"_s));
 }
 
@@ -93,6 +94,101 @@ TEST_F(OrderTicketTest, VatTaxRoundsToCentsHalvesToEvenAndTotalToCrowns) {
         ASSERT_TRUE(fTicket.Print());
         EXPECT_EQ(fTicket.PreparedPages().FindText(u"TotalPrice"_s)->Text(),
                   QString::fromUtf16(text));
+    }
+}
+
+// Whatever the discounts and the rounding, the VAT rows and the rounding line add up to the
+// total, and the lines to the total, to the haléř.
+TEST_F(OrderTicketTest, VatRowsLinesAndTotalAgree) {
+    struct Line {
+        int product; // negative: a half portion
+        Extended count, price;
+        Extended percentOff = 0;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Line> lines;
+        QString billDiscountType;
+        Extended billDiscount, billRealDiscount;
+        QString total;
+        QStringList vatRows;
+        QString rounding; // empty: no rounding line
+    };
+    const Case cases[] = {
+        {"bill discount over two rates and a half portion rounded off",
+         {{2, 2, 169}, {1, 1, 454}, {-1, 1, 40.5}},
+         u"$"_s,
+         50,
+         50,
+         u"782 Kč"_s,
+         {u"21 %\t262,56 Kč\t55,14 Kč\t317,7 Kč"_s, u"12 %\t415 Kč\t49,8 Kč\t464,8 Kč"_s},
+         u"Zaokrouhlení\t-0,5 Kč"_s},
+        {"line discount and a percent off the bill",
+         {{3, 2, 45, 10}, {4, 1, 20}},
+         u"%"_s,
+         10,
+         11,
+         u"90 Kč"_s,
+         {u"21 %\t59,65 Kč\t12,53 Kč\t72,18 Kč"_s, u"0 %\t17,82 Kč\t0 Kč\t17,82 Kč"_s},
+         {}},
+        {"a half portion's price rounded to whole crowns",
+         {{-1, 1, 40.5}, {4, 1, 20}},
+         {},
+         0,
+         0,
+         u"60 Kč"_s,
+         {u"12 %\t36,16 Kč\t4,34 Kč\t40,5 Kč"_s, u"0 %\t20 Kč\t0 Kč\t20 Kč"_s},
+         u"Zaokrouhlení\t-0,5 Kč"_s},
+        {"a discount larger than the bill takes what there is",
+         {{4, 1, 20}},
+         u"$"_s,
+         50,
+         50,
+         u"0 Kč"_s,
+         {u"0 %\t0 Kč\t0 Kč\t0 Kč"_s},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fItems.clear();
+        fDiscounts.clear();
+        for (const Line& line : c.lines) {
+            TDataOrderItem& item = AddItem(line.product, line.count, line.price);
+            if (line.percentOff != 0) {
+                item.DiscountType = QStringLiteral("%");
+                item.Discount = line.percentOff;
+                item.RealDiscount = item.GetRealDiscount();
+            }
+        }
+        if (!c.billDiscountType.isEmpty()) {
+            auto discount = std::make_unique<TDataDiscount>();
+            discount->DiscountType = c.billDiscountType;
+            discount->Discount = c.billDiscount;
+            discount->RealDiscount = c.billRealDiscount;
+            fDiscounts.push_back(std::move(discount));
+        }
+        const QStringList rows = PrintBill().Rows();
+        EXPECT_EQ(PrintBill().FindText(u"TotalPrice"_s)->Text(), c.total);
+        const qsizetype caption = rows.indexOf(u"Sazba\tZáklad\tDPH\tCelkem"_s);
+        ASSERT_GE(caption, 0);
+        EXPECT_EQ(rows.mid(caption + 1, c.vatRows.size()), c.vatRows)
+            << rows.join(u'|').toStdString();
+        EXPECT_EQ(rows.contains(c.rounding), !c.rounding.isEmpty())
+            << rows.join(u'|').toStdString();
+        EXPECT_EQ(rows.join(u'|').contains(u"Zaokrouhlení"_s), !c.rounding.isEmpty());
+
+        Extended lines = 0;
+        for (const auto& line : fTicket.OrderItemsElements())
+            lines += line->SumPrice;
+        Extended vat = 0;
+        for (const ReceiptVat::TRate& row : fTicket.DPHsElements())
+            vat += row.Price;
+        Extended rounding = 0;
+        for (const auto& line : fTicket.OrderItemsElements())
+            if (line->ItemType == OrderTicket::pitRounding)
+                rounding += line->Price;
+        EXPECT_NEAR(lines, fTicket.GetFullPrice(), 1e-9);
+        EXPECT_NEAR(vat + rounding, fTicket.GetFullPrice(), 1e-9);
     }
 }
 
@@ -173,24 +269,49 @@ TEST_F(OrderTicketTest, NoVatPayerAndNarrowVariants) {
             << text->Name.toStdString();
 }
 
-TEST_F(OrderTicketTest, ClosedOrderReprintTakesTheOrdersDiscount) {
+// The stored order, not the catalogue nor the signed-in user: its lines with the rates they
+// were priced at (here the take-away 15 % where the catalogue now says 21 %), its discount,
+// total, time and cashier. A copy says so, with the time and user of the reprint.
+TEST_F(OrderTicketTest, ClosedOrderPrintsAsStoredAndACopyIsMarked) {
     const auto order = Order(QStringLiteral("CREDIT_CARD"));
     order->Desk_Name = QStringLiteral("Bar 2");
+    order->User_Name = QStringLiteral("Petr Malý");
+    order->DateTimeLocal = EncodeDate(2026, 3, 13) + EncodeTime(21, 15, 0);
+    order->DiscountType = QStringLiteral("%");
     order->Discount = 10;
+    order->RealDiscount = 10;
+    order->Total = 90;
     order->Items = std::make_shared<TOrderItems>();
     auto item = std::make_unique<TDataOrderItem>();
     item->IDProduct = 2;
     item->Name = QStringLiteral("Guláš");
     item->Count = 1;
     item->Price = 100;
+    item->Vat = 15;
+    item->IsTakeAway = true;
     order->Items->push_back(std::move(item));
 
-    ASSERT_TRUE(GetDataModuleOrderTicket().PrintClosedOrder(*order));
-    const TPreparedDocument& document = GetDataModuleOrderTicket().PreparedPages();
-    EXPECT_TRUE(document.Rows().contains(u"Sleva na celý účet: -10 Kč\t-10 Kč"_s));
-    EXPECT_EQ(document.FindText(u"TotalPrice"_s)->Text(), u"90 Kč"_s);
-    EXPECT_EQ(document.FindText(u"DeskName"_s)->Text(), u"Stůl: Bar 2"_s);
-    EXPECT_TRUE(document.FindText(u"Footer"_s)->Text().startsWith(u"Placeno: Kartou\n"_s));
+    for (const bool copy : {false, true}) {
+        ASSERT_TRUE(GetDataModuleOrderTicket().PrintClosedOrder(*order, copy));
+        const TPreparedDocument& document = GetDataModuleOrderTicket().PreparedPages();
+        const QStringList rows = document.Rows();
+        EXPECT_TRUE(rows.contains(u"Sleva na celý účet: -10%\t-10 Kč"_s));
+        EXPECT_TRUE(rows.contains(u"15 %\t78,26 Kč\t11,74 Kč\t90 Kč"_s))
+            << rows.join(u'|').toStdString();
+        EXPECT_EQ(document.FindText(u"TotalPrice"_s)->Text(), u"90 Kč"_s);
+        EXPECT_EQ(document.FindText(u"DeskName"_s)->Text(), u"Stůl: Bar 2"_s);
+        EXPECT_EQ(document.FindText(u"CreatedBy"_s)->Text(),
+                  RegionalDateTimeText(order->DateTimeLocal));
+        const QString footer = document.FindText(u"Footer"_s)->Text();
+        EXPECT_TRUE(footer.contains(u"Placeno: Kartou\n"_s));
+        EXPECT_TRUE(footer.contains(u"Účtoval: Petr Malý\n"_s)) << footer.toStdString();
+        EXPECT_EQ(document.FindText(u"OrderNumber"_s)->Text(),
+                  copy ? u"Číslo účtenky: 42 - KOPIE"_s : u"Číslo účtenky: 42"_s);
+        EXPECT_EQ(footer.startsWith(u"KOPIE - vytištěno "_s + RegionalDateTimeText(Clock::Now()) +
+                                    u", Jana Nováková\n\n"_s),
+                  copy)
+            << footer.toStdString();
+    }
 }
 
 TEST_F(OrderTicketTest, MissingOrBrokenTemplateFailsCleanly) {
@@ -221,7 +342,7 @@ TEST_F(OrderTicketTest, PrintedReceiptReadsBackFromThePdf) {
     const QString text = PdfText(fDir.file(u"out/"_s + files.first()));
     for (const QString& expected :
          {u"Restaurace U Lípy"_s, u"Stůl: Terasa 4"_s, u"1/2 Polévka"_s, u"2 x 45 Kč"_s,
-          u"Sleva na celý účet: -50 Kč"_s, u"253 Kč"_s, u"29,68 Kč"_s, u"Děkujeme za návštěvu"_s})
+          u"Sleva na celý účet: -50 Kč"_s, u"253 Kč"_s, u"24,78 Kč"_s, u"Děkujeme za návštěvu"_s})
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n"
                                              << text.toStdString();
 }

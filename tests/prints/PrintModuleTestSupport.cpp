@@ -72,8 +72,10 @@ TDataOrderItem& PrintModuleTest::AddItem(int aProductId, Extended aCount, Extend
     item->Exists = true;
     item->IDProduct = aProductId;
     for (const auto& product : Catalogue())
-        if (product->ID == std::abs(aProductId))
+        if (product->ID == std::abs(aProductId)) {
             item->Name = product->Name.str();
+            item->Vat = product->GetVat(false);
+        }
     item->IsHalf = aProductId < 0;
     item->Count = aCount;
     item->ClosedCount = aClosedCount;

@@ -27,7 +27,8 @@ protected:
 
     // A catalogue product: VAT type for eating in, and whether it goes to the kitchen.
     static void AddProduct(int aId, const QString& aName, const QString& aVatType, bool aAutoPrint);
-    // A bill line; a negative product id is a half portion.
+    // A bill line, priced with the product's VAT for eating in; a negative product id is a
+    // half portion.
     TDataOrderItem& AddItem(int aProductId, Extended aCount, Extended aPrice,
                             Extended aClosedCount = 0);
     TBillView Bill(const QString& aDeskName = QStringLiteral("Terasa 4")) const;

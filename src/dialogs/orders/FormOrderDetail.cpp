@@ -241,9 +241,9 @@ void TFormOrderDetail::ButtonTiskUctenkyClick() {
     std::erase_if(fPrints,
                   [](const std::unique_ptr<QThread>& aPrint) { return aPrint->isFinished(); });
     std::unique_ptr<QThread> print(QThread::create([order] {
-        // The shared receipt module prints one receipt at a time; the payment dialog prints
-        // with a module of its own.
-        if (GetDataModuleOrderTicket().PrintClosedOrder(*order))
+        // A copy of the stored receipt. The shared module prints one receipt at a time; the
+        // payment dialog prints with a module of its own.
+        if (GetDataModuleOrderTicket().PrintClosedOrder(*order, true))
             return;
         QMetaObject::invokeMethod(
             qApp, [] { Chyba(QStringLiteral("Účtenku se nepodařilo vytisknout")); },
