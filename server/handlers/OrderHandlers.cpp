@@ -3,8 +3,10 @@
 #include "handlers/DeskContent.h"
 #include "handlers/RecordJson.h"
 #include "model/Money.h"
+#include "model/Pricing.h"
 #include "protocol/Answer.h"
 #include "protocol/RequestError.h"
+#include "storage/CatalogueStore.h"
 #include "storage/DeskStore.h"
 #include "storage/OrderStore.h"
 
@@ -40,6 +42,21 @@ void summariseDeskDiscounts(OrderRow& order, const std::vector<DiscountRow>& dis
     }
 }
 
+// The desk's lines are priced for eating in; a take-away order keeps each line at its
+// take-away price and VAT, as the payment dialog showed it and the receipt prints it.
+void priceForTakeAway(RequestContext& context, DeskStore& desks, std::vector<ItemRow>& items) {
+    CatalogueStore catalogue(context.database());
+    const RestaurantRow restaurant = catalogue.restaurant().value_or(RestaurantRow{});
+    for (ItemRow& item : items) {
+        const std::optional<ProductRow> product = catalogue.product(std::abs(item.productId));
+        if (!product)
+            continue;
+        pricing::PriceItem(item, *product, restaurant, true);
+        item.updatedAt = context.now();
+        desks.updateItem(item);
+    }
+}
+
 JsonValue orderJson(const DeskStore& desks, const OrderRow& order) {
     return recordjson::Order(order, desks.orderItems(order.id));
 }
@@ -61,9 +78,11 @@ JsonValue HandleCreateOrderByDesk(RequestContext& context) {
     const UserRow user = RequireUser(context, createdBy);
     const QString note = f.storedText(u"note", desk.note);
 
-    const std::vector<ItemRow> items = desks.deskItems(desk.id);
+    std::vector<ItemRow> items = desks.deskItems(desk.id);
     if (items.empty())
         throw RequestError(ErrorCode::DeskEmpty, u"Stůl "_s + desk.name + u" je prázdný"_s);
+    if (type == u"TAKEAWAY")
+        priceForTakeAway(context, desks, items);
     const std::vector<DiscountRow> discounts = desks.deskDiscounts(desk.id);
 
     OrderRow order;
@@ -129,6 +148,9 @@ JsonValue HandleStornoOrder(RequestContext& context) {
     counter.realDiscount = -original->realDiscount;
     counter.stornoType = kCounterOrder;
     counter.stornoId = original->id;
+    // The counter-order is the cancelling manager's, not the cashier's of the original.
+    counter.createdBy = userId;
+    counter.userName = user.name;
     counter.id = orders.insertOrder(counter);
     for (ItemRow item : desks.orderItems(original->id)) {
         StornoRow storno;

@@ -137,6 +137,15 @@ std::vector<ProductRow> CatalogueStore::products() const {
                       u"ORDER BY p.category_id, p.position, p.id"_s);
 }
 
+std::optional<ProductRow> CatalogueStore::product(int id) const {
+    SqlQuery q(fDatabase, kProducts.selectSql(u"JOIN categories c ON c.id = p.category_id "
+                                              u"WHERE p.id = ?"_s));
+    q.bind(id).exec();
+    if (!q.next())
+        return std::nullopt;
+    return kProducts.read(q);
+}
+
 void CatalogueStore::addStockCategory(const StockCategoryRow& r) {
     insertRow(fDatabase, kStockCategories, r);
 }

@@ -69,6 +69,7 @@ public:
 
     void addProduct(const ProductRow& row);
     std::vector<ProductRow> products() const;
+    std::optional<ProductRow> product(int id) const;
 
     void addStockCategory(const StockCategoryRow& row);
     std::vector<StockCategoryRow> stockCategories() const;

@@ -11,7 +11,9 @@
 #include "dialogs/payment/FormOrderChoicePayment.h"
 #include "dialogs/storno/FormDeskStorno.h"
 #include "dialogs/storno/FormOrderStornoSelector.h"
+#include "records/DataProduct.h"
 #include "records/DataUser.h"
+#include "records/ProductsCache.h"
 #include "screens/buttons/RestActionButton.h"
 #include "screens/buttons/RestOrderButton.h"
 #include "screens/buttons/RestOrderItemButton.h"
@@ -381,16 +383,28 @@ Extended DaySum() {
     return sums.Response.SumComplete;
 }
 
-// The receipt's lines but its print time, in sorted order: the bill lists the newest line
-// first, the order the server kept them.
-QStringList ReceiptLines(const QString& aPdfText) {
+// A printed document's lines, with no layout spacing and no empty lines.
+QStringList TextLines(const QString& aPdfText) {
     QStringList lines;
-    static const QRegularExpression printTime(
-        QStringLiteral("\\d+\\.\\d+\\.\\d{4} \\d+:\\d\\d:\\d\\d"));
-    for (QString line : aPdfText.split(u'\n', Qt::SkipEmptyParts))
-        lines << line.remove(printTime).simplified();
-    lines.sort();
+    for (const QString& line : aPdfText.split(u'\n'))
+        if (!line.simplified().isEmpty())
+            lines << line.simplified();
     return lines;
+}
+
+// The catalogue changes after a payment: every product costs more and is taxed at 21 %.
+void ChangeCatalogue() {
+    TOwningList<TDataProduct> products;
+    for (const auto& item : GetProductsCache().Items()) {
+        auto product = std::make_unique<TDataProduct>();
+        product->Assign(item.get());
+        product->PriceNormal += 10;
+        product->PriceReduced += 10;
+        product->VatNormal = QStringLiteral("FULL");
+        product->VatTakeAway = QStringLiteral("FULL");
+        products.push_back(std::move(product));
+    }
+    GetProductsCache().Save(products);
 }
 
 // Runs the nested dialogs of the closed-orders window by their kind.
@@ -497,7 +511,9 @@ TEST(OrderDialogs, ClosedOrdersListDetailReprintAndCancellationWithCorrectiveTab
             aDetail.ButtonClose->click();
             return;
         }
-        // The first order: reprinted, then cancelled meanwhile on another terminal.
+        // The first order: reprinted after the catalogue changed, then cancelled meanwhile on
+        // another terminal. The copy is the original, line for line, marked as a copy.
+        ChangeCatalogue();
         const QStringList printed = terminal.printedFiles();
         aDetail.ButtonTiskUctenky->click();
         aDetail.WaitForPrints();
@@ -505,9 +521,14 @@ TEST(OrderDialogs, ClosedOrdersListDetailReprintAndCancellationWithCorrectiveTab
         for (const QString& file : printed)
             reprints.removeAll(file);
         ASSERT_EQ(1, reprints.size());
-        const QString reprint = PdfText(terminal.server().printsFolder() + u'/' + reprints.front());
-        EXPECT_EQ(ReceiptLines(original).join(u'|').toStdString(),
-                  ReceiptLines(reprint).join(u'|').toStdString());
+        QStringList copy =
+            TextLines(PdfText(terminal.server().printsFolder() + u'/' + reprints.front()));
+        const qsizetype mark = copy.indexOf(
+            QRegularExpression(QStringLiteral("^KOPIE - vytištěno .*, Jana Nováková$")));
+        ASSERT_GE(mark, 0) << copy.join(u'|').toStdString();
+        copy.removeAt(mark);
+        copy.replaceInStrings(QStringLiteral(" - KOPIE"), QString());
+        EXPECT_EQ(TextLines(original).join(u'|').toStdString(), copy.join(u'|').toStdString());
 
         TClientRequestOrders elsewhere;
         ASSERT_TRUE(elsewhere.ExecuteStornoOrder(first.ID, 1, false));

@@ -156,6 +156,16 @@ TEST(TableFlow, PaymentDialogCreatesTheOrderPrintsTheReceiptAndReturnsToTheStart
     EXPECT_TRUE(desk.LastOrder().Exists);
     EXPECT_EQ(printedBefore + 2, terminal.printedFiles().size()); // kitchen ticket, receipt
     ExpectReceiptOfOrder(terminal.lastReceipt(), desk.LastOrder());
+    // Taken away: the hermelín is stored and printed at its take-away rate, 10 % (15 % eaten in).
+    ASSERT_TRUE(desk.LastOrder().Items);
+    for (const auto& item : *desk.LastOrder().Items) {
+        EXPECT_TRUE(item->IsTakeAway);
+        EXPECT_EQ(item->IDProduct == kHermelin ? 10 : 21, item->Vat)
+            << item->Name.str().toStdString();
+    }
+    const QString receipt = PdfText(terminal.lastReceipt());
+    EXPECT_TRUE(receipt.contains(QStringLiteral("10 %"))) << receipt.toStdString();
+    EXPECT_FALSE(receipt.contains(QStringLiteral("15 %"))) << receipt.toStdString();
     EXPECT_EQ(0, OnServer(deskID).lines);
     EXPECT_NE(deskID, desk.GetDesk() ? desk.GetDesk()->ID : 0);
     EXPECT_FALSE(terminal.form().DeskOpened());

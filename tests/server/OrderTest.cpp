@@ -113,7 +113,7 @@ TEST(ServerOrders, DayClosingSumsCancellationsAndClosing) {
     server.registerDevice();
     pay(server, fillDesk(server, u"A"_s, ItemJson(0, 1, u"Ležák"_s, u"59"_s, u"5"_s)), u"CASH"_s);
     const JsonValue card =
-        pay(server, fillDesk(server, u"B"_s, ItemJson(0, 37, u"Vepřo"_s, u"199"_s, u"1"_s)),
+        pay(server, fillDesk(server, u"B"_s, ItemJson(0, 42, u"Vepřo"_s, u"199"_s, u"1"_s)),
             u"CREDIT_CARD"_s, u"TAKEAWAY"_s);
     pay(server, fillDesk(server, u"C"_s, ItemJson(0, 38, u"Guláš"_s, u"189"_s, u"1"_s)),
         u"TICKET"_s);
@@ -249,4 +249,47 @@ TEST(ServerOrders, OnlyAManagerCancelsAnOrderAndEachItemIsRecordedWithUserAndSto
         EXPECT_EQ(At(sums, item + u".id_user"_s), u"1"_s);
         EXPECT_EQ(At(sums, item + u".to_warehouse"_s), u"1"_s);
     }
+    // The counter-order is the cancelling manager's; the original stays the cashier's.
+    const JsonValue orders = server.call(u"ListNotClosedOrders"_s);
+    EXPECT_EQ(At(orders, u"orders.0.user_name"_s), u"Petr Svoboda"_s);
+    EXPECT_EQ(At(orders, u"orders.1.user_name"_s), u"Jana Nováková"_s);
+    EXPECT_EQ(At(orders, u"orders.1.created_by"_s), u"1"_s);
+}
+
+// The desk holds eat-in prices; a take-away order is stored at each product's take-away price
+// and VAT, its line discounts following the new price. A line that is no catalogue product
+// keeps its own; an eat-in order keeps what the desk held.
+TEST(ServerOrders, ATakeAwayOrderIsStoredAtTakeAwayPricesAndVat) {
+    TestServer server;
+    server.registerDevice();
+    QString half = ItemJson(0, -36, u"Kulajda"_s, u"45"_s, u"1"_s);
+    half.replace(u"\"is_half\":\"0\""_s, u"\"is_half\":\"1\""_s);
+    const QString lines =
+        ItemJson(0, 42, u"Vepřo knedlo zelo"_s, u"199"_s, u"2"_s, u"%"_s, u"10"_s) + u',' + half +
+        u',' + ItemJson(0, 0, u"Ostatní"_s, u"1"_s, u"30"_s);
+
+    const JsonValue takeAway =
+        pay(server, fillDesk(server, u"S sebou"_s, lines), u"CASH"_s, u"TAKEAWAY"_s);
+    ASSERT_EQ(At(takeAway, u"status"_s), u"true"_s);
+    const std::pair<const char16_t*, const char16_t*> stored[] = {
+        {u"order.items.0.vat", u"10"},
+        {u"order.items.0.vat_type", u"REDUCED2"},
+        {u"order.items.0.is_takeaway", u"1"},
+        {u"order.items.0.price", u"199"},
+        {u"order.items.0.real_discount", u"39,8"},
+        {u"order.items.1.vat", u"10"},
+        {u"order.items.1.price", u"45"},
+        {u"order.items.1.is_half", u"1"},
+        {u"order.items.2.vat", u"21"},
+        {u"order.items.2.price", u"1"},
+        {u"order.total", u"433"}, // 398 − 39,8 + 45 + 30
+    };
+    for (const auto& [path, value] : stored)
+        EXPECT_EQ(At(takeAway, QString::fromUtf16(path)), QString::fromUtf16(value))
+            << QString::fromUtf16(path).toStdString();
+
+    const JsonValue eatIn = pay(server, fillDesk(server, u"Stůl 6"_s, lines), u"CASH"_s);
+    EXPECT_EQ(At(eatIn, u"order.items.0.vat"_s), u"21"_s);
+    EXPECT_EQ(At(eatIn, u"order.items.0.is_takeaway"_s), u"0"_s);
+    EXPECT_EQ(At(eatIn, u"order.total"_s), u"433"_s);
 }
