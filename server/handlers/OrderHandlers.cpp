@@ -2,9 +2,11 @@
 
 #include "handlers/DeskContent.h"
 #include "handlers/RecordJson.h"
+#include "model/Limits.h"
 #include "model/Money.h"
 #include "model/Pricing.h"
 #include "protocol/Answer.h"
+#include "protocol/JsonFields.h"
 #include "protocol/RequestError.h"
 #include "storage/CatalogueStore.h"
 #include "storage/DeskStore.h"
@@ -17,6 +19,7 @@ namespace {
 const QStringList kOrderTypes = {u"NORMAL"_s, u"TAKEAWAY"_s};
 const QStringList kPaymentMethods = {u"CASH"_s, u"CREDIT_CARD"_s, u"TICKET"_s,
                                      u"ENTERPRISE_ACCOUNT"_s};
+constexpr size_t kMaxPaymentParts = 4;    // one per method
 const QString kCancelled = u"CANCELED"_s; // an order that a counter-order cancelled
 const QString kCounterOrder = u"STORNO"_s;
 
@@ -57,8 +60,34 @@ void priceForTakeAway(RequestContext& context, DeskStore& desks, std::vector<Ite
     }
 }
 
-JsonValue orderJson(const DeskStore& desks, const OrderRow& order) {
-    return recordjson::Order(order, desks.orderItems(order.id));
+JsonValue orderJson(const DeskStore& desks, const OrderStore& orders, const OrderRow& order) {
+    return recordjson::Order(order, desks.orderItems(order.id), orders.payments(order.id));
+}
+
+// The parts of the payment as sent, which must add up to the total; without them the whole
+// total is paid by the order's method.
+std::vector<PaymentRow> readPayments(const JsonFields& f, const QString& method, Extended total) {
+    if (!f.has(u"payments"))
+        return {PaymentRow{0, 0, method, total}};
+    const JsonValue& list = f.array(u"payments");
+    if (list.elements().empty() || list.elements().size() > kMaxPaymentParts)
+        f.refuse(u"payments",
+                 u"musí mít 1 až "_s + QString::number(kMaxPaymentParts) + u" části"_s);
+    std::vector<PaymentRow> parts;
+    Extended paid = 0;
+    for (const JsonValue& element : list.elements()) {
+        const JsonFields part(element, u"platba "_s + QString::number(parts.size() + 1));
+        PaymentRow row;
+        row.method = oneOf(part, u"method", kPaymentMethods);
+        row.amount = part.decimalIn(u"amount", 0, limits::kMaxPrice);
+        paid += row.amount;
+        parts.push_back(row);
+    }
+    if (std::abs(paid - total) > 0.005)
+        throw RequestError(ErrorCode::PaymentMismatch, u"Platby ("_s + FloatToStr(paid) +
+                                                           u" Kč) nedávají celkem "_s +
+                                                           FloatToStr(total) + u" Kč"_s);
+    return parts;
 }
 
 } // namespace
@@ -100,7 +129,12 @@ JsonValue HandleCreateOrderByDesk(RequestContext& context) {
     order.updatedAt = context.now();
     order.total = money::DeskTotal(items, discounts);
     summariseDeskDiscounts(order, discounts, money::GrossAmount(items));
+    const std::vector<PaymentRow> payments = readPayments(f, paymentMethod, order.total);
     order.id = orders.insertOrder(order);
+    for (PaymentRow payment : payments) {
+        payment.orderId = order.id;
+        orders.insertPayment(payment);
+    }
     desks.moveContentToOrder(desk.id, order.id);
 
     desk.note.clear();
@@ -111,7 +145,7 @@ JsonValue HandleCreateOrderByDesk(RequestContext& context) {
     CommitDeskChange(context, desks, desk);
 
     JsonValue result = answer::Ok();
-    result.add(u"order"_s, orderJson(desks, order));
+    result.add(u"order"_s, orderJson(desks, orders, order));
     return result;
 }
 
@@ -152,6 +186,11 @@ JsonValue HandleStornoOrder(RequestContext& context) {
     counter.createdBy = userId;
     counter.userName = user.name;
     counter.id = orders.insertOrder(counter);
+    for (PaymentRow payment : orders.payments(original->id)) {
+        payment.orderId = counter.id;
+        payment.amount = -payment.amount;
+        orders.insertPayment(payment);
+    }
     for (ItemRow item : desks.orderItems(original->id)) {
         StornoRow storno;
         storno.userId = userId;
@@ -177,73 +216,12 @@ JsonValue HandleStornoOrder(RequestContext& context) {
     return answer::Ok();
 }
 
-JsonValue HandleSumOrdersToByClose(RequestContext& context) {
-    Extended cash = 0, card = 0, vouchers = 0, gratis = 0, complete = 0, onSite = 0, takeAway = 0;
-    for (const OrderRow& order : OrderStore(context.database()).openOrders()) {
-        complete += order.total;
-        if (order.paymentMethod == u"CASH")
-            cash += order.total;
-        else if (order.paymentMethod == u"CREDIT_CARD")
-            card += order.total;
-        else if (order.paymentMethod == u"TICKET")
-            vouchers += order.total;
-        else if (order.paymentMethod == u"ENTERPRISE_ACCOUNT")
-            gratis += order.total;
-        (order.type == u"TAKEAWAY" ? takeAway : onSite) += order.total;
-    }
-    Extended notPaid = 0;
-    for (const auto& [deskId, open] : DeskStore(context.database()).openDeskPrices())
-        notPaid += money::DeskTotal(open.items, open.discounts);
-    Extended stornoCount = 0, stornoValue = 0;
-    JsonValue stornoItems = JsonValue::array();
-    for (const StornoRow& storno : OrderStore(context.database()).openStornos()) {
-        stornoCount += storno.count;
-        stornoValue += storno.count * storno.price;
-        stornoItems.append(recordjson::Storno(storno));
-    }
-
-    // Lines sent to the kitchen and later taken off a desk without a cancellation, beside
-    // the cancellations; terminals read only the keys before these.
-    Extended removedCount = 0, removedValue = 0;
-    JsonValue removedItems = JsonValue::array();
-    for (const RemovedLineRow& line : OrderStore(context.database()).openRemovedLines()) {
-        removedCount += line.count;
-        removedValue += line.count * line.price;
-        removedItems.append(recordjson::RemovedLine(line));
-    }
-
-    using answer::Decimal;
-    JsonValue result = answer::Ok();
-    result.add(u"sum_cash"_s, Decimal(cash));
-    result.add(u"sum_credit_card"_s, Decimal(card));
-    result.add(u"sum_food_vouchers"_s, Decimal(vouchers));
-    result.add(u"sum_complete"_s, Decimal(complete));
-    result.add(u"sum_not_payed"_s, Decimal(notPaid));
-    result.add(u"sum_gratis"_s, Decimal(gratis));
-    result.add(u"sum_delivery_normal"_s, Decimal(onSite));
-    result.add(u"sum_delivery_takeaway"_s, Decimal(takeAway));
-    result.add(u"sum_storno_count"_s, Decimal(stornoCount));
-    result.add(u"sum_storno"_s, Decimal(stornoValue));
-    result.add(u"storno_items"_s, std::move(stornoItems));
-    result.add(u"sum_removed_count"_s, Decimal(removedCount));
-    result.add(u"sum_removed"_s, Decimal(removedValue));
-    result.add(u"removed_items"_s, std::move(removedItems));
-    return result;
-}
-
-// The day closing: every open order, cancellation and removed line goes into a new closing.
-JsonValue HandleCloseNewOrders(RequestContext& context) {
-    const int userId = context.fields().integer(u"user_id");
-    RequireUser(context, userId);
-    OrderStore(context.database()).closeDay(userId, context.now());
-    return answer::Ok();
-}
-
 JsonValue HandleListNotClosedOrders(RequestContext& context) {
     DeskStore desks(context.database());
+    const OrderStore orders(context.database());
     JsonValue list = JsonValue::array();
-    for (const OrderRow& order : OrderStore(context.database()).openOrders())
-        list.append(orderJson(desks, order));
+    for (const OrderRow& order : orders.orders(0))
+        list.append(orderJson(desks, orders, order));
     JsonValue result = answer::Ok();
     result.add(u"orders"_s, std::move(list));
     return result;

@@ -2,10 +2,7 @@
 
 #include "protocol/RequestContext.h"
 
-// "CreateOrderByDesk", "StornoOrder", "SumOrdersToByClose", "CloseNewOrders",
-// "ListNotClosedOrders".
+// "CreateOrderByDesk", "StornoOrder", "ListNotClosedOrders".
 JsonValue HandleCreateOrderByDesk(RequestContext& context);
 JsonValue HandleStornoOrder(RequestContext& context);
-JsonValue HandleSumOrdersToByClose(RequestContext& context);
-JsonValue HandleCloseNewOrders(RequestContext& context);
 JsonValue HandleListNotClosedOrders(RequestContext& context);

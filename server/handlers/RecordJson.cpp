@@ -70,7 +70,8 @@ JsonValue Discount(const DiscountRow& d) {
     return o;
 }
 
-JsonValue Order(const OrderRow& r, const std::vector<ItemRow>& items) {
+JsonValue Order(const OrderRow& r, const std::vector<ItemRow>& items,
+                const std::vector<PaymentRow>& payments) {
     JsonValue o = JsonValue::object();
     o.add(u"id"_s, Integer(r.id));
     o.add(u"desk_id"_s, Integer(r.deskId));
@@ -103,6 +104,14 @@ JsonValue Order(const OrderRow& r, const std::vector<ItemRow>& items) {
     o.add(u"real_discount"_s, Decimal(r.realDiscount));
     o.add(u"storno_type"_s, r.stornoType);
     o.add(u"storno_id"_s, Integer(r.stornoId));
+    JsonValue parts = JsonValue::array();
+    for (const PaymentRow& payment : payments) {
+        JsonValue part = JsonValue::object();
+        part.add(u"method"_s, payment.method);
+        part.add(u"amount"_s, Decimal(payment.amount));
+        parts.append(std::move(part));
+    }
+    o.add(u"payments"_s, std::move(parts));
     return o;
 }
 

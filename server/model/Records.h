@@ -85,6 +85,14 @@ struct OrderRow {
     TDateTime closedAt = 0;
 };
 
+// One part of an order's payment: what was paid by one method.
+struct PaymentRow {
+    int id = 0;
+    int orderId = 0;
+    QString method; // as "payment_method"
+    Extended amount = 0;
+};
+
 // The cancellation of units of a desk item.
 struct StornoRow {
     int id = 0;

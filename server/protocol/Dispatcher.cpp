@@ -8,6 +8,7 @@
 #include "handlers/DeskHandlers.h"
 #include "handlers/ItemHandlers.h"
 #include "handlers/KitchenHandlers.h"
+#include "handlers/ClosingHandlers.h"
 #include "handlers/OrderHandlers.h"
 #include "handlers/TransferHandlers.h"
 #include "net/RequestText.h"

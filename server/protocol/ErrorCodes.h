@@ -22,6 +22,7 @@ enum class ErrorCode : int {
     DeskChanged = 1040,  // the desk changed since the revision the sender showed
     OrderNotCancellable = 1041,
     OrderNotFound = 1042,
+    PaymentMismatch = 1043, // the parts of a payment do not add up to the order's total
     StockItemNotFound = 1050,
     InternalError = 1099,
 };

@@ -32,6 +32,15 @@ constexpr Column<OrderRow> kOrderColumns[] = {
 };
 constexpr RowTable<OrderRow> kOrders(u"orders", kOrderColumns);
 
+using PaymentColumns = Columns<PaymentRow>;
+constexpr Column<PaymentRow> kPaymentColumns[] = {
+    PaymentColumns::id<&PaymentRow::id>(),
+    PaymentColumns::of<&PaymentRow::orderId>(u"order_id"),
+    PaymentColumns::of<&PaymentRow::method>(u"method"),
+    PaymentColumns::of<&PaymentRow::amount>(u"amount"),
+};
+constexpr RowTable<PaymentRow> kPayments(u"order_payments", kPaymentColumns);
+
 using StornoColumns = Columns<StornoRow>;
 constexpr Column<StornoRow> kStornoColumns[] = {
     StornoColumns::id<&StornoRow::id>(),
@@ -101,12 +110,43 @@ std::optional<OrderRow> OrderStore::order(int id) const {
     return kOrders.read(q);
 }
 
-std::vector<OrderRow> OrderStore::openOrders() const {
-    SqlQuery q(fDatabase, kOrders.selectSql(u"WHERE closure_id = 0 ORDER BY id"_s));
-    q.exec();
+std::vector<OrderRow> OrderStore::orders(int closureId) const {
+    SqlQuery q(fDatabase, kOrders.selectSql(u"WHERE closure_id = ? ORDER BY id"_s));
+    q.bind(closureId).exec();
     std::vector<OrderRow> result;
     while (q.next())
         result.push_back(kOrders.read(q));
+    return result;
+}
+
+void OrderStore::insertPayment(const PaymentRow& r) {
+    static const QString sql = kPayments.insertSql();
+    SqlQuery q(fDatabase, sql);
+    kPayments.bindInsert(q, r);
+    q.exec();
+}
+
+std::vector<PaymentRow> OrderStore::payments(int orderId) const {
+    SqlQuery q(fDatabase, kPayments.selectSql(u"WHERE order_id = ? ORDER BY id"_s));
+    q.bind(orderId).exec();
+    std::vector<PaymentRow> result;
+    while (q.next())
+        result.push_back(kPayments.read(q));
+    return result;
+}
+
+std::vector<PaymentRow> OrderStore::paymentsByMethod(int closureId) const {
+    SqlQuery q(fDatabase, u"SELECT p.method, SUM(p.amount) FROM order_payments p "
+                          u"JOIN orders o ON o.id = p.order_id WHERE o.closure_id = ? "
+                          u"GROUP BY p.method ORDER BY p.method"_s);
+    q.bind(closureId).exec();
+    std::vector<PaymentRow> result;
+    while (q.next()) {
+        PaymentRow row;
+        row.method = q.text(0);
+        row.amount = q.decimal(1);
+        result.push_back(row);
+    }
     return result;
 }
 
@@ -118,9 +158,9 @@ int OrderStore::insertStorno(const StornoRow& r) {
     return q.lastInsertId();
 }
 
-std::vector<StornoRow> OrderStore::openStornos() const {
-    SqlQuery q(fDatabase, kStornos.selectSql(u"WHERE closure_id = 0 ORDER BY id"_s));
-    q.exec();
+std::vector<StornoRow> OrderStore::stornos(int closureId) const {
+    SqlQuery q(fDatabase, kStornos.selectSql(u"WHERE closure_id = ? ORDER BY id"_s));
+    q.bind(closureId).exec();
     std::vector<StornoRow> result;
     while (q.next())
         result.push_back(kStornos.read(q));
@@ -135,9 +175,9 @@ int OrderStore::insertRemovedLine(const RemovedLineRow& r) {
     return q.lastInsertId();
 }
 
-std::vector<RemovedLineRow> OrderStore::openRemovedLines() const {
-    SqlQuery q(fDatabase, kRemovedLines.selectSql(u"WHERE closure_id = 0 ORDER BY id"_s));
-    q.exec();
+std::vector<RemovedLineRow> OrderStore::removedLines(int closureId) const {
+    SqlQuery q(fDatabase, kRemovedLines.selectSql(u"WHERE closure_id = ? ORDER BY id"_s));
+    q.bind(closureId).exec();
     std::vector<RemovedLineRow> result;
     while (q.next())
         result.push_back(kRemovedLines.read(q));

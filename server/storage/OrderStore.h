@@ -7,9 +7,9 @@
 
 class Database;
 
-// Paid orders, the cancellation records of desk items, the sent lines removed without one,
-// and the day closings.
-// "Open" here means not yet in a day closing.
+// Paid orders with the parts of their payment, the cancellation records of desk items, the
+// sent lines removed without one, and the day closings. Closing 0 holds what is not yet in a
+// day closing.
 class OrderStore {
 public:
     explicit OrderStore(Database& aDatabase) : fDatabase(aDatabase) {}
@@ -18,15 +18,21 @@ public:
     int insertOrder(const OrderRow& row);
     void markCancelled(int orderId, const QString& stornoType, int stornoId, TDateTime now);
     std::optional<OrderRow> order(int id) const;
-    std::vector<OrderRow> openOrders() const;
+    std::vector<OrderRow> orders(int closureId) const;
+
+    void insertPayment(const PaymentRow& row);
+    std::vector<PaymentRow> payments(int orderId) const;
+    // The amounts paid by each method in the orders of the closing.
+    std::vector<PaymentRow> paymentsByMethod(int closureId) const;
 
     int insertStorno(const StornoRow& row);
-    std::vector<StornoRow> openStornos() const;
+    std::vector<StornoRow> stornos(int closureId) const;
 
     int insertRemovedLine(const RemovedLineRow& row);
-    std::vector<RemovedLineRow> openRemovedLines() const;
+    std::vector<RemovedLineRow> removedLines(int closureId) const;
 
-    // Puts every open order, cancellation and removed line into a new closing; its id.
+    // Puts every order, cancellation and removed line not yet in a closing into a new one;
+    // its id.
     int closeDay(int userId, TDateTime now);
 
 private:

@@ -71,6 +71,11 @@ const char16_t* const kStatements[] = {
         total REAL NOT NULL, discount_type TEXT NOT NULL, discount REAL NOT NULL,
         real_discount REAL NOT NULL, storno_type TEXT NOT NULL, storno_id INTEGER NOT NULL,
         closure_id INTEGER NOT NULL, closed_at REAL))",
+    // Every order has at least one: a payment split between methods has one per method.
+    uR"(CREATE TABLE IF NOT EXISTS order_payments (
+        id INTEGER PRIMARY KEY, order_id INTEGER NOT NULL REFERENCES orders(id),
+        method TEXT NOT NULL, amount REAL NOT NULL))",
+    uR"(CREATE INDEX IF NOT EXISTS order_payments_order ON order_payments(order_id))",
     // Items and discounts on a desk have order_id 0; paying moves them into the order.
     uR"(CREATE TABLE IF NOT EXISTS items (
         id INTEGER PRIMARY KEY, desk_id INTEGER NOT NULL REFERENCES desks(id),
@@ -135,6 +140,11 @@ void CreateSchema(Database& aDatabase) {
     // Databases made before items kept their note get the column, empty for the old lines.
     if (!hasColumn(aDatabase, u"items"_s, u"note"_s))
         SqlQuery(aDatabase, u"ALTER TABLE items ADD COLUMN note TEXT NOT NULL DEFAULT ''"_s).exec();
+    // Orders paid before payments were kept apart were paid whole by their method.
+    SqlQuery(aDatabase, u"INSERT INTO order_payments (order_id, method, amount) "
+                        u"SELECT id, payment_method, total FROM orders o WHERE NOT EXISTS "
+                        u"(SELECT 1 FROM order_payments p WHERE p.order_id = o.id)"_s)
+        .exec();
     if (!hasColumn(aDatabase, u"desks"_s, u"revision"_s))
         SqlQuery(aDatabase, u"ALTER TABLE desks ADD COLUMN revision INTEGER NOT NULL DEFAULT 0"_s)
             .exec();

@@ -83,6 +83,36 @@ TEST(Database, AnOlderItemsTableGetsTheNoteColumn) {
     EXPECT_EQ(query.text(1), QString());
 }
 
+// Orders paid before payments were kept in parts were paid whole by their method.
+TEST(Database, OlderOrdersGetTheirPaymentAsOnePart) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"old.sqlite"_s);
+    {
+        QSqlDatabase old = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"old"_s);
+        old.setDatabaseName(path);
+        ASSERT_TRUE(old.open());
+        QSqlQuery create(old);
+        ASSERT_TRUE(create.exec(u"CREATE TABLE orders (id INTEGER PRIMARY KEY, "
+                                u"payment_method TEXT NOT NULL, total REAL NOT NULL)"_s));
+        ASSERT_TRUE(create.exec(u"INSERT INTO orders (payment_method, total) VALUES "
+                                u"('CASH', 118), ('CREDIT_CARD', 45)"_s));
+        old.close();
+    }
+    QSqlDatabase::removeDatabase(u"old"_s);
+
+    for (int opening = 0; opening < 2; ++opening) {
+        Database database(path);
+        SqlQuery query(database, u"SELECT order_id, method, amount FROM order_payments "
+                                 u"ORDER BY order_id"_s);
+        query.exec();
+        QStringList parts;
+        while (query.next())
+            parts << QString::number(query.integer(0)) + u' ' + query.text(1) + u' ' +
+                         QString::number(query.real(2));
+        EXPECT_EQ(parts, (QStringList{u"1 CASH 118"_s, u"2 CREDIT_CARD 45"_s})) << opening;
+    }
+}
+
 // Terminals would show a character outside Windows-1250 as "?": the seed is refused with the
 // place, the key and the character.
 TEST(Seed, TextsOutsideTheCodePageAreRefusedWithTheirPlace) {

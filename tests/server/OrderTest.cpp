@@ -20,12 +20,18 @@ QString fillDesk(const TestServer& server, const QString& name, const QString& i
     return desk;
 }
 
+// aParts: the "payments" array's elements, when the payment is split.
 JsonValue pay(const TestServer& server, const QString& desk, const QString& payment,
-              const QString& type = u"NORMAL"_s) {
+              const QString& type = u"NORMAL"_s, const QString& aParts = {}) {
     return server.call(u"CreateOrderByDesk"_s,
                        uR"("datetime_local":"2024-05-01 18:30:00","desk_id":")"_s + desk +
                            uR"(","order_type":")"_s + type + uR"(","payment_method":")"_s +
-                           payment + uR"(","note":"stůl u okna","created_by":"2")"_s);
+                           payment + uR"(","note":"stůl u okna","created_by":"2")"_s +
+                           (aParts.isNull() ? QString() : u",\"payments\":["_s + aParts + u']'));
+}
+
+QString part(const QString& method, const QString& amount) {
+    return uR"({"method":")"_s + method + uR"(","amount":")"_s + amount + uR"("})"_s;
 }
 
 QString stornoPairs(const QString& order, const QString& user,
@@ -292,4 +298,93 @@ TEST(ServerOrders, ATakeAwayOrderIsStoredAtTakeAwayPricesAndVat) {
     EXPECT_EQ(At(eatIn, u"order.items.0.vat"_s), u"21"_s);
     EXPECT_EQ(At(eatIn, u"order.items.0.is_takeaway"_s), u"0"_s);
     EXPECT_EQ(At(eatIn, u"order.total"_s), u"433"_s);
+}
+
+// A payment split between methods is stored part by part and counted in each method's sum;
+// parts that do not add up to the total pay nothing. A counter-order nets each part out.
+TEST(ServerOrders, ASplitPaymentCountsEachPartInItsMethod) {
+    TestServer server;
+    server.registerDevice();
+    const QString desk = fillDesk(server, u"Stůl 7"_s, ItemJson(0, 1, u"Ležák"_s, u"59"_s, u"2"_s));
+
+    const std::pair<QString, const char16_t*> refusals[] = {
+        {part(u"CASH"_s, u"100"_s) + u',' + part(u"CREDIT_CARD"_s, u"17"_s), u"1043"},
+        {part(u"CASH"_s, u"100"_s) + u',' + part(u"BITCOIN"_s, u"18"_s), u"1005"},
+        {part(u"CASH"_s, u"-100"_s) + u',' + part(u"CREDIT_CARD"_s, u"218"_s), u"1005"},
+        {QString(u""_s), u"1005"},
+    };
+    for (const auto& [parts, code] : refusals)
+        EXPECT_EQ(At(pay(server, desk, u"CASH"_s, u"NORMAL"_s, parts), u"error_code"_s),
+                  QString::fromUtf16(code))
+            << parts.toStdString();
+    EXPECT_EQ(CountAt(server.call(u"ListNotClosedOrders"_s), u"orders"_s), 0u);
+
+    const JsonValue paid = pay(server, desk, u"CASH"_s, u"NORMAL"_s,
+                               part(u"CASH"_s, u"100"_s) + u',' + part(u"CREDIT_CARD"_s, u"18"_s));
+    ASSERT_EQ(At(paid, u"status"_s), u"true"_s) << At(paid, u"error_message"_s).toStdString();
+    ASSERT_EQ(CountAt(paid, u"order.payments"_s), 2u);
+    EXPECT_EQ(At(paid, u"order.payments.0.method"_s), u"CASH"_s);
+    EXPECT_EQ(At(paid, u"order.payments.0.amount"_s), u"100"_s);
+    EXPECT_EQ(At(paid, u"order.payments.1.method"_s), u"CREDIT_CARD"_s);
+    EXPECT_EQ(At(paid, u"order.payments.1.amount"_s), u"18"_s);
+    // Without parts the whole total is paid by the order's method.
+    const JsonValue whole =
+        pay(server, fillDesk(server, u"Stůl 8"_s, ItemJson(0, 26, u"Zelená"_s, u"45"_s, u"1"_s)),
+            u"TICKET"_s);
+    ASSERT_EQ(CountAt(whole, u"order.payments"_s), 1u);
+    EXPECT_EQ(At(whole, u"order.payments.0.amount"_s), u"45"_s);
+
+    JsonValue sums = server.call(u"SumOrdersToByClose"_s);
+    EXPECT_EQ(At(sums, u"sum_cash"_s), u"100"_s);
+    EXPECT_EQ(At(sums, u"sum_credit_card"_s), u"18"_s);
+    EXPECT_EQ(At(sums, u"sum_food_vouchers"_s), u"45"_s);
+    EXPECT_EQ(At(sums, u"sum_complete"_s), u"163"_s);
+
+    ASSERT_EQ(At(server.call(u"StornoOrder"_s, stornoPairs(At(paid, u"order.id"_s), u"1"_s)),
+                 u"status"_s),
+              u"true"_s);
+    sums = server.call(u"SumOrdersToByClose"_s);
+    EXPECT_EQ(At(sums, u"sum_cash"_s), u"0"_s);
+    EXPECT_EQ(At(sums, u"sum_credit_card"_s), u"0"_s);
+    EXPECT_EQ(At(sums, u"sum_complete"_s), u"45"_s);
+}
+
+// The closing answers the sums of the orders it closed; one paid after it is in the next.
+// A closing asked to be a manager's is refused to a waiter, closing nothing.
+TEST(ServerOrders, TheClosingAnswersTheSumsOfWhatItClosed) {
+    TestServer server;
+    server.registerDevice();
+    pay(server, fillDesk(server, u"A"_s, ItemJson(0, 1, u"Ležák"_s, u"59"_s, u"2"_s)), u"CASH"_s,
+        u"NORMAL"_s, part(u"CASH"_s, u"100"_s) + u',' + part(u"CREDIT_CARD"_s, u"18"_s));
+    pay(server, fillDesk(server, u"B"_s, ItemJson(0, 42, u"Vepřo"_s, u"199"_s, u"1"_s)),
+        u"CREDIT_CARD"_s, u"TAKEAWAY"_s);
+
+    EXPECT_EQ(At(server.call(u"CloseNewOrders"_s, uR"("user_id":"2","managers_only":"1")"_s),
+                 u"error_code"_s),
+              u"1023"_s);
+    EXPECT_EQ(CountAt(server.call(u"ListNotClosedOrders"_s), u"orders"_s), 2u);
+
+    const JsonValue first = server.call(u"CloseNewOrders"_s, uR"("user_id":"2")"_s);
+    ASSERT_EQ(At(first, u"status"_s), u"true"_s);
+    const std::pair<const char16_t*, const char16_t*> expected[] = {
+        {u"sum_cash", u"100"},
+        {u"sum_credit_card", u"217"},
+        {u"sum_complete", u"317"},
+        {u"sum_delivery_normal", u"118"},
+        {u"sum_delivery_takeaway", u"199"},
+        {u"orders_count", u"2"},
+    };
+    for (const auto& [key, value] : expected)
+        EXPECT_EQ(At(first, QString::fromUtf16(key)), QString::fromUtf16(value))
+            << QString::fromUtf16(key).toStdString();
+
+    pay(server, fillDesk(server, u"C"_s, ItemJson(0, 26, u"Zelená"_s, u"45"_s, u"1"_s)), u"CASH"_s);
+    const JsonValue second =
+        server.call(u"CloseNewOrders"_s, uR"("user_id":"1","managers_only":"1")"_s);
+    EXPECT_EQ(At(second, u"sum_complete"_s), u"45"_s);
+    EXPECT_EQ(At(second, u"sum_cash"_s), u"45"_s);
+    EXPECT_EQ(At(second, u"orders_count"_s), u"1"_s);
+    const JsonValue empty = server.call(u"CloseNewOrders"_s, uR"("user_id":"1")"_s);
+    EXPECT_EQ(At(empty, u"sum_complete"_s), u"0"_s);
+    EXPECT_EQ(At(empty, u"orders_count"_s), u"0"_s);
 }

@@ -158,7 +158,7 @@ TEST_F(StoreRows, ANewOrderAndCancellationStartOutsideAnyClosing) {
     storno.createdAt = 46002.4;
     storno.closedAt = 46003;
     fOrders.insertStorno(storno);
-    const auto stornos = fOrders.openStornos();
+    const auto stornos = fOrders.stornos(0);
     ASSERT_EQ(stornos.size(), 1u);
     const StornoRow& read = stornos[0];
     EXPECT_EQ(std::tuple(read.userId, read.productId, read.closureId, read.deskId, read.itemId,
