@@ -10,13 +10,16 @@ const QString kStorno = QStringLiteral("StornoOrder");
 const QString kSums = QStringLiteral("SumOrdersToByClose");
 const QString kClose = QStringLiteral("CloseNewOrders");
 const QString kList = QStringLiteral("ListNotClosedOrders");
+
 } // namespace
 
 bool TClientRequestOrders::ExecuteCreateByDesk(int aIDDesk, const QString& aOrderType,
                                                const QString& aPaymentMethod, const QString& aNote,
-                                               int aCreatedBy, int aRevision) {
+                                               int aCreatedBy, int aRevision,
+                                               const TPaymentParts& aPayments) {
     IDDesk = aIDDesk;
     Revision = aRevision;
+    Payments = aPayments;
     OrderType = aOrderType;
     PaymentMethod = aPaymentMethod;
     Note = aNote;
@@ -35,8 +38,9 @@ bool TClientRequestOrders::ExecuteSumOrdersToByClose() {
     return Execute(kSums);
 }
 
-bool TClientRequestOrders::ExecuteCloseNewOrders(int aIDUser) {
+bool TClientRequestOrders::ExecuteCloseNewOrders(int aIDUser, bool aManagersOnly) {
     IDUser = aIDUser;
+    ManagersOnly = aManagersOnly;
     return Execute(kClose);
 }
 
@@ -71,12 +75,24 @@ QByteArray TClientRequestOrders::RequestData() const {
         request.add(QStringLiteral("created_by"), IntValue(CreatedBy));
         if (Revision != kUnknownRevision)
             request.add(QStringLiteral("revision"), IntValue(Revision));
+        if (!Payments.empty()) {
+            JsonValue parts = JsonValue::array();
+            for (const TPaymentPart& payment : Payments) {
+                JsonValue part = JsonValue::object();
+                part.add(QStringLiteral("method"), payment.Method);
+                part.add(QStringLiteral("amount"), DecimalValue(payment.Amount));
+                parts.append(std::move(part));
+            }
+            request.add(QStringLiteral("payments"), std::move(parts));
+        }
     } else if (Method == kStorno) {
         request.add(QStringLiteral("order_id"), IntValue(IDOrder));
         request.add(QStringLiteral("user_id"), IntValue(IDUser));
         request.add(QStringLiteral("to_warehouse"), FlagValue(ToWareHouse));
     } else if (Method == kClose) {
         request.add(QStringLiteral("user_id"), IntValue(IDUser));
+        if (ManagersOnly)
+            request.add(QStringLiteral("managers_only"), FlagValue(true));
     }
     return RequestText(request);
 }

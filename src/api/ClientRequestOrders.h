@@ -15,14 +15,17 @@
 class TClientRequestOrders : public TClientRequest {
 public:
     // Pays the desk as it was at aRevision, the bill the waiter saw; nothing when it has
-    // changed since (none: whatever the desk holds).
+    // changed since (none: whatever the desk holds). aPayments: the parts of a payment split
+    // between methods, which add up to the total (none: the whole by aPaymentMethod).
     bool ExecuteCreateByDesk(int aIDDesk, const QString& aOrderType, const QString& aPaymentMethod,
-                             const QString& aNote, int aCreatedBy,
-                             int aRevision = kUnknownRevision); // "CreateOrderByDesk"
+                             const QString& aNote, int aCreatedBy, int aRevision = kUnknownRevision,
+                             const TPaymentParts& aPayments = {}); // "CreateOrderByDesk"
     // "StornoOrder": the signed-in manager cancels the order; its items back into stock or not.
     bool ExecuteStornoOrder(int aIDOrder, int aIDUser, bool aToWareHouse);
-    bool ExecuteSumOrdersToByClose();        // "SumOrdersToByClose"
-    bool ExecuteCloseNewOrders(int aIDUser); // "CloseNewOrders"
+    bool ExecuteSumOrdersToByClose(); // "SumOrdersToByClose"
+    // "CloseNewOrders": answers the sums of the orders it closed. aManagersOnly: the server
+    // refuses a user who is not a manager.
+    bool ExecuteCloseNewOrders(int aIDUser, bool aManagersOnly = false);
     // May run away from the user-interface thread, which waits for Response.Done.
     bool ExecuteListNotClosed(); // "ListNotClosedOrders"
 
@@ -36,9 +39,11 @@ public:
     QString Note;
     int CreatedBy = 0;
     int Revision = kUnknownRevision;
+    TPaymentParts Payments;
     int IDOrder = 0;
     int IDUser = 0;
     bool ToWareHouse = false;
+    bool ManagersOnly = false;
     struct TResponse : TResponseStatus, TDaySums {
         std::unique_ptr<TDataOrder> Order; // also when it fails to read: then Exists is false
         std::optional<TOwningList<TDataOrderItem>> OrderItems;

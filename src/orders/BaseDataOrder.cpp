@@ -3,6 +3,7 @@
 #include "core/Errors.h"
 #include "core/Log.h"
 #include "data/FieldTable.h"
+#include "data/JsonRead.h"
 
 namespace {
 
@@ -32,6 +33,23 @@ std::shared_ptr<TOrderItems> ReadItems(const JsonValue& aItems) {
 struct AnySeparatorFloat {
     static void Read(Extended& aField, const JsonValue& aValue) {
         aField = MyStrToFloat(aValue.text());
+    }
+};
+
+// Parts that do not read are left out: the order's method still tells how it was paid.
+struct PaymentParts {
+    static void Read(TPaymentParts& aField, const JsonValue& aValue) {
+        aField.clear();
+        if (!aValue.isArray())
+            return;
+        for (const JsonValue& element : aValue.elements()) {
+            if (!element.isObject())
+                continue;
+            const JsonValue* method = element.find(u"method");
+            const JsonValue* amount = element.find(u"amount");
+            if (method && amount && GetStrIsFloat(amount->text()))
+                aField.push_back({method->text(), json::Float(*amount)});
+        }
     }
 };
 
@@ -83,6 +101,7 @@ constexpr fields::TField<TBaseDataOrder> kFields[] = {
     F::Field<&TBaseDataOrder::RealDiscount, fields::FloatIfValid>(u"real_discount"),
     F::Field<&TBaseDataOrder::StornoType, fields::Text>(u"storno_type"),
     F::Field<&TBaseDataOrder::StornoId, fields::Int>(u"storno_id"),
+    F::Field<&TBaseDataOrder::Payments, PaymentParts>(u"payments"),
 };
 
 } // namespace

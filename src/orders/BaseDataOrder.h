@@ -6,6 +6,7 @@
 #include "data/Data.h"
 #include "data/JsonValue.h"
 #include "orders/BaseDataOrderItem.h"
+#include "orders/PaymentPart.h"
 
 #include <memory>
 
@@ -61,4 +62,6 @@ public:
     Extended RealDiscount = 0;
     ShortString<10> StornoType;
     int StornoId = 0;
+    // The parts of a payment split between methods, as the server stored them.
+    TPaymentParts Payments;
 };

@@ -290,14 +290,13 @@ QString TDataModuleOrderTicket::FooterBlock() const {
     if (fCopy)
         footer = QStringLiteral("KOPIE - vytištěno ") + RegionalDateTimeText(Clock::Now()) +
                  QStringLiteral(", ") + GetUser().Name.str() + QStringLiteral("\n\n");
-    if (order.PaymentMethod == u"CREDIT_CARD")
-        footer += QStringLiteral("Placeno: Kartou\n");
-    else if (order.PaymentMethod == u"ENTERPRISE_ACCOUNT")
-        footer += QStringLiteral("Placeno: Účet podniku\n");
-    else if (order.PaymentMethod == u"TICKET")
-        footer += QStringLiteral("Placeno: Stravenkami\n");
+    // A payment split between methods names each part.
+    if (order.Payments.size() > 1)
+        for (const TPaymentPart& part : order.Payments)
+            footer += QStringLiteral("Placeno: ") + PaidByText(part.Method) + u' ' +
+                      Number(part.Amount) + kCurrency + u'\n';
     else
-        footer += QStringLiteral("Placeno: Hotově\n");
+        footer += QStringLiteral("Placeno: ") + PaidByText(order.PaymentMethod.str()) + u'\n';
     footer += u'\n';
     if (order.EETEnabled && !order.BKP.isEmpty()) {
         footer += QStringLiteral("BKP: ") + order.BKP + u'\n';

@@ -7,9 +7,11 @@
 #include "core/LocalSettings.h"
 #include "dialogs/payment/FormOrderChoicePayment.h"
 #include "records/DataUser.h"
+#include "screens/MessageBox.h"
 #include "screens/buttons/RestActionButton.h"
 #include "screens/buttons/RestOrderItemButton.h"
 #include "screens/calculator/FrameCalculator.h"
+#include "screens/calculator/FrameCalculatorMini.h"
 #include "screens/order/FrameOrder.h"
 #include "screens/summary/FormOrderNote.h"
 #include "screens/summary/FrameDeskNoteSummary.h"
@@ -169,6 +171,59 @@ TEST(TableFlow, PaymentDialogCreatesTheOrderPrintsTheReceiptAndReturnsToTheStart
     EXPECT_EQ(0, OnServer(deskID).lines);
     EXPECT_NE(deskID, desk.GetDesk() ? desk.GetDesk()->ID : 0);
     EXPECT_FALSE(terminal.form().DeskOpened());
+}
+
+// 100 Kč in cash on a 118 Kč bill: "Uhradit" asks whether the rest is paid another way.
+// Going back pays nothing; taking it leaves 18 Kč to pay, by card. The order keeps both
+// parts, the receipt names them and the day's sums count each in its method.
+TEST(TableFlow, AShortCashPaymentIsCompletedByCard) {
+    E2eTerminal terminal(QStringLiteral("127.0.60.1"));
+    terminal.start();
+    TClientRequestOrders before;
+    ASSERT_TRUE(before.ExecuteSumOrdersToByClose());
+    terminal.openTable(QStringLiteral("14"));
+    TDeskOperations& desk = terminal.form().Desk();
+    terminal.addProduct(kLager, 2);
+
+    BoxRecorder questions({QMessageBox::No, QMessageBox::Yes});
+    ModalAnswer answer([&](QDialog& aDialog) {
+        auto& dialog = dynamic_cast<TFormOrderChoicePayment&>(aDialog);
+        QTest::mouseClick(dialog.Keypad().Button1, Qt::LeftButton);
+        QTest::mouseClick(dialog.Keypad().Button0, Qt::LeftButton);
+        QTest::mouseClick(dialog.Keypad().Button0, Qt::LeftButton);
+        dialog.ButtonPlatba->click(); // back
+        EXPECT_FALSE(desk.LastOrder().Exists) << "going back pays nothing";
+        EXPECT_FALSE(dialog.Split().Started());
+        dialog.ButtonPlatba->click(); // the rest by another method
+        EXPECT_EQ(QStringLiteral("Přijato: Hotově 100 Kč"), dialog.LabelParts->text());
+        EXPECT_EQ(QStringLiteral("18 Kč"), dialog.LabelKUhrade->text());
+        EXPECT_EQ(QStringLiteral("CREDIT_CARD"), dialog.GetPaymentMethod());
+        EXPECT_FALSE(dialog.ButtonOdberSsebou->isEnabled());
+        dialog.ButtonPlatba->click();
+        return dialog.result();
+    });
+    terminal.form().Keypad().ButtonPlatba->click();
+
+    ASSERT_EQ(2u, questions.boxes.size());
+    for (const MessageBox::Request& question : questions.boxes)
+        EXPECT_EQ(QStringLiteral("Přijato hotově 100 Kč z 118 Kč. Doplatit zbývajících 18 Kč "
+                                 "jiným způsobem?"),
+                  question.text);
+    const TDataOrder& order = desk.LastOrder();
+    ASSERT_TRUE(order.Exists);
+    EXPECT_EQ(118, order.Total);
+    EXPECT_EQ((TPaymentParts{{QStringLiteral("CASH"), 100}, {QStringLiteral("CREDIT_CARD"), 18}}),
+              order.Payments);
+    ExpectReceiptOfOrder(terminal.lastReceipt(), order);
+    const QString receipt = PdfText(terminal.lastReceipt());
+    EXPECT_TRUE(receipt.contains(QStringLiteral("Placeno: Hotově 100 Kč")))
+        << receipt.toStdString();
+    EXPECT_TRUE(receipt.contains(QStringLiteral("Placeno: Kartou 18 Kč"))) << receipt.toStdString();
+    TClientRequestOrders after;
+    ASSERT_TRUE(after.ExecuteSumOrdersToByClose());
+    EXPECT_EQ(before.Response.SumCash + 100, after.Response.SumCash);
+    EXPECT_EQ(before.Response.SumCreditCard + 18, after.Response.SumCreditCard);
+    EXPECT_EQ(before.Response.SumComplete + 118, after.Response.SumComplete);
 }
 
 TEST(TableFlow, QuickPaymentPaysInCashWithoutShowingTheDialog) {

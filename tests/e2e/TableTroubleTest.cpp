@@ -223,7 +223,9 @@ TEST(TableTrouble, AServerThatStopsAnsweringIsToldAndNothingIsPaidOrPrinted) {
         2000));
 }
 
-TEST(TableTrouble, ReceivedCashBelowTheTotalIsPaidOnlyOnceConfirmed) {
+// A short cash amount is never booked as the whole bill in cash: here the rest is paid in
+// meal vouchers.
+TEST(TableTrouble, ReceivedCashBelowTheTotalIsNeverBookedAsTheWhole) {
     E2eTerminal terminal(QStringLiteral("127.0.0.165"));
     terminal.start();
     terminal.openTable(QStringLiteral("18"));
@@ -240,18 +242,16 @@ TEST(TableTrouble, ReceivedCashBelowTheTotalIsPaidOnlyOnceConfirmed) {
     ASSERT_NE(nullptr, received);
     for (TRestActionButton* key : {received->Button1, received->Button0, received->Button0})
         key->click();
-    {
-        BoxRecorder refuse(QMessageBox::No);
-        dialog.ButtonPlatba->click();
-        ASSERT_EQ(1u, refuse.boxes.size());
-        EXPECT_TRUE(refuse.boxes[0].text.contains(QStringLiteral("nižší")))
-            << refuse.boxes[0].text.toStdString();
-        EXPECT_FALSE(desk.LastOrder().Exists);
-    }
-    BoxRecorder confirm(QMessageBox::Yes);
+    BoxRecorder rest(QMessageBox::Yes);
     dialog.ButtonPlatba->click();
-    EXPECT_EQ(1u, confirm.boxes.size());
-    EXPECT_TRUE(desk.LastOrder().Exists);
+    EXPECT_EQ(1u, rest.boxes.size());
+    EXPECT_FALSE(desk.LastOrder().Exists);
+    dialog.ButtonPlatbaStravenkami->click();
+    dialog.ButtonPlatba->click();
+    EXPECT_EQ(1u, rest.boxes.size());
+    ASSERT_TRUE(desk.LastOrder().Exists);
+    EXPECT_EQ((TPaymentParts{{QStringLiteral("CASH"), 100}, {QStringLiteral("TICKET"), 18}}),
+              desk.LastOrder().Payments);
     ExpectReceiptOfOrder(terminal.lastReceipt(), desk.LastOrder());
 }
 

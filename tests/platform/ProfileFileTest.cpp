@@ -129,7 +129,8 @@ TEST(ProfileFile, DamageNamesWhatNoProfileFileHolds) {
     };
     const Case cases[] = {
         {"[Seting]\r\nServer=127.0.0.5\r\n\r\n; a comment\r\n# another\r\n", {}},
-        {QByteArray("[Seting]\r\nServer=127.0.0.5\r\n\0\0\0garbage", 32), u"obsahuje binární data"_s},
+        {QByteArray("[Seting]\r\nServer=127.0.0.5\r\n\0\0\0garbage", 32),
+         u"obsahuje binární data"_s},
         {"[Seting]\r\nAppDir=/data\r\nthe rest of a line cut in half\r\n",
          u"řádek 3 není ani oddíl, ani klíč=hodnota"_s},
     };

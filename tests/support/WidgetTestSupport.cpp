@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QTest>
 #include <QWidget>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 bool WaitUntil(const std::function<bool()>& aCondition, int aTimeoutMs) {
@@ -30,11 +31,14 @@ void FailOnUnexpectedBoxes() {
     });
 }
 
-BoxRecorder::BoxRecorder(QMessageBox::StandardButton aAnswer) {
-    MessageBox::SetAnswerer([this, aAnswer](const MessageBox::Request& aRequest) {
-        boxes.push_back(aRequest);
-        return aAnswer;
-    });
+BoxRecorder::BoxRecorder(QMessageBox::StandardButton aAnswer) : BoxRecorder(std::vector{aAnswer}) {}
+
+BoxRecorder::BoxRecorder(std::vector<QMessageBox::StandardButton> aAnswers) {
+    MessageBox::SetAnswerer(
+        [this, answers = std::move(aAnswers)](const MessageBox::Request& aRequest) {
+            boxes.push_back(aRequest);
+            return answers[std::min(boxes.size(), answers.size()) - 1];
+        });
 }
 
 BoxRecorder::~BoxRecorder() {

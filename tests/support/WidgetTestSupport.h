@@ -18,10 +18,13 @@ bool WaitUntil(const std::function<bool()>& aCondition, int aTimeoutMs = 20000);
 // waiting for a person.
 void FailOnUnexpectedBoxes();
 
-// Answers the message boxes shown in its scope and keeps what they said.
+// Answers the message boxes shown in its scope and keeps what they said. Its end fails any
+// later box or dialog: it outlives the runner of the dialogs that show its boxes.
 class BoxRecorder {
 public:
     explicit BoxRecorder(QMessageBox::StandardButton aAnswer = QMessageBox::Ok);
+    // The answers in turn; the last one answers every box after.
+    explicit BoxRecorder(std::vector<QMessageBox::StandardButton> aAnswers);
     ~BoxRecorder();
     std::vector<MessageBox::Request> boxes;
 };

@@ -439,7 +439,7 @@ bool TDeskOperations::PayDesk(const TPaymentChoice& aPayment, int aRevision) {
         const int revision = sent == TSendResult::Sent ? fBill.Revision() : aRevision;
         TClientRequestOrders request;
         if (!request.ExecuteCreateByDesk(deskID, aPayment.OrderType, aPayment.PaymentMethod, note,
-                                         GetUser().ID, revision)) {
+                                         GetUser().ID, revision, aPayment.Parts)) {
             Chyba(kServerNotAnswering);
             return false;
         }

@@ -38,6 +38,8 @@ struct TDeskHooks {
 struct TPaymentChoice {
     QString PaymentMethod = QStringLiteral("CASH");
     QString OrderType = QStringLiteral("NORMAL");
+    // A payment split between methods: the parts, which add up to the total.
+    TPaymentParts Parts;
 };
 
 // The operations of one bill that talk to the server about its table: show, reload, apply

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScreen>
+#include <algorithm>
 
 TFormOrderChoicePayment::TFormOrderChoicePayment(QWidget* aParent)
     : QDialog(aParent, Qt::FramelessWindowHint | Qt::Dialog), fOwnOperations(fOwnBill, {}) {
@@ -123,6 +124,12 @@ void TFormOrderChoicePayment::CreateHeader() {
         fSplitAsked = true;
         reject();
     });
+    LabelParts = new QLabel(Panel1);
+    LabelParts->setObjectName(QStringLiteral("LabelParts"));
+    LabelParts->setFont(DosisFont(16));
+    LabelParts->setStyleSheet(QStringLiteral("color:white"));
+    LabelParts->setWordWrap(true);
+    LabelParts->setGeometry(290, 8, ButtonRozdelitUcet->x() - 8 - 290, 90);
     // The orange strips framing the other three sides.
     for (const QRect& strip :
          {QRect(0, 105, 8, 637), QRect(787, 105, 8, 637), QRect(0, 734, 795, 8)}) {
@@ -157,6 +164,8 @@ void TFormOrderChoicePayment::ClearForm() {
     ButtonPlatbaUcetPodniku->setEnabled(GetUser().IsManager);
     ButtonPrintNote->SetChecked(false);
     fSplitAsked = false;
+    fSplit.Clear();
+    ShowParts();
 }
 
 bool TFormOrderChoicePayment::SetOrderItems(TDeskOperations& aSource, bool aTransferSide) {
@@ -210,8 +219,8 @@ void TFormOrderChoicePayment::VolbaOdberu(TRestActionButton* aSender) {
 }
 
 void TFormOrderChoicePayment::RefreshValue() {
-    const TPaymentAmounts amounts =
-        ComputePaymentAmounts(FrameOrder->GetSumPrizes(false), FrameCalculator->GetCount());
+    const TPaymentAmounts amounts = ComputePaymentAmounts(
+        FrameOrder->GetSumPrizes(false) - fSplit.TakenSum(), FrameCalculator->GetCount());
     Label4->setText(amounts.RestCaption);
     Label4->adjustSize();
     LabelCelkem->setText(DisplayPrice(amounts.Total));
@@ -231,24 +240,48 @@ void TFormOrderChoicePayment::SetFormEnabled(bool aValue) {
         ButtonPlatbaUcetPodniku->setEnabled(GetUser().IsManager);
 }
 
-bool TFormOrderChoicePayment::ReceivedAmountAccepted() {
+bool TFormOrderChoicePayment::TakePart() {
     const Extended received = FrameCalculator->GetCount();
-    const TPaymentAmounts amounts =
-        ComputePaymentAmounts(FrameOrder->GetSumPrizes(false), received);
-    if (received <= 0 || received >= amounts.Total)
+    const Extended total = fOwnBill.GetFullPrice();
+    if (!fSplit.IsPart(total, received))
+        return false;
+    const QString method = GetPaymentMethod();
+    const Extended rest = fSplit.Rest(total);
+    const QString question = QStringLiteral("Přijato ") + PaidByText(method).toLower() + u' ' +
+                             DisplayPrice(received) + QStringLiteral(" z ") + DisplayPrice(rest) +
+                             QStringLiteral(". Doplatit zbývajících ") +
+                             DisplayPrice(rest - received) + QStringLiteral(" jiným způsobem?");
+    // No: back to the amount, to correct it.
+    if (MessageBox::Confirm(this, question, QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return true;
-    // The amount is only shown, but one below the total is most likely a slip of the finger.
-    return MessageBox::Confirm(this,
-                               QStringLiteral("Přijatá částka ") + DisplayPrice(received) +
-                                   QStringLiteral(" je nižší než celkem ") +
-                                   DisplayPrice(amounts.Total) +
-                                   QStringLiteral(". Opravdu uhradit?"),
-                               QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    fSplit.Take(method, received);
+    FrameCalculator->ClearFrame();
+    FrameCalculator->SetDefaultValue(0);
+    FrameCalculator->SetTemplateToPayment();
+    // The rest is paid another way: the next method is chosen already.
+    VolbaPlatby(method == u"CASH" ? ButtonPlatbaKartou : ButtonPlatbaHotove);
+    ShowParts();
+    RefreshValue();
+    return true;
+}
+
+void TFormOrderChoicePayment::ShowParts() {
+    QStringList parts;
+    for (const TPaymentPart& part : fSplit.Taken())
+        parts << PaidByText(part.Method) + u' ' + DisplayPrice(part.Amount);
+    LabelParts->setText(parts.isEmpty() ? QString()
+                                        : QStringLiteral("Přijato: ") + parts.join(u", "));
+    // The parts are of this total: it no longer changes with the way of consumption.
+    ButtonOdberNaProvozovne->setEnabled(!fSplit.Started());
+    ButtonOdberSsebou->setEnabled(!fSplit.Started());
 }
 
 void TFormOrderChoicePayment::ButtonPlatbaClick() {
-    if (!ReceivedAmountAccepted())
+    if (TakePart())
         return;
+    const TPaymentParts parts = fSplit.Finish(fOwnBill.GetFullPrice(), GetPaymentMethod());
+    TPaymentChoice payment{parts.empty() ? GetPaymentMethod() : parts.front().Method,
+                           GetOrderType(), parts};
     SetFormEnabled(false);
     Log(QStringLiteral("Platba: zahájení!"));
     const int sourceDeskID = SourceFrame && SourceFrame->GetDesk() ? SourceFrame->GetDesk()->ID : 0;
@@ -258,8 +291,7 @@ void TFormOrderChoicePayment::ButtonPlatbaClick() {
     bool paid = false;
     try {
         if (SourceFrame)
-            paid = SourceFrame->CloseOrder(!fSourceIsTransfer, {GetPaymentMethod(), GetOrderType()},
-                                           fOwnBill.Revision());
+            paid = SourceFrame->CloseOrder(!fSourceIsTransfer, payment, fOwnBill.Revision());
     } catch (const std::exception& e) {
         Log(QStringLiteral("Platba: CHYBA: ") + QString::fromUtf8(e.what()));
     }
@@ -269,6 +301,10 @@ void TFormOrderChoicePayment::ButtonPlatbaClick() {
         Log(QStringLiteral("Platba: objednávka nebyla vytvořena, stůl zůstává k úhradě"));
         fOwnOperations.RefreshSez();
         SetFormEnabled(true);
+        // The parts were of the bill as it was: the payment is taken again.
+        fSplit.Clear();
+        ShowParts();
+        RefreshValue();
         return;
     }
     if (GetLocalSeting(QStringLiteral("EnableMap"), false) && fHooks.CloseTable)
@@ -282,10 +318,15 @@ void TFormOrderChoicePayment::ButtonPlatbaClick() {
     } catch (const std::exception& e) {
         Log(QStringLiteral("Platba: CHYBA: ") + QString::fromUtf8(e.what()));
     }
-    OpenCashDrawerAfterPayment(GetPaymentMethod());
+    const bool cashTaken =
+        std::any_of(payment.Parts.begin(), payment.Parts.end(),
+                    [](const TPaymentPart& part) { return part.Method == u"CASH"; });
+    OpenCashDrawerAfterPayment(cashTaken ? QStringLiteral("CASH") : payment.PaymentMethod);
     if (main && sourceDeskID == mainDeskID)
         fHooks.MainBill->SetStartupDesk();
     fOwnBill.SetDesk(nullptr);
+    fSplit.Clear();
+    ShowParts();
     SetFormEnabled(true);
     Log(QStringLiteral("Platba: zahájení zavírám formulář platby"));
     done(QDialog::Accepted);

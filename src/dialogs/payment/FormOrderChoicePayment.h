@@ -2,6 +2,7 @@
 
 #include "api/bill/DeskOperations.h"
 #include "core/NumberText.h"
+#include "dialogs/payment/SplitPayment.h"
 #include "orders/DataOrder.h"
 #include "orders/bill/Bill.h"
 
@@ -17,7 +18,8 @@ class TRestActionButton;
 
 // Takes the payment of a table: the bill as the server holds it, the payment method and
 // order type, the amount received with the change, and "Uhradit", which pays the table
-// on the server and prints the receipt.
+// on the server and prints the receipt. An amount received below the total may be taken as
+// part of the payment, the rest paid by another method.
 class TFormOrderChoicePayment : public QDialog {
     Q_OBJECT
 public:
@@ -68,6 +70,9 @@ public:
     QLabel* LabelCelkem;
     QLabel* Label4;
     QLabel* LabelKUhrade;
+    // The parts of a split payment taken so far.
+    QLabel* LabelParts;
+    const TSplitPayment& Split() const { return fSplit; }
 
 protected:
     void showEvent(QShowEvent* aEvent) override;
@@ -78,8 +83,10 @@ private:
     TRestActionButton* ChoiceKey(const QString& aName, const QString& aCaption, int aTop);
     QLabel* Caption(const QString& aText, int aLeft, int aTop, int aPixelSize);
     void SetFormEnabled(bool aValue);
-    // A keyed amount below the total is paid only once the waiter confirms it.
-    bool ReceivedAmountAccepted();
+    // A keyed amount below what is left becomes a part of the payment when the waiter wants
+    // the rest paid by another method; true when "Uhradit" pays nothing now.
+    bool TakePart();
+    void ShowParts();
 
     QFrame* Panel1;
     TFrameOrder* FrameOrder;
@@ -90,5 +97,6 @@ private:
     TDeskOperations* SourceFrame = nullptr;
     bool fSourceIsTransfer = false;
     bool fSplitAsked = false;
+    TSplitPayment fSplit;
     TMainWindowHooks fHooks;
 };
