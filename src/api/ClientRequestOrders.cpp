@@ -106,7 +106,7 @@ void TClientRequestOrders::ParseResponseData(const QString& aResponseData) {
     }
     if (Method == kCreate)
         ReadOrder(answer);
-    else if (Method == kSums)
+    else if (Method == kSums || Method == kClose)
         ReadSums(answer);
     else if (Method == kList)
         ReadOrders(answer);
@@ -132,6 +132,9 @@ void TClientRequestOrders::ReadSums(const JsonValue& aAnswer) {
         for (const TDaySum& sum : kDaySums)
             sums.*sum.Member = json::Float(json::Required(aAnswer, sum.Key));
     }
+    Response.OrdersCount = -1;
+    if (const JsonValue* count = aAnswer.find(u"orders_count"); count && GetStrIsInt(count->text()))
+        Response.OrdersCount = count->text().toInt();
     if (const JsonValue* storno = aAnswer.find(u"storno_items"))
         Response.StornoItems = ReadList<TDataStorno>(*storno);
 }

@@ -23,8 +23,9 @@ public:
     // "StornoOrder": the signed-in manager cancels the order; its items back into stock or not.
     bool ExecuteStornoOrder(int aIDOrder, int aIDUser, bool aToWareHouse);
     bool ExecuteSumOrdersToByClose(); // "SumOrdersToByClose"
-    // "CloseNewOrders": answers the sums of the orders it closed. aManagersOnly: the server
-    // refuses a user who is not a manager.
+    // "CloseNewOrders": the sums in the answer are those of the orders it closed, read as
+    // "SumOrdersToByClose" reads them. aManagersOnly: the server refuses a user who is not a
+    // manager.
     bool ExecuteCloseNewOrders(int aIDUser, bool aManagersOnly = false);
     // May run away from the user-interface thread, which waits for Response.Done.
     bool ExecuteListNotClosed(); // "ListNotClosedOrders"

@@ -69,6 +69,11 @@ const SettingDef kSettings[] = {
     {.key = u"EscPosCashDrawer", .type = Boolean, .number = 0},
     {.key = u"PrintWithSlip", .type = Boolean},
     {.key = u"LogoutAfterDeadline", .type = Boolean},
+    // The server refuses a day closing by a user who is not a manager.
+    {.key = u"DeadlineManagersOnly", .type = Boolean},
+    // Kitchen and other tickets this terminal printed since its last day closing.
+    {.key = u"KitchenTicketsPrinted", .type = Integer},
+    {.key = u"OtherTicketsPrinted", .type = Integer},
     // Named in the notice of a restaurant without staff.
     {.key = u"AdministrationAddress", .type = Text, .text = u"https://admin.tavernica.cz"},
     // The update service: "https://", or "http://" to a loopback address for tests. No

@@ -17,6 +17,8 @@ struct TDaySums {
     Extended SumDeliveryTakeAway = 0;
     Extended SumStornoCount = 0; // cancelled items, not money
     Extended SumStorno = 0;
+    // The orders summed, when the server tells (our own key "orders_count"); -1 otherwise.
+    int OrdersCount = -1;
 };
 
 // Each sum once: its key in the server's answer and its name in the ticket's design.

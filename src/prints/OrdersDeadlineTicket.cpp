@@ -6,6 +6,7 @@
 #include "core/Log.h"
 #include "prints/PrintClasses.h"
 #include "prints/PrintErrors.h"
+#include "prints/TicketCounts.h"
 #include "prints/report/ReportError.h"
 #include "prints/report/ReportReader.h"
 #include "records/DataUser.h"
@@ -70,8 +71,12 @@ std::optional<QString> TDataModuleOrdersDeadlineTicket::GetValue(const QString& 
         return RegionalDateTimeText(Clock::Now());
     if (aName == u"User")
         return GetUser().Name.str();
-    if (aName == u"SumKitchBon" || aName == u"SumOtherBon")
-        return QStringLiteral("0");
+    if (aName == u"SumKitchBon")
+        return QString::number(TicketCounts::Printed(TicketCounts::TKind::Kitchen));
+    if (aName == u"SumOtherBon")
+        return QString::number(TicketCounts::Printed(TicketCounts::TKind::Other));
+    if (aName == u"OrdersCount")
+        return Sums.OrdersCount >= 0 ? QString::number(Sums.OrdersCount) : QString();
     return std::nullopt;
 }
 

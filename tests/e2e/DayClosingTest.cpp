@@ -13,8 +13,10 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QTest>
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -68,9 +70,15 @@ int OpenDayClosing(E2eTerminal& aTerminal, const std::function<void(TFormOrdersD
 
 } // namespace
 
+// Sums received in an earlier opening are not the sums of now: nothing is printed from them.
 TEST(DayClosing, OfflineShowsUnknownSumsAndOffersNeitherConfirmNorTally) {
     E2eTerminal terminal(QStringLiteral("127.0.0.200"), 1, QStringLiteral("1111"));
     terminal.start();
+    OpenDayClosing(terminal, [](TFormOrdersDeadline& aDialog) {
+        EXPECT_EQ(QStringLiteral("0 Kč"), aDialog.LabelSumComplete->text());
+        EXPECT_TRUE(aDialog.ButtonPrintSlipTicket->isEnabled());
+        aDialog.ButtonClose->click();
+    });
     terminal.server().stop();
     BoxRecorder boxes;
     OpenDayClosing(terminal, [](TFormOrdersDeadline& aDialog) {
@@ -105,11 +113,17 @@ TEST(DayClosing, ConfirmClosesTheDayPrintsTicketsRestartsNumberingAndLogsOut) {
         SetLocalSeting(QStringLiteral("LogoutAfterDeadline"), c.logout);
         Pay(terminal, QStringLiteral("41"), kLager, 210, QStringLiteral("CASH"));
         Pay(terminal, QStringLiteral("42"), kTonic, 3, QStringLiteral("CREDIT_CARD"));
+        // A table another till pays while the window is open: 2 × 42 Kč in cash.
+        terminal.openTable(QStringLiteral("45"));
+        terminal.addProduct(kTonic, 2);
+        terminal.form().Desk().CloseDesk(false);
+        const int paidMeanwhile = terminal.form().Desk().GetDesk()->ID;
+        terminal.form().Desk().SetStartupDesk();
         SetLocalSeting(QStringLiteral("BonNumber"), 7);
         QStringList before = terminal.printedFiles();
         const int signIns = terminal.signIns();
 
-        BoxRecorder boxes;
+        BoxRecorder boxes(QMessageBox::Yes);
         const int result = OpenDayClosing(terminal, [&](TFormOrdersDeadline& aDialog) {
             EXPECT_EQ(QStringLiteral("12 390 Kč"), aDialog.LabelSumCash->text());
             EXPECT_EQ(QStringLiteral("126 Kč"), aDialog.LabelSumCreditCard->text());
@@ -124,11 +138,18 @@ TEST(DayClosing, ConfirmClosesTheDayPrintsTicketsRestartsNumberingAndLogsOut) {
             EXPECT_TRUE(slip[0].contains(QStringLiteral("VÝČETKA UZÁVĚRKY")));
             EXPECT_TRUE(slip[0].contains(QStringLiteral("12390 Kč"))) << slip[0].toStdString();
             before = terminal.printedFiles();
+            TClientRequestOrders elsewhere;
+            ASSERT_TRUE(elsewhere.ExecuteCreateByDesk(paidMeanwhile, QStringLiteral("NORMAL"),
+                                                      QStringLiteral("CASH"), QString(),
+                                                      GetUser().ID));
             ASSERT_TRUE(aDialog.ButtonCloseOrders->isVisibleTo(&aDialog));
             aDialog.ButtonCloseOrders->click();
+            // The window shows what was closed, the table paid meanwhile too.
+            EXPECT_EQ(QStringLiteral("12 600 Kč"), aDialog.LabelSumComplete->text());
         });
         EXPECT_EQ(QDialog::Accepted, result);
-        EXPECT_TRUE(boxes.boxes.empty());
+        ASSERT_EQ(1u, boxes.boxes.size());
+        EXPECT_EQ(QStringLiteral("Opravdu uzavřít směnu? Celkem 12 516 Kč"), boxes.boxes[0].text);
 
         QStringList printed = PrintedSince(terminal, before);
         ASSERT_EQ(c.withSlip ? 2 : 1, printed.size());
@@ -138,11 +159,18 @@ TEST(DayClosing, ConfirmClosesTheDayPrintsTicketsRestartsNumberingAndLogsOut) {
         });
         EXPECT_TRUE(printed[0].contains(QStringLiteral("UZÁVĚRKA SMĚNY")))
             << printed[0].toStdString();
-        EXPECT_TRUE(printed[0].contains(QStringLiteral("12516 Kč"))) << printed[0].toStdString();
+        // The closing prints what it closed: the table paid meanwhile is on it.
+        EXPECT_TRUE(printed[0].contains(QStringLiteral("12600 Kč"))) << printed[0].toStdString();
+        EXPECT_TRUE(printed[0].contains(QRegularExpression(QStringLiteral("Počet účtů:\\s+3"))))
+            << printed[0].toStdString();
+        // The second case's day had one kitchen ticket printed.
+        EXPECT_TRUE(printed[0].contains(QRegularExpression(
+            QStringLiteral("Vytištěno kuch. bonů\\s+") + (c.logout ? u'1' : u'0'))))
+            << printed[0].toStdString();
         if (c.withSlip) {
             EXPECT_TRUE(printed[1].contains(QStringLiteral("VÝČETKA UZÁVĚRKY")))
                 << printed[1].toStdString();
-            EXPECT_TRUE(printed[1].contains(QStringLiteral("12390 Kč")))
+            EXPECT_TRUE(printed[1].contains(QStringLiteral("12474 Kč")))
                 << printed[1].toStdString();
         }
         EXPECT_EQ(0, GetLocalSetingInt(QStringLiteral("BonNumber")));
@@ -195,22 +223,39 @@ TEST(DayClosing, AFailedClosingKeepsTheWindowUsableAndChangesNothing) {
     const int signIns = terminal.signIns();
     const QStringList before = terminal.printedFiles();
 
-    BoxRecorder boxes;
+    // The question is answered "No" first, then always "Yes".
+    BoxRecorder boxes({QMessageBox::No, QMessageBox::Yes});
     const int result = OpenDayClosing(terminal, [&](TFormOrdersDeadline& aDialog) {
         ASSERT_TRUE(aDialog.ButtonCloseOrders->isVisibleTo(&aDialog));
+        aDialog.ButtonCloseOrders->click();
+        ASSERT_EQ(1u, boxes.boxes.size());
+        EXPECT_EQ(QStringLiteral("Opravdu uzavřít směnu? Celkem 84 Kč"), boxes.boxes[0].text);
+        EXPECT_EQ(0, aDialog.result());
+
         const int user = GetUser().ID;
-        // Refused: a user the server does not know; not sent: the server is gone.
-        for (const char* failure : {"refused", "not sent"}) {
-            SCOPED_TRACE(failure);
-            if (QByteArray(failure) == "refused")
-                GetUser().ID = 999;
-            else
-                terminal.server().stop();
+        struct Failure {
+            const char* name;
+            std::function<void()> cause;
+            QString message;
+        };
+        const QString online = QStringLiteral("Potvrzení uzávěrky je možné provádět pouze online");
+        const Failure failures[] = {
+            {"a user the server does not know", [] { GetUser().ID = 999; }, online},
+            {"a waiter, with the closing kept to managers",
+             [] {
+                 SetLocalSeting(QStringLiteral("DeadlineManagersOnly"), true);
+                 GetUser().ID = 2;
+             },
+             QStringLiteral("Uzávěrku může potvrdit jen vedoucí")},
+            {"the server gone", [&] { terminal.server().stop(); }, online},
+        };
+        for (const Failure& failure : failures) {
+            SCOPED_TRACE(failure.name);
+            failure.cause();
             boxes.boxes.clear();
             aDialog.ButtonCloseOrders->click();
-            ASSERT_EQ(1u, boxes.boxes.size());
-            EXPECT_EQ(QStringLiteral("Potvrzení uzávěrky je možné provádět pouze online"),
-                      boxes.boxes[0].text);
+            ASSERT_EQ(2u, boxes.boxes.size());
+            EXPECT_EQ(failure.message, boxes.boxes[1].text);
             EXPECT_EQ(QStringLiteral("Potvrdit uzávěrku"), aDialog.ButtonCloseOrders->text());
             EXPECT_TRUE(aDialog.ButtonCloseOrders->isEnabled());
             EXPECT_TRUE(aDialog.ButtonClose->isEnabled());
@@ -222,7 +267,7 @@ TEST(DayClosing, AFailedClosingKeepsTheWindowUsableAndChangesNothing) {
         for (const TChange& entry : terminal.form().GetTimeline().Entries())
             EXPECT_NE(QStringLiteral("Vytvořená uzávěrka"), entry.action);
 
-        // The server is back: the same window closes the day.
+        // The server is back: the same window closes the day, by a manager.
         terminal.server().start();
         aDialog.ButtonCloseOrders->click();
     });

@@ -58,6 +58,7 @@ TEST(UsersManager, EveryRowWritesItsSettingAtOnce) {
                             Toggle{manager.ButtonKitchenProduction, "KitchenProduction"},
                             Toggle{manager.ButtonSpeedPayment, "EnableSpeedPayment"},
                             Toggle{manager.ButtonLogoutAfterDeadline, "LogoutAfterDeadline"},
+                            Toggle{manager.ButtonDeadlineManagersOnly, "DeadlineManagersOnly"},
                             Toggle{manager.ButtonWindowMode, "WindowMode"},
                             Toggle{manager.ButtonPrintWithSlip, "PrintWithSlip"},
                             Toggle{manager.ButtonEnableMap, "EnableMap"}}) {

@@ -4,6 +4,7 @@
 #include "prints/OrdersDeadlineSlipTicket.h"
 #include "prints/OrdersDeadlineTicket.h"
 #include "prints/StockTakingTicket.h"
+#include "prints/TicketCounts.h"
 
 #include <QFile>
 
@@ -44,7 +45,12 @@ TEST_F(ClosingTicketsTest, DayClosingListsSumsAndEveryCancelledItem) {
                       .SumDeliveryNormal = 1000,
                       .SumDeliveryTakeAway = 250.5,
                       .SumStornoCount = 3,
-                      .SumStorno = 135});
+                      .SumStorno = 135,
+                      .OrdersCount = 17});
+    // This terminal's tickets since its last closing.
+    for (int i = 0; i < 4; ++i)
+        TicketCounts::Count(TicketCounts::TKind::Kitchen);
+    TicketCounts::Count(TicketCounts::TKind::Other);
     ASSERT_TRUE(ticket.Print());
 
     const QStringList rows = ticket.PreparedPages().Rows();
@@ -59,11 +65,14 @@ TEST_F(ClosingTicketsTest, DayClosingListsSumsAndEveryCancelledItem) {
         u"Na místě:\t1000 Kč"_s,
         u"S sebou / rozvoz:\t250,5 Kč"_s,
         u"Nezaplacené účty:\t120 Kč"_s,
-        u"Vytištěno kuch. bonů\t0"_s,
-        u"Vytištěno ostatních bonů:\t0"_s,
+        u"Vytištěno kuch. bonů\t4"_s,
+        u"Vytištěno ostatních bonů:\t1"_s,
         u"Storna hodnota:\t135 Kč"_s,
         u"Storna celkem:\t3 ks"_s,
+        u"Počet účtů:\t17"_s,
         u"Přehled storen:"_s,
+        u"Položka\tPočet x cena"_s,
+        u"Čas storna\tNa sklad"_s,
         u"Guláš\t2 x 35 Kč"_s,
         RegionalDateTimeText(stornos[0]->CreatedAt) + u"\tAno"_s,
         u"Pivo\t1 x 45 Kč"_s,
@@ -77,7 +86,7 @@ TEST_F(ClosingTicketsTest, DayClosingListsSumsAndEveryCancelledItem) {
     ticket.SetItems({});
     ASSERT_TRUE(ticket.Print());
     const QStringList empty = ticket.PreparedPages().Rows();
-    EXPECT_EQ(empty[empty.indexOf(u"Přehled storen:"_s) + 1],
+    EXPECT_EQ(empty[empty.indexOf(u"Přehled storen:"_s) + 3],
               u"Zpracováno systémem www.tavernicabar.cz"_s);
 }
 

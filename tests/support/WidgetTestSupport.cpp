@@ -33,12 +33,12 @@ void FailOnUnexpectedBoxes() {
 
 BoxRecorder::BoxRecorder(QMessageBox::StandardButton aAnswer) : BoxRecorder(std::vector{aAnswer}) {}
 
-BoxRecorder::BoxRecorder(std::vector<QMessageBox::StandardButton> aAnswers) {
-    MessageBox::SetAnswerer(
-        [this, answers = std::move(aAnswers)](const MessageBox::Request& aRequest) {
-            boxes.push_back(aRequest);
-            return answers[std::min(boxes.size(), answers.size()) - 1];
-        });
+BoxRecorder::BoxRecorder(std::vector<QMessageBox::StandardButton> aAnswers)
+    : fAnswers(std::move(aAnswers)) {
+    MessageBox::SetAnswerer([this](const MessageBox::Request& aRequest) {
+        boxes.push_back(aRequest);
+        return fAnswers[std::min(++fAsked, fAnswers.size()) - 1];
+    });
 }
 
 BoxRecorder::~BoxRecorder() {

@@ -27,6 +27,10 @@ public:
     explicit BoxRecorder(std::vector<QMessageBox::StandardButton> aAnswers);
     ~BoxRecorder();
     std::vector<MessageBox::Request> boxes;
+
+private:
+    std::vector<QMessageBox::StandardButton> fAnswers;
+    std::size_t fAsked = 0;
 };
 
 // Runs the modal dialogs shown in its scope through the given function.

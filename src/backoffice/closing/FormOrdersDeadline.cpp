@@ -8,8 +8,10 @@
 #include "core/SupportLibrary.h"
 #include "prints/OrdersDeadlineSlipTicket.h"
 #include "prints/OrdersDeadlineTicket.h"
+#include "prints/TicketCounts.h"
 #include "records/DataUser.h"
 #include "screens/Fonts.h"
+#include "screens/MessageBox.h"
 #include "screens/buttons/ActionKey.h"
 #include "screens/buttons/RestActionButton.h"
 
@@ -27,6 +29,7 @@ const QColor kPurple(0xA4, 0x00, 0xAA);
 const QColor kGreen(0x00, 0x96, 0x00);
 const QString kUnknown = QStringLiteral("??");
 const QString kConfirm = QStringLiteral("Potvrdit uzávěrku");
+constexpr int kManagerRequiredCode = 1023;
 
 TRestActionButton* Key(QWidget* aParent, const QString& aName, const QString& aCaption,
                        const QColor& aColor) {
@@ -118,8 +121,9 @@ void TFormOrdersDeadline::ClearForm() {
     ButtonCloseOrders->setEnabled(true);
     ButtonCloseOrders->hide();
     ButtonClose->setEnabled(true);
-    // The tally ticket prints the stored sums, which outlive a clearing.
-    ButtonPrintSlipTicket->setEnabled(fSumsReceived);
+    // The tally ticket prints only sums the window shows.
+    fSumsShown = false;
+    ButtonPrintSlipTicket->setEnabled(false);
     fStornoItems.clear();
 }
 
@@ -131,17 +135,22 @@ void TFormOrdersDeadline::FormActivate() {
         Chyba(request.Response.ErrorMessage);
         return;
     }
-    fSums = request.Response;
-    fSumsReceived = true;
-    if (request.Response.StornoItems)
-        for (const auto& item : *request.Response.StornoItems) {
+    TakeSums(request);
+    ButtonPrintSlipTicket->setEnabled(true);
+    ButtonCloseOrders->show();
+}
+
+void TFormOrdersDeadline::TakeSums(const TClientRequestOrders& aAnswer) {
+    fSums = aAnswer.Response;
+    fStornoItems.clear();
+    if (aAnswer.Response.StornoItems)
+        for (const auto& item : *aAnswer.Response.StornoItems) {
             auto copy = std::make_unique<TDataStorno>();
             copy->Assign(item.get());
             fStornoItems.push_back(std::move(copy));
         }
+    fSumsShown = true;
     ShowSums();
-    ButtonPrintSlipTicket->setEnabled(true);
-    ButtonCloseOrders->show();
 }
 
 void TFormOrdersDeadline::ShowSums() {
@@ -158,7 +167,7 @@ void TFormOrdersDeadline::ShowSums() {
 }
 
 void TFormOrdersDeadline::ButtonPrintSlipTicketClick() {
-    if (fSumsReceived)
+    if (fSumsShown)
         PrintSlip();
 }
 
@@ -170,18 +179,29 @@ void TFormOrdersDeadline::PrintSlip() {
 }
 
 void TFormOrdersDeadline::ButtonCloseOrdersClick() {
+    if (MessageBox::Confirm(this,
+                            QStringLiteral("Opravdu uzavřít směnu? Celkem ") +
+                                DisplayPrice(fSums.SumComplete),
+                            QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        return;
     ButtonCloseOrders->setText(QStringLiteral("Pracuji..."));
     ButtonCloseOrders->setEnabled(false);
     ButtonClose->setEnabled(false);
 
     TClientRequestOrders request;
-    if (!request.ExecuteCloseNewOrders(GetUser().ID) || !request.Response.Status) {
+    const bool sent = request.ExecuteCloseNewOrders(
+        GetUser().ID, GetLocalSetingBool(QStringLiteral("DeadlineManagersOnly")));
+    if (!sent || !request.Response.Status) {
         // Nothing was closed: the kitchen numbering and the timeline stay as they are.
         Log(QStringLiteral("Uzávěrka nebyla potvrzena: ") + request.Response.ErrorMessage);
-        Chyba(QStringLiteral("Potvrzení uzávěrky je možné provádět pouze online"));
+        Chyba(sent && request.Response.ErrorCode == kManagerRequiredCode
+                  ? request.Response.ErrorMessage
+                  : QStringLiteral("Potvrzení uzávěrky je možné provádět pouze online"));
         ReleaseButtons();
         return;
     }
+    // What was closed, which may be more than the window showed: that is what prints.
+    TakeSums(request);
     fTimeline.Add(QStringLiteral("Vytvořená uzávěrka"));
     SetLocalSeting(QStringLiteral("BonNumber"), 0);
 
@@ -190,6 +210,7 @@ void TFormOrdersDeadline::ButtonCloseOrdersClick() {
     ticket.SetItems(fStornoItems);
     ticket.SetValues(fSums);
     ticket.Print();
+    TicketCounts::Reset();
     if (GetLocalSeting(QStringLiteral("PrintWithSlip"), false))
         PrintSlip();
 

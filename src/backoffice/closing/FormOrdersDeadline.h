@@ -9,13 +9,15 @@
 
 class QFrame;
 class QLabel;
+class TClientRequestOrders;
 class TRestActionButton;
 class TTimeline;
 
 // The day closing: the takings since the last closing as the server computes them, the tally
-// ticket, and the confirmation that closes the new orders on the server and prints the
-// closing ticket. Confirming is possible only once the server delivered the sums in this
-// opening; a closing that fails leaves the window open to try again.
+// ticket, and the confirmation that, once asked, closes the new orders on the server and
+// prints the closing ticket with the sums of what it closed. Confirming is possible only once
+// the server delivered the sums in this opening; a closing that fails leaves the window open
+// to try again.
 class TFormOrdersDeadline : public QDialog {
     Q_OBJECT
 public:
@@ -53,6 +55,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* aEvent) override;
 
 private:
+    // The sums and cancellations of an answer, shown.
+    void TakeSums(const TClientRequestOrders& aAnswer);
     void ShowSums();
     void PrintSlip();
     void ReleaseButtons();
@@ -60,7 +64,7 @@ private:
     TTimeline& fTimeline;
     std::function<void()> fLogout;
     TDaySums fSums;
-    bool fSumsReceived = false;
+    bool fSumsShown = false;
     TOwningList<TDataStorno> fStornoItems;
     QFrame* PanelTop;
     QFrame* PanelRight;

@@ -377,6 +377,11 @@ void TFormUsersManager::BuildOtherPage(QVBoxLayout* aPage) {
         ->AddControl(ButtonLogoutAfterDeadline =
                          Povolit(QStringLiteral("ButtonLogoutAfterDeadline"),
                                  QStringLiteral("LogoutAfterDeadline"), false));
+    Row(aPage, QStringLiteral("Uzávěrku potvrzuje jen vedoucí"),
+        QStringLiteral("Server odmítne potvrzení uzávěrky uživatelem, který není vedoucí."))
+        ->AddControl(ButtonDeadlineManagersOnly =
+                         Povolit(QStringLiteral("ButtonDeadlineManagersOnly"),
+                                 QStringLiteral("DeadlineManagersOnly"), false));
     Row(aPage, QStringLiteral("Aktivovat režim prodejního okna:"),
         QStringLiteral("Bony se budou tisknout až po zaplacení účtu. Číslo bonu bude shodné s "
                        "číslem účtenky. Poznámky k účtu budou vytisknuté také na bonu."))

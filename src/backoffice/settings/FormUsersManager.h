@@ -66,6 +66,7 @@ public:
     TRestActionButton* ButtonBonCounter;
     TRestActionButton* ButtonSpeedPayment;
     TRestActionButton* ButtonLogoutAfterDeadline;
+    TRestActionButton* ButtonDeadlineManagersOnly;
     TRestActionButton* ButtonWindowMode;
     TRestActionButton* ButtonPrintWithSlip;
     TRestActionButton* ButtonEnableMap;
