@@ -167,6 +167,7 @@ void TFormMain::CreateSections() {
     };
     hooks.TicketsAfterSend = PrintTicketsAfterSend;
     hooks.TicketsAfterPayment = PrintTicketsAfterPayment;
+    hooks.TicketAfterCancel = PrintTicketAfterCancel;
     FrameOrder->SetBill(&fBill);
     fDesk = std::make_unique<TDeskOperations>(fBill, std::move(hooks));
     fUnsent = std::make_unique<TMainUnsent>(*this);

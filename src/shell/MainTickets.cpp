@@ -7,7 +7,9 @@
 #include "prints/BillCopy.h"
 #include "prints/BillView.h"
 #include "prints/BonTicket.h"
+#include "prints/StornoTicket.h"
 #include "prints/TicketCounts.h"
+#include "records/DataProduct.h"
 
 namespace {
 
@@ -72,4 +74,38 @@ void PrintTicketsAfterPayment(const TSentBill& aPaid, const TDataOrder& aOrder) 
     TBillCopy bill(BillViewOf(aPaid));
     bill.MarkAllNew();
     PrintTickets(bill.View(), false);
+}
+
+void PrintTicketAfterCancel(const TCancelledItem& aItem) {
+    // A counter sale prints its tickets at payment: nothing was prepared yet.
+    if (Setting("WindowMode"))
+        return;
+    TDataProduct product;
+    product.GetDataFromCache(aItem.ProductID);
+    QString name = aItem.IsHalf ? QStringLiteral("1/2 ") + aItem.Name : aItem.Name;
+    const TStornoTicket ticket{aItem.DeskName, name, aItem.Count, aItem.Note};
+    if (!product.Exists || !product.OnTableClose) {
+        if (Setting("OtherProductsPrintBons"))
+            PrintStornoTicket(ticket, QStringLiteral("BonsOtherProductsPrinter"));
+        return;
+    }
+    const bool kitchenProduction = Setting("KitchenProduction");
+    if (!kitchenProduction || Setting("ForceBonPrint"))
+        PrintStornoTicket(ticket, QStringLiteral("BonsPrinter"));
+    if (!kitchenProduction)
+        return;
+    // The kitchen production takes it as its rows: the cancelled units as a negative count.
+    if (!aItem.Note.isEmpty())
+        name += u'(' + aItem.Note + u')';
+    const std::vector<TBonPrintItem> rows{
+        {TBonPrintItem::Product, QString::number(aItem.IsHalf ? -aItem.ProductID : aItem.ProductID),
+         name, -aItem.Count, false, aItem.Group}};
+    try {
+        TClientRequestBonPrint request(rows, GetVersion(), aItem.DeskName);
+        if (request.Execute() && !request.Response.Status)
+            Chyba(request.Response.ErrorMessage);
+    } catch (const std::exception& e) {
+        Chyba(QStringLiteral("Chyba při volání BonPrint na server. ") +
+              QString::fromUtf8(e.what()));
+    }
 }

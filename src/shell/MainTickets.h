@@ -1,5 +1,6 @@
 #pragma once
 
+#include "api/bill/DeskOperations.h"
 #include "orders/DataOrder.h"
 #include "orders/bill/SentBill.h"
 
@@ -9,3 +10,6 @@
 void PrintTicketsAfterSend(const TSentBill& aSent);
 // In counter-sale mode every item of the paid order prints as new, under the order's number.
 void PrintTicketsAfterPayment(const TSentBill& aPaid, const TDataOrder& aOrder);
+// Sent units cancelled: a "STORNO" ticket on the printer that printed them, or the kitchen
+// production told.
+void PrintTicketAfterCancel(const TCancelledItem& aItem);

@@ -18,6 +18,7 @@ public:
     int port() const { return 3333; }
     QString printsFolder() const { return fDir.filePath(QStringLiteral("prints")); }
     QString home() const { return fDir.path(); }
+    QString databasePath() const { return fDir.filePath(QStringLiteral("server.sqlite")); }
 
     // Throws when the server does not come up listening.
     void start();

@@ -4,6 +4,7 @@
 #include "api/ClientRequestDeskItems.h"
 #include "api/ClientRequestOrders.h"
 #include "api/bill/DeskOperations.h"
+#include "core/LocalSettings.h"
 #include "dialogs/discount/FormOrderDiscount.h"
 #include "dialogs/discount/FrameOrdersDiscountsList.h"
 #include "dialogs/orders/FormOrderDetail.h"
@@ -11,6 +12,7 @@
 #include "dialogs/payment/FormOrderChoicePayment.h"
 #include "dialogs/storno/FormDeskStorno.h"
 #include "dialogs/storno/FormOrderStornoSelector.h"
+#include "prints/queue/PrintQueues.h"
 #include "records/DataProduct.h"
 #include "records/DataUser.h"
 #include "records/ProductsCache.h"
@@ -23,10 +25,14 @@
 #include "screens/order/FrameOrder.h"
 #include "shell/FormMain.h"
 #include "shell/MainOrderDialogs.h"
+#include "shell/Terminal.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTest>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -435,6 +441,70 @@ TRestOrderButton* ButtonOf(TFrameOrdersList& aList, int aOrderID) {
 }
 
 } // namespace
+
+// A dish sent to the kitchen and then cancelled: the kitchen's printer prints "STORNO" with the
+// table, the waiter, the dish, how many and its note. With the kitchen production on, the
+// server gets it as a row of its own, the cancelled count negative.
+TEST(OrderDialogs, ACancelledDishReachesTheKitchen) {
+    E2eTerminal terminal(QStringLiteral("127.0.60.2"));
+    const QString kitchen = terminal.server().printsFolder() + QStringLiteral("/kitchen");
+    ASSERT_TRUE(QDir().mkpath(kitchen));
+    SetLocalSeting(QStringLiteral("BonsPrinter"), QStringLiteral("file:") + kitchen);
+    terminal.start();
+    terminal.openTable(QStringLiteral("24"));
+    TDeskOperations& desk = terminal.form().Desk();
+    terminal.addProduct(kHermelin, 3);
+    TFrameOrder& bill = terminal.form().Bill();
+    terminal.form().MainBill().SetLineNote(LineOf(bill, kHermelin, false)->Key,
+                                           QStringLiteral("bez cibule"));
+    desk.CloseDesk(false);
+    TFrameCalculator& keypad = terminal.form().Keypad();
+    const auto kitchenTickets = [&] {
+        EXPECT_TRUE(terminal.terminal().PrintQueues().WaitSettled(10000));
+        return QDir(kitchen).entryList({QStringLiteral("Storno_*.pdf")}, QDir::Files, QDir::Name);
+    };
+    const auto cancel = [&](const QString& aCount) {
+        Check(bill, LineOf(bill, kHermelin, false));
+        KeyMain(keypad, aCount);
+        ModalAnswer answer([](QDialog& aDialog) {
+            dynamic_cast<TFormDeskStorno&>(aDialog).ButtonNechat->click();
+            return aDialog.result();
+        });
+        keypad.ButtonStornoItems->click();
+    };
+
+    cancel(QStringLiteral("2"));
+    const QStringList tickets = kitchenTickets();
+    ASSERT_EQ(1, tickets.size());
+    const QString text = PdfText(kitchen + u'/' + tickets.front());
+    for (const QString& expected :
+         {QStringLiteral("STORNO"), QStringLiteral("Stůl: 24"),
+          QStringLiteral("Zpracoval: Petr Svoboda"), QStringLiteral("Nakládaný hermelín"),
+          QStringLiteral("2 Ks"), QStringLiteral("bez cibule")})
+        EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n"
+                                             << text.toStdString();
+
+    SetLocalSeting(QStringLiteral("KitchenProduction"), true);
+    cancel(QStringLiteral("1"));
+    EXPECT_EQ(1, kitchenTickets().size()) << "the kitchen production prints nothing here";
+    QSqlDatabase database =
+        QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("kitchen"));
+    database.setDatabaseName(terminal.server().databasePath());
+    ASSERT_TRUE(database.open());
+    {
+        QSqlQuery rows(database);
+        ASSERT_TRUE(rows.exec(QStringLiteral(
+            "SELECT t.desk_name, i.name, i.count FROM kitchen_ticket_items i "
+            "JOIN kitchen_tickets t ON t.id = i.ticket_id ORDER BY i.id DESC LIMIT 1")));
+        ASSERT_TRUE(rows.next());
+        EXPECT_EQ(QStringLiteral("24"), rows.value(0).toString());
+        EXPECT_EQ(QStringLiteral("Nakládaný hermelín(bez cibule)"), rows.value(1).toString());
+        EXPECT_EQ(-1, rows.value(2).toDouble());
+    }
+    database.close();
+    database = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("kitchen"));
+}
 
 TEST(OrderDialogs, ClosedOrdersListDetailReprintAndCancellationWithCorrectiveTable) {
     E2eTerminal terminal(QStringLiteral("127.0.0.175"), 1, QStringLiteral("1111"));

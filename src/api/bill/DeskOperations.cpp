@@ -480,6 +480,14 @@ bool TDeskOperations::SaveStorno(int aKey, Extended aCount, Extended aPrice, boo
     }
     const QString name = line->Name.str();
     const Extended price = line->Price;
+    // What the kitchen or the bar was sent of the line and must not make.
+    const TCancelledItem cancelled{DeskName(),
+                                   line->GetProductID(),
+                                   name,
+                                   line->IsHalf,
+                                   std::min(aCount, line->ClosedCount),
+                                   line->Note.str(),
+                                   line->IDGroup};
     TClientRequestDeskItems request;
     if (!request.ExecuteStorno(fBill.DeskID(), line->ID, GetUser().ID, aCount, aPrice,
                                aToWareHouse)) {
@@ -495,6 +503,8 @@ bool TDeskOperations::SaveStorno(int aKey, Extended aCount, Extended aPrice, boo
                 QStringLiteral(" Kč) ze stolu ") + DeskName() +
                 (aToWareHouse ? QStringLiteral(" - naskladněno ANO")
                               : QStringLiteral(" - naskladněno NE")));
+    if (cancelled.Count > 0 && fHooks.TicketAfterCancel)
+        fHooks.TicketAfterCancel(cancelled);
     RefreshSez();
     return true;
 }

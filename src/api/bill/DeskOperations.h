@@ -17,6 +17,17 @@ extern const QString kServerNotAnswering;
 // address.
 QString JournalServerKey();
 
+// Units of a line already sent that the waiter cancelled: the kitchen or the bar is told.
+struct TCancelledItem {
+    QString DeskName;
+    int ProductID = 0;
+    QString Name;
+    bool IsHalf = false;
+    Extended Count = 0; // the sent units cancelled
+    QString Note;
+    int Group = 0; // the course
+};
+
 // What the table operations of a bill tell the windows around it.
 struct TDeskHooks {
     // Adds an entry to the activity timeline.
@@ -32,6 +43,7 @@ struct TDeskHooks {
     std::function<void(const TSentBill& aSent)> TicketsAfterSend;
     // The table was paid as aPaid shows it (a counter sale prints its tickets now).
     std::function<void(const TSentBill& aPaid, const TDataOrder& aOrder)> TicketsAfterPayment;
+    std::function<void(const TCancelledItem& aItem)> TicketAfterCancel;
 };
 
 // The payment chosen for CloseOrder.
