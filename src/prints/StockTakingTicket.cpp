@@ -64,7 +64,14 @@ void TDataModuleStockTakingTicket::SetValues(const TOwningList<TDataStockCategor
             row->Name = name;
             row->Value = value;
             row->Units = product->Units.str().left(20);
+            const QString units = u' ' + row->Units.str();
             fPrintItems.push_back(std::move(row));
+            // What the stock should hold, and how far the count is from it.
+            auto detail = std::make_unique<TDataPrintItem>();
+            const Extended difference = RoundToEven((value - product->RealQuantity) * 1000) / 1000;
+            detail->Name = QStringLiteral("   očekáváno ") + FloatToStr(product->RealQuantity) +
+                           units + QStringLiteral(", rozdíl ") + FloatToStr(difference) + units;
+            fPrintItems.push_back(std::move(detail));
         }
     }
 }

@@ -12,7 +12,8 @@
 #include <vector>
 
 // The stock-taking ticket ("Potvrzení inventury"): per stock category its
-// counted products, a shortfall beyond the tolerance marked " (CHYBA)".
+// counted products, each with the expected quantity and the difference, a shortfall beyond
+// the tolerance marked " (CHYBA)".
 namespace StockTakingTicket {
 
 struct TDataPrintItem {

@@ -173,11 +173,17 @@ TEST_F(ClosingTicketsTest, StockTakingMarksShortfallsBeyondTheTolerance) {
     ticket.SetValues(categories, products, values);
     ASSERT_TRUE(ticket.Print());
     const QStringList rows = ticket.PreparedPages().Rows();
-    EXPECT_EQ(rows.mid(2, 6),
-              (QStringList{u"Nápoje"_s, u"Rum\t9,5 l"_s, u"Gin (CHYBA)\t9,4 l"_s, u"Vodka\t12 l"_s,
-                           u"Maso"_s, u"Hovězí\t9,6 kilogramy v balení"_s}));
-    EXPECT_EQ(ticket.PrintItems().back()->Units.str(), u"kilogramy v balení p"_s)
+    EXPECT_EQ(rows.mid(2, 9),
+              (QStringList{u"Nápoje"_s, u"Rum\t9,5 l"_s, u"očekáváno 10 l, rozdíl -0,5 l"_s,
+                           u"Gin (CHYBA)\t9,4 l"_s, u"očekáváno 10 l, rozdíl -0,6 l"_s,
+                           u"Vodka\t12 l"_s, u"očekáváno 10 l, rozdíl 2 l"_s, u"Maso"_s,
+                           u"Hovězí\t9,6 kilogramy v balení"_s}))
+        << rows.join(u'|').toStdString();
+    const auto& items = ticket.PrintItems();
+    EXPECT_EQ(items[items.size() - 2]->Units.str(), u"kilogramy v balení p"_s)
         << "cut to 20 characters";
+    EXPECT_EQ(items.back()->Name.str(),
+              u"   očekáváno 10 kilogramy v balení p, rozdíl -0,4 kilogramy v balení p"_s);
     EXPECT_EQ(rows.last(), u"Zpracováno systémem www.tavernicabar.cz"_s)
         << "no cheese: Sýry has no heading";
     EXPECT_EQ(rows.first(), u"INVENTURA"_s);
