@@ -29,6 +29,8 @@ ItemRow readItem(const JsonValue& value, size_t index) {
     item.vat = f.decimalIn(u"vat", 0, 0, limits::kMaxVatRate);
     item.vatType = f.storedText(u"vat_type", QString(), 20);
     item.count = f.decimalIn(u"count", 0, limits::kMaxCount);
+    // What of the line the sender had already sent, for telling a split from a removal.
+    item.closedCount = f.decimalIn(u"closed_count", 0, 0, limits::kMaxCount);
     item.inStocks = f.decimalIn(u"in_stocks", 0, -limits::kMaxStockValue, limits::kMaxStockValue);
     item.isTakeAway = f.flag(u"is_takeaway");
     item.isHalf = f.flag(u"is_half");

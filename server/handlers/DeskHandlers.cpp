@@ -75,14 +75,33 @@ template <typename Row> void dropGoneRows(std::vector<Row>& sent, const std::vec
     std::erase_if(sent, [&](const Row& row) { return row.id != 0 && !keptIds.count(row.id); });
 }
 
+// Sent units that came to rest on another line of the desk, by product and portion: a part of
+// a line split off for a discount, or joined to a line with the same discount.
+std::map<std::pair<int, bool>, Extended> sentUnitsArrived(const std::vector<ItemRow>& sent,
+                                                          const std::vector<ItemRow>& kept) {
+    std::map<int, Extended> keptClosed;
+    for (const ItemRow& row : kept)
+        keptClosed[row.id] = row.closedCount;
+    std::map<std::pair<int, bool>, Extended> arrived;
+    for (const ItemRow& row : sent) {
+        const auto old = keptClosed.find(row.id);
+        const Extended before = row.id != 0 && old != keptClosed.end() ? old->second : 0;
+        if (row.closedCount > before)
+            arrived[{row.productId, row.isHalf}] += row.closedCount - before;
+    }
+    return arrived;
+}
+
 // The whole content replaces the desk's, so a line already with the kitchen may come back
 // smaller or not at all: each such reduction is kept for the day's sums, with who did it.
+// Units only moved to another line of the desk are no reduction.
 void recordRemovedLines(RequestContext& context, int deskId, const std::vector<ItemRow>& sent,
                         const std::vector<ItemRow>& kept) {
     std::map<int, Extended> sentCounts; // as replaceRows pairs them: the first under an id
     for (const ItemRow& row : sent)
         if (row.id != 0)
             sentCounts.try_emplace(row.id, row.count);
+    std::map<std::pair<int, bool>, Extended> arrived = sentUnitsArrived(sent, kept);
     const int userId = context.fields().integer(u"user_id", 0);
     OrderStore orders(context.database());
     for (const ItemRow& old : kept) {
@@ -90,9 +109,14 @@ void recordRemovedLines(RequestContext& context, int deskId, const std::vector<I
             continue;
         const auto found = sentCounts.find(old.id);
         const Extended now = found == sentCounts.end() ? 0 : found->second;
-        const Extended removed = std::min(old.count - now, old.closedCount);
+        Extended removed = std::min(old.count - now, old.closedCount);
+        Extended& moved = arrived[{old.productId, old.isHalf}];
+        const Extended stayed = std::clamp<Extended>(moved, 0, std::max<Extended>(removed, 0));
+        removed -= stayed;
+        moved -= stayed;
         if (removed <= 0)
             continue;
+        RequireUser(context, userId);
         RemovedLineRow line;
         line.deskId = deskId;
         line.itemId = old.id;
@@ -105,6 +129,28 @@ void recordRemovedLines(RequestContext& context, int deskId, const std::vector<I
         line.createdAt = context.now();
         orders.insertRemovedLine(line);
     }
+}
+
+// A discount given or changed names an existing user: one that does not exist refuses the
+// whole content.
+void requireDiscountUsers(const RequestContext& context, const std::vector<ItemRow>& items,
+                          const std::vector<ItemRow>& keptItems,
+                          const std::vector<DiscountRow>& discounts,
+                          const std::vector<DiscountRow>& keptDiscounts) {
+    const auto changed = [](const auto& row, const auto& kept) {
+        if (row.discountType.isEmpty() || row.discount == 0)
+            return false;
+        for (const auto& old : kept)
+            if (row.id != 0 && old.id == row.id)
+                return old.discountType != row.discountType || old.discount != row.discount;
+        return true;
+    };
+    for (const ItemRow& item : items)
+        if (changed(item, keptItems))
+            RequireUser(context, item.discountCreatedBy);
+    for (const DiscountRow& discount : discounts)
+        if (changed(discount, keptDiscounts))
+            RequireUser(context, discount.createdBy);
 }
 
 } // namespace
@@ -164,8 +210,10 @@ JsonValue HandleCloseDesk(RequestContext& context) {
     std::vector<ItemRow> items = ReadItems(f.array(u"items"));
     std::vector<DiscountRow> discounts = ReadDiscounts(f.array(u"discounts"));
     const std::vector<ItemRow> keptItems = store.deskItems(desk.id);
+    const std::vector<DiscountRow> keptDiscounts = store.deskDiscounts(desk.id);
     dropGoneRows(items, keptItems);
-    dropGoneRows(discounts, store.deskDiscounts(desk.id));
+    dropGoneRows(discounts, keptDiscounts);
+    requireDiscountUsers(context, items, keptItems, discounts, keptDiscounts);
 
     recordRemovedLines(context, desk.id, items, keptItems);
     for (ItemRow& item : items) {
@@ -184,8 +232,7 @@ JsonValue HandleCloseDesk(RequestContext& context) {
         discount.updatedAt = context.now();
     }
     replaceRows(
-        discounts, store.deskDiscounts(desk.id),
-        [&](const DiscountRow& row) { store.insertDiscount(row); },
+        discounts, keptDiscounts, [&](const DiscountRow& row) { store.insertDiscount(row); },
         [&](const DiscountRow& row) { store.updateDiscount(row); },
         [&](int id) { store.deleteDiscount(id); });
     RefreshDeskDiscounts(store, desk.id);

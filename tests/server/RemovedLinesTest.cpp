@@ -99,3 +99,46 @@ TEST(ServerRemovedLines, ADeskHoldsAtMostTwoThousandLines) {
     ASSERT_EQ(At(full, u"status"_s), u"true"_s);
     EXPECT_EQ(At(full, u"desk.sum_price"_s), u"118000"_s);
 }
+
+// Part of a sent line split off for a discount is still on the desk: no removal. A removal, a
+// discount on a line or on the desk, names a user who exists, or nothing changes.
+TEST(ServerRemovedLines, SplitsAreNoRemovalsAndEveryRemovalOrDiscountNamesAUser) {
+    TestServer server;
+    server.registerDevice();
+    const QString desk = createDesk(server, u"Stůl 8"_s);
+    ASSERT_EQ(At(closeDesk(server, desk, ItemJson(0, 1, u"Ležák"_s, u"59"_s, u"3"_s)), u"status"_s),
+              u"true"_s);
+    const int beer =
+        At(server.call(u"ListProductsInDesk"_s, u"\"desk_id\":\""_s + desk + u'"'), u"items.0.id"_s)
+            .toInt();
+    QString split = ItemJson(0, 1, u"Ležák"_s, u"59"_s, u"1"_s, u"%"_s, u"10"_s);
+    split.replace(u"\"closed_count\":\"0\""_s, u"\"closed_count\":\"1\""_s);
+    ASSERT_EQ(
+        At(closeDesk(server, desk, ItemJson(beer, 1, u"Ležák"_s, u"59"_s, u"2"_s) + u',' + split),
+           u"status"_s),
+        u"true"_s);
+    EXPECT_EQ(At(server.call(u"SumOrdersToByClose"_s), u"sum_removed_count"_s), u"0"_s);
+
+    QString strangerDiscount = ItemJson(beer, 1, u"Ležák"_s, u"59"_s, u"2"_s, u"$"_s, u"5"_s);
+    strangerDiscount.replace(u"\"discount_crated_by\":\"1\""_s, u"\"discount_crated_by\":\"99\""_s);
+    QString removedByStranger =
+        CloseDeskPairs(desk, ItemJson(beer, 1, u"Ležák"_s, u"59"_s, u"1"_s), {}, {});
+    removedByStranger.replace(u"\"user_id\":\"1\""_s, u"\"user_id\":\"99\""_s);
+    QString deskDiscountByStranger = DiscountJson(0, u"$"_s, u"20"_s);
+    deskDiscountByStranger.replace(u"\"created_by\":\"1\""_s, u"\"created_by\":\"99\""_s);
+    const QString refusals[] = {
+        removedByStranger,
+        CloseDeskPairs(desk, strangerDiscount, {}, {}),
+        CloseDeskPairs(desk, ItemJson(beer, 1, u"Ležák"_s, u"59"_s, u"2"_s), deskDiscountByStranger,
+                       {}),
+    };
+    for (const QString& pairs : refusals)
+        EXPECT_EQ(At(server.call(u"CloseDesk"_s, pairs), u"error_code"_s), u"1021"_s)
+            << pairs.toStdString();
+    const JsonValue content =
+        server.call(u"ListProductsInDesk"_s, u"\"desk_id\":\""_s + desk + u'"');
+    EXPECT_EQ(CountAt(content, u"items"_s), 2u);
+    EXPECT_EQ(At(content, u"items.0.count"_s), u"2"_s);
+    EXPECT_EQ(At(content, u"items.0.discount_type"_s), QString());
+    EXPECT_EQ(At(server.call(u"SumOrdersToByClose"_s), u"sum_removed_count"_s), u"0"_s);
+}
