@@ -36,8 +36,9 @@ constexpr fields::TField<TBaseDataOrderItem> kFields[] = {
     F::Field<&TBaseDataOrderItem::DiscountType, fields::Text>(u"discount_type"),
     F::Field<&TBaseDataOrderItem::Discount, fields::FloatIfValid>(u"discount"),
     F::Field<&TBaseDataOrderItem::RealDiscount, fields::FloatIfValid>(u"real_discount"),
-    // The server reads the key with this spelling.
-    F::Field<&TBaseDataOrderItem::DiscountCreatedBy, fields::IntIfValid>(u"discount_created_by")
+    // The server reads the key with this spelling; a line's own JSON reads back with it too.
+    F::Field<&TBaseDataOrderItem::DiscountCreatedBy, fields::IntIfValid>(u"discount_created_by",
+                                                                         u"discount_crated_by")
         .WrittenAs(u"discount_crated_by"),
     F::Field<&TBaseDataOrderItem::UpdatedAt, fields::DateTime>(u"updated_at"),
     F::Field<&TBaseDataOrderItem::_CategoryColor, fields::Text>(u"_category_color"),

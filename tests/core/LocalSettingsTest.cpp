@@ -58,6 +58,10 @@ TEST_F(LocalSettings, MissingFileGivesTheTableDefaultsAndCreatesNothing) {
         // No built-in update service or key.
         {u"UpdateServer", QString()},
         {u"UpdatePublicKey", QString()},
+        // Anyone may close the day; no tickets printed yet.
+        {u"DeadlineManagersOnly", false},
+        {u"KitchenTicketsPrinted", 0},
+        {u"OtherTicketsPrinted", 0},
     };
     for (const auto& [key, expected] : defaults) {
         const QString name = QString::fromUtf16(key);
@@ -75,7 +79,7 @@ TEST_F(LocalSettings, MissingFileGivesTheTableDefaultsAndCreatesNothing) {
     }
     for (const SettingDef& def : SettingsTable())
         EXPECT_TRUE(SettingDefault(def.key).isValid()) << def.key.toString().toStdString();
-    EXPECT_EQ(std::size(SettingsTable()), 32u);
+    EXPECT_EQ(std::size(SettingsTable()), 35u);
     EXPECT_FALSE(QFileInfo::exists(iniPath()));
 }
 

@@ -28,6 +28,7 @@ bool Round(const QString& aTerminal, int aRound, QTextStream& aOut, QString& aEr
     TDataDiscount onDesk;
     onDesk.DiscountType = QStringLiteral("$");
     onDesk.Discount = 10;
+    onDesk.CreatedBy = GetUser().ID;
     TDeskContent content{{beer.get(), meal.get(), coffee.get()}, {}, QString()};
     if (aRound % 5 == 0)
         content.Discounts.push_back(&onDesk);

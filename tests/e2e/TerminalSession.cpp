@@ -6,6 +6,7 @@
 #include "api/ClientRequestLoginUser.h"
 #include "api/ClientRequestRegisterClient.h"
 #include "records/DataProduct.h"
+#include "records/DataUser.h"
 
 #include <algorithm>
 
@@ -49,6 +50,7 @@ void DiscountPercent(TDataOrderItem& aLine, Extended aPercent) {
     aLine.DiscountType = QStringLiteral("%");
     aLine.Discount = aPercent;
     aLine.RealDiscount = aLine.GetRealDiscount();
+    aLine.DiscountCreatedBy = GetUser().ID; // as the terminal names who gave it
 }
 
 Extended ExpectedTotal(const TDeskContent& aContent) {
