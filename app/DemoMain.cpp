@@ -206,6 +206,19 @@ void PayAfterAnotherTill(TFormOrderChoicePayment& aDialog, int aDeskID) {
     aDialog.ButtonPlatba->click();
 }
 
+// Set by the step whose bill is paid part in cash, the rest by card.
+bool gSplitPayment = false;
+
+// 200 Kč received in cash: "Uhradit" offers the rest by another method, card is chosen.
+void PaySplit(TFormOrderChoicePayment& aDialog) {
+    aDialog.show();
+    for (QChar digit : QStringLiteral("200"))
+        aDialog.Keypad().findChild<TRestActionButton*>(QStringLiteral("Button") + digit)->click();
+    aDialog.ButtonPlatba->click();
+    Shot(aDialog, QStringLiteral("payment-split"));
+    aDialog.ButtonPlatba->click();
+}
+
 void PayByCardTakeaway(TFormOrderChoicePayment& aDialog) {
     aDialog.show();
     aDialog.ButtonPlatbaKartou->click();
@@ -214,13 +227,17 @@ void PayByCardTakeaway(TFormOrderChoicePayment& aDialog) {
     aDialog.ButtonPlatba->click();
 }
 
-// 10 % off the keyed items of the checked line.
+// Set by the step that gives 50 Kč off the whole table.
+bool gTableDiscount = false;
+
+// 10 % off the keyed items of the checked line, or 50 Kč off the whole table.
 void GiveDiscount(TFormOrderDiscount& aDialog) {
     aDialog.show();
-    aDialog.ButtonPercent->click();
-    for (QChar digit : QStringLiteral("10"))
+    const bool table = std::exchange(gTableDiscount, false);
+    (table ? aDialog.ButtonAmount : aDialog.ButtonPercent)->click();
+    for (QChar digit : table ? QStringLiteral("50") : QStringLiteral("10"))
         aDialog.Keypad().findChild<TRestActionButton*>(QStringLiteral("Button") + digit)->click();
-    Shot(aDialog, QStringLiteral("discount-dialog"));
+    Shot(aDialog, table ? QStringLiteral("discount-table") : QStringLiteral("discount-dialog"));
     aDialog.ButtonSave->click();
 }
 
@@ -422,6 +439,15 @@ QMessageBox::StandardButton Answer(const MessageBox::Request& aRequest) {
         box->close();
         return QMessageBox::Yes;
     }
+    // The rest of a short cash payment by another method; the day closed once asked.
+    if (aRequest.text.startsWith(u"Přijato ") || aRequest.text.startsWith(u"Opravdu uzavřít")) {
+        std::unique_ptr<QMessageBox> box = MessageBox::CreateBox(nullptr, aRequest);
+        box->show();
+        Shot(*box, aRequest.text.startsWith(u"Přijato ") ? QStringLiteral("payment-rest-asked")
+                                                         : QStringLiteral("day-closing-asked"));
+        box->close();
+        return QMessageBox::Yes;
+    }
     if (gConfirmDrop && aRequest.buttons.testFlag(QMessageBox::Yes)) {
         gConfirmDrop = false;
         return QMessageBox::Yes;
@@ -522,6 +548,8 @@ int main(int argc, char** argv) {
         else if (auto* payment = dynamic_cast<TFormOrderChoicePayment*>(&aDialog);
                  payment && std::exchange(gStalePayment, false))
             PayAfterAnotherTill(*payment, payment->OwnBill().DeskID());
+        else if (payment && std::exchange(gSplitPayment, false))
+            PaySplit(*payment);
         else if (payment)
             PayByCardTakeaway(*payment);
         else if (auto* note = dynamic_cast<TFormOrderNote*>(&aDialog))
@@ -610,7 +638,9 @@ int main(int argc, char** argv) {
     form.Lifecycle().Logout();
     Shot(form, QStringLiteral("logged-out"));
 
-    // The manager: a discount on a line, an item cancelled, the day's orders and a reprint.
+    // The manager: a discount on a line and on the table, a dish cancelled after the kitchen
+    // got it, the bill paid part in cash and part by card, the day's orders and a copy of the
+    // receipt.
     if (!SettleUntil([] { return GetUser().IsManager; }, 60000)) {
         std::fprintf(stderr, "%s could not sign in\n", qPrintable(kManager));
         return 1;
@@ -618,19 +648,24 @@ int main(int argc, char** argv) {
     Key(keypad, QStringLiteral("8"));
     keypad.ButtonOpenTable->click();
     Add(keypad, 1, 4);                                                    // beer
+    Add(keypad, 38, 2);                                                   // a starter
     Add(keypad, 27, 2);                                                   // espresso
     Tap(*form.Bill().GetItemButton(form.MainBill().Lines().back()->Key)); // the beer
     Key(keypad, QStringLiteral("2"));
     keypad.ButtonSleva->click();
     Shot(form, QStringLiteral("discount-line"));
+    form.Bill().CheckAll(false);
+    gTableDiscount = true;
+    keypad.ButtonSleva->click();
     form.Desk().CloseDesk(false);
     for (const auto& line : form.MainBill().Lines())
         if (TRestOrderItemButton* button = form.Bill().GetItemButton(line->Key);
-            line->IDProduct == 27 && button)
+            line->IDProduct == 38 && button)
             Tap(*button);
     Key(keypad, QStringLiteral("1"));
     keypad.ButtonStornoItems->click();
     Shot(form, QStringLiteral("storno-item-cancelled"));
+    gSplitPayment = true;
     keypad.ButtonPlatba->click();
     ShowClosedOrders(form);
     ShowMapTransferAndSplit(form);

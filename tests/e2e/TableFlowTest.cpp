@@ -196,6 +196,7 @@ TEST(TableFlow, AShortCashPaymentIsCompletedByCard) {
         EXPECT_FALSE(dialog.Split().Started());
         dialog.ButtonPlatba->click(); // the rest by another method
         EXPECT_EQ(QStringLiteral("Přijato: Hotově 100 Kč"), dialog.LabelParts->text());
+        EXPECT_EQ(QStringLiteral("118 Kč"), dialog.LabelCelkem->text());
         EXPECT_EQ(QStringLiteral("18 Kč"), dialog.LabelKUhrade->text());
         EXPECT_EQ(QStringLiteral("CREDIT_CARD"), dialog.GetPaymentMethod());
         EXPECT_FALSE(dialog.ButtonOdberSsebou->isEnabled());

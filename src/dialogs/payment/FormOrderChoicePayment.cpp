@@ -219,11 +219,13 @@ void TFormOrderChoicePayment::VolbaOdberu(TRestActionButton* aSender) {
 }
 
 void TFormOrderChoicePayment::RefreshValue() {
-    const TPaymentAmounts amounts = ComputePaymentAmounts(
-        FrameOrder->GetSumPrizes(false) - fSplit.TakenSum(), FrameCalculator->GetCount());
+    const Extended sum = FrameOrder->GetSumPrizes(false);
+    // After a part of a split payment, what is received pays what is left.
+    const TPaymentAmounts amounts =
+        ComputePaymentAmounts(sum - fSplit.TakenSum(), FrameCalculator->GetCount());
     Label4->setText(amounts.RestCaption);
     Label4->adjustSize();
-    LabelCelkem->setText(DisplayPrice(amounts.Total));
+    LabelCelkem->setText(DisplayPrice(ComputePaymentAmounts(sum, 0).Total));
     LabelCelkem->adjustSize();
     LabelKUhrade->move(Label4->geometry().right() + 1 + 8, LabelKUhrade->y());
     LabelKUhrade->setText(DisplayPrice(amounts.Rest));
