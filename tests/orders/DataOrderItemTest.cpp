@@ -286,11 +286,10 @@ TEST(DataOrderItem, WritesEveryPairAsTextInOrder) {
         EXPECT_EQ(item.ToJSON().toJson(), expected.arg(u".5"_s, u".125"_s));
     }
 
-    // What it writes, it reads back, except the discount's author: the written key is
-    // spelled as the server reads it, not as it sends it.
+    // What it writes, it reads back, the discount's author too under the key spelled as the
+    // server reads it (a corrective table is made from an order's lines this way).
     TDataOrderItem back;
     EXPECT_TRUE(back.Assign(item.ToJSON()));
-    EXPECT_EQ(back.DiscountCreatedBy, 0);
-    back.DiscountCreatedBy = item.DiscountCreatedBy;
+    EXPECT_EQ(back.DiscountCreatedBy, 3);
     EXPECT_EQ(back.ToJSON().toJson(), item.ToJSON().toJson());
 }
