@@ -5,6 +5,8 @@
 #include "protocol/JsonFields.h"
 #include "protocol/RequestError.h"
 
+#include <set>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -68,6 +70,15 @@ DiscountRow readDiscount(const JsonValue& value, size_t index) {
 
 namespace {
 
+// Two rows under one id would both replace the desk's row: one of them is lost.
+template <typename Row> void checkDistinctIds(const std::vector<Row>& rows, const QString& what) {
+    std::set<int> seen;
+    for (const Row& row : rows)
+        if (row.id != 0 && !seen.insert(row.id).second)
+            throw RequestError(ErrorCode::InvalidValue, what + u' ' + QString::number(row.id) +
+                                                            u" je v obsahu stolu dvakrát"_s);
+}
+
 void checkLineCount(const JsonValue& array, const QString& what) {
     if (array.elements().size() > limits::kMaxDeskLines)
         throw RequestError(ErrorCode::TooManyLines, u"Na stole smí být nejvýše "_s +
@@ -85,6 +96,7 @@ std::vector<ItemRow> ReadItems(const JsonValue& array) {
         if (item.count != 0)
             items.push_back(std::move(item));
     }
+    checkDistinctIds(items, u"Položka"_s);
     return items;
 }
 
@@ -96,5 +108,6 @@ std::vector<DiscountRow> ReadDiscounts(const JsonValue& array) {
         if (discount.discount != 0)
             discounts.push_back(std::move(discount));
     }
+    checkDistinctIds(discounts, u"Sleva"_s);
     return discounts;
 }

@@ -3,6 +3,7 @@
 #include "handlers/ContentReader.h"
 #include "handlers/DeskContent.h"
 #include "handlers/RecordJson.h"
+#include "model/Limits.h"
 #include "model/Money.h"
 #include "protocol/Answer.h"
 #include "protocol/RequestError.h"
@@ -157,9 +158,13 @@ void requireDiscountUsers(const RequestContext& context, const std::vector<ItemR
 
 JsonValue HandleCreateDesk(RequestContext& context) {
     const JsonFields& f = context.fields();
-    const QString name = f.storedText(u"name").trimmed().left(255);
+    const QString name = f.storedText(u"name").trimmed();
     if (name.isEmpty())
         f.refuse(u"name", u"je prázdná"_s);
+    // Cut, two long names would open one desk.
+    if (name.size() > limits::kMaxNameLength)
+        f.refuse(u"name",
+                 u"je delší než "_s + QString::number(limits::kMaxNameLength) + u" znaků"_s);
     const int createdBy = f.integer(u"created_by", 0);
     DeskStore store(context.database());
     if (const std::optional<DeskRow> open = store.openDeskByName(name))
@@ -237,7 +242,7 @@ JsonValue HandleCloseDesk(RequestContext& context) {
         [&](int id) { store.deleteDiscount(id); });
     RefreshDeskDiscounts(store, desk.id);
 
-    desk.note = f.storedText(u"note", desk.note);
+    desk.note = f.storedText(u"note", desk.note, limits::kMaxNoteLength);
     if (items.empty() && discounts.empty() && !desk.startup)
         desk.closedAt = context.now();
     CommitDeskChange(context, store, desk);

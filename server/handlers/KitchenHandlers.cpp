@@ -16,7 +16,7 @@ TicketItemRow readTicketItem(const JsonFields& f) {
     TicketItemRow row;
     row.itemType = f.integer(u"item_type");
     row.origId = f.text(u"orig_id", QString());
-    row.name = f.storedText(u"name");
+    row.name = f.storedText(u"name", limits::kMaxNameLength);
     row.count = f.decimalIn(u"count", -limits::kMaxCount, limits::kMaxCount);
     row.isAddon = f.flag(u"is_addon");
     row.idGroup = f.integer(u"id_group", 0);
@@ -67,7 +67,7 @@ JsonValue stockItemJson(const StockItemRow& s) {
 // Kitchen tickets are kept for the kitchen's printer; "desk_id" carries the desk's name.
 JsonValue HandleBonPrint(RequestContext& context) {
     const JsonFields& f = context.fields();
-    const QString deskName = f.storedText(u"desk_id");
+    const QString deskName = f.storedText(u"desk_id", limits::kMaxNameLength);
     const std::vector<TicketLine> lines = readTicket(f.array(u"data"));
     KitchenStore store(context.database());
     const int ticketId = store.insertTicket(deskName, context.deviceId(), context.now());

@@ -105,7 +105,7 @@ JsonValue HandleCreateOrderByDesk(RequestContext& context) {
     const QString paymentMethod = oneOf(f, u"payment_method", kPaymentMethods);
     const int createdBy = f.integer(u"created_by");
     const UserRow user = RequireUser(context, createdBy);
-    const QString note = f.storedText(u"note", desk.note);
+    const QString note = f.storedText(u"note", desk.note, limits::kMaxNoteLength);
 
     std::vector<ItemRow> items = desks.deskItems(desk.id);
     if (items.empty())

@@ -12,5 +12,7 @@ constexpr Extended kMaxPrice = 10000000;     // Kč per unit
 constexpr Extended kMaxStockValue = 1000000; // a counted stock quantity
 constexpr Extended kMaxVatRate = 100;
 constexpr size_t kMaxDeskLines = 2000; // items, and desk discounts, on one desk
+constexpr int kMaxNameLength = 255;    // names, as terminals keep them
+constexpr int kMaxNoteLength = 1000;   // a desk's or an order's note
 
 } // namespace limits

@@ -82,14 +82,21 @@ Extended JsonFields::inRange(QStringView key, Extended value, Extended aMin, Ext
 }
 
 QString JsonFields::text(QStringView key) const {
-    return scalar(key, required(key)).text();
+    return withoutNul(key, scalar(key, required(key)).text());
 }
 
 QString JsonFields::text(QStringView key, const QString& fallback) const {
     const JsonValue* value = fObject.find(key);
     if (!value || value->isNull())
         return fallback;
-    return scalar(key, *value).text();
+    return withoutNul(key, scalar(key, *value).text());
+}
+
+// A NUL would end the text early in a terminal's fixed fields and in C strings on the way.
+QString JsonFields::withoutNul(QStringView key, QString value) const {
+    if (value.contains(QChar(0)))
+        refuse(key, u"obsahuje znak NUL"_s);
+    return value;
 }
 
 namespace {

@@ -41,6 +41,7 @@ public:
 private:
     const JsonValue& required(QStringView key) const;
     const JsonValue& scalar(QStringView key, const JsonValue& value) const;
+    QString withoutNul(QStringView key, QString value) const;
     int toInteger(QStringView key, const JsonValue& value) const;
     Extended toDecimal(QStringView key, const JsonValue& value) const;
     Extended inRange(QStringView key, Extended value, Extended aMin, Extended aMax) const;

@@ -107,3 +107,68 @@ TEST(ServerValueLimits, TextThatIsNoObjectIsRefusedAtOnce) {
         EXPECT_EQ(At(answer, u"error_code"_s), u"1001"_s) << sent.toStdString();
     }
 }
+
+// Texts have bounds: a desk name too long to keep is refused (cut, two names would open one
+// desk), notes are kept to their length, a NUL is refused anywhere, and one line id twice in a
+// content is refused rather than half taken.
+TEST(ServerValueLimits, TextsHaveBoundsAndLineIdsAreDistinct) {
+    TestServer server;
+    server.registerDevice();
+    const QString desk = createDesk(server, u"Stůl 9"_s);
+    ASSERT_EQ(
+        At(server.call(u"CloseDesk"_s,
+                       CloseDeskPairs(desk, ItemJson(0, 1, u"Ležák"_s, u"59"_s, u"2"_s), {}, {})),
+           u"status"_s),
+        u"true"_s);
+    const QString line = At(server.call(u"ListProductsInDesk"_s, u"\"desk_id\":\""_s + desk + u'"'),
+                            u"items.0.id"_s);
+    const QString twice = ItemJson(line.toInt(), 1, u"Ležák"_s, u"59"_s, u"1"_s) + u',' +
+                          ItemJson(line.toInt(), 1, u"Ležák"_s, u"59"_s, u"1"_s);
+    struct Case {
+        const char* name;
+        QString method, pairs;
+        const char16_t* key; // what the refusal names
+    };
+    const Case refusals[] = {
+        {"a desk name of 256 characters", u"CreateDesk"_s,
+         u"\"name\":\""_s + QString(256, u'x') + u"\",\"created_by\":\"2\""_s, u"name"},
+        {"a NUL in a desk name", u"CreateDesk"_s, uR"("name":"Stůl\u0000 1","created_by":"2")"_s,
+         u"name"},
+        {"a NUL in an item's note", u"CloseDesk"_s,
+         CloseDeskPairs(
+             desk, ItemJson(0, 1, u"Ležák"_s, u"59"_s, u"1"_s, {}, u"0"_s, u"a\\u0000b"_s), {}, {}),
+         u"note"},
+        {"a NUL in the desk's note", u"CloseDesk"_s,
+         CloseDeskPairs(desk, ItemJson(0, 1, u"Ležák"_s, u"59"_s, u"1"_s), {}, u"x\\u0000"_s),
+         u"note"},
+        {"one line id twice", u"CloseDesk"_s, CloseDeskPairs(desk, twice, {}, {}), u"dvakrát"},
+    };
+    for (const Case& c : refusals) {
+        SCOPED_TRACE(c.name);
+        const JsonValue answer = server.call(c.method, c.pairs);
+        EXPECT_EQ(At(answer, u"error_code"_s), u"1005"_s);
+        EXPECT_TRUE(At(answer, u"error_message"_s).contains(QString::fromUtf16(c.key)))
+            << At(answer, u"error_message"_s).toStdString();
+    }
+    const JsonValue kept = server.call(u"ListProductsInDesk"_s, u"\"desk_id\":\""_s + desk + u'"');
+    EXPECT_EQ(At(kept, u"items.0.count"_s), u"2"_s) << "nothing refused changed the desk";
+
+    // A 255-character name is a desk of its own; a long note is kept to 1 000 characters.
+    const QString longest = QString(255, u'y');
+    EXPECT_EQ(
+        At(server.call(u"CreateDesk"_s, u"\"name\":\""_s + longest + u"\",\"created_by\":\"2\""_s),
+           u"desk.name"_s),
+        longest);
+    ASSERT_EQ(
+        At(server.call(u"CloseDesk"_s,
+                       CloseDeskPairs(desk, ItemJson(line.toInt(), 1, u"Ležák"_s, u"59"_s, u"2"_s),
+                                      {}, QString(5000, u'n'))),
+           u"status"_s),
+        u"true"_s);
+    const JsonValue desks = server.call(u"Desks"_s);
+    for (const JsonValue& open : ElementsAt(desks, u"desks"_s))
+        EXPECT_LE(At(open, u"note"_s).size(), 1000);
+    EXPECT_EQ(At(server.call(u"ListProductsInDesk"_s, u"\"desk_id\":\""_s + desk + u'"'), u"note"_s)
+                  .size(),
+              1000);
+}
