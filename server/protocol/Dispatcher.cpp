@@ -126,8 +126,16 @@ QByteArray Dispatcher::run(const JsonValue& request, const QString& aPeer, bool 
     if (!route)
         throw RequestError(ErrorCode::UnknownMethod, u"Neznámá metoda "_s + LogSafe(method));
 
+    // What is written into a file that is no longer at its path is lost at the next start.
+    const QString displaced = fDatabase.displacement();
+    if (!displaced.isEmpty() && route->transaction == Transaction::Kind::Writing)
+        throw RequestError(ErrorCode::DatabaseDisplaced, displaced);
+
     RequestContext context(request, fDatabase, envelope.text(u"device_id"), aPeer, Clock::Now());
-    const QByteArray answer = answer::Encode(route->handler(context));
+    JsonValue result = route->handler(context);
+    if (!displaced.isEmpty())
+        result.add(u"server_warning"_s, displaced);
+    const QByteArray answer = answer::Encode(result);
     transaction.commit();
     ServerLog(method + u" ze zařízení "_s + LogSafe(context.deviceId(), kMaxDeviceIdLength) +
               u": OK"_s);

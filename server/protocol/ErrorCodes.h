@@ -24,5 +24,6 @@ enum class ErrorCode : int {
     OrderNotFound = 1042,
     PaymentMismatch = 1043, // the parts of a payment do not add up to the order's total
     StockItemNotFound = 1050,
+    DatabaseDisplaced = 1098, // the database file is not at its path: writes are refused
     InternalError = 1099,
 };

@@ -1,11 +1,15 @@
 #include "storage/Database.h"
 
+#include "ServerLog.h"
 #include "storage/Schema.h"
 
 #include <QAtomicInt>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlError>
 #include <QStringList>
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -48,15 +52,31 @@ void KeepPrivate(const QString& aPath) {
         ::chmod(QByteArray(path + suffix).constData(), 0600);
 }
 
+// Every payment would be refused on a database it cannot write, and SQLite keeps its log of
+// changes beside the file: the server does not start without both.
+void RequireWritable(const QString& aPath) {
+    const QString folder = QFileInfo(aPath).absolutePath();
+    if (::access(QFile::encodeName(folder).constData(), W_OK | X_OK) != 0)
+        throw StorageError(u"Do složky databáze "_s + folder + u" nelze zapisovat: "_s +
+                           QString::fromLocal8Bit(std::strerror(errno)));
+    if (QFileInfo::exists(aPath) &&
+        ::access(QFile::encodeName(aPath).constData(), R_OK | W_OK) != 0)
+        throw StorageError(u"Do databáze "_s + aPath + u" nelze zapisovat: "_s +
+                           QString::fromLocal8Bit(std::strerror(errno)));
+}
+
 } // namespace
 
-Database::Database(const QString& aPath) : fConnectionName(nextConnectionName()) {
+Database::Database(const QString& aPath) : fConnectionName(nextConnectionName()), fPath(aPath) {
+    RequireWritable(aPath);
     KeepPrivate(aPath);
     QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, fConnectionName);
     db.setDatabaseName(aPath);
     db.setConnectOptions(u"QSQLITE_BUSY_TIMEOUT=5000"_s);
     if (!db.open())
         throw StorageError(u"Databázi "_s + aPath + u" nelze otevřít: "_s + db.lastError().text());
+    if (!fileAt(fDevice, fInode))
+        throw StorageError(u"Databáze "_s + aPath + u" po otevření chybí"_s);
     checkIntegrity(aPath);
     // An accepted answer goes out after its commit: with the log of changes synced at every
     // commit, what was accepted survives a killed process and a power cut. SQLite keeps its
@@ -99,6 +119,41 @@ void Database::checkIntegrity(const QString& aPath) {
     if (!problems.isEmpty())
         throw StorageError(u"Databáze "_s + aPath + u" je poškozená: "_s +
                            problems.mid(0, 5).join(u"; "_s));
+}
+
+bool Database::fileAt(dev_t& aDevice, ino_t& aInode) const {
+    struct stat info {};
+    if (::stat(QFile::encodeName(fPath).constData(), &info) != 0)
+        return false;
+    aDevice = info.st_dev;
+    aInode = info.st_ino;
+    return true;
+}
+
+QString Database::displacement() {
+    dev_t device = 0;
+    ino_t inode = 0;
+    const bool inPlace = fileAt(device, inode) && device == fDevice && inode == fInode;
+    if (!inPlace) {
+        if (!fDisplaced)
+            ServerLog(u"Databáze "_s + fPath +
+                      u" není na svém místě (smazána, přesunuta nebo nahrazena): zápisy jsou "
+                      u"odmítány, dokud se nevrátí"_s);
+        fDisplaced = true;
+    } else if (fDisplaced) {
+        try {
+            checkIntegrity(fPath);
+            fDisplaced = false;
+            ServerLog(u"Databáze "_s + fPath +
+                      u" je zpět a v pořádku: zápisy jsou opět přijímány"_s);
+        } catch (const StorageError& error) {
+            ServerLog(QString::fromUtf8(error.what()));
+        }
+    }
+    if (!fDisplaced)
+        return {};
+    return u"Databáze serveru "_s + fPath +
+           u" není na svém místě: zápisy jsou odmítány, dokud se nevrátí"_s;
 }
 
 Database::~Database() {

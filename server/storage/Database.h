@@ -6,6 +6,7 @@
 #include <QVariant>
 #include <memory>
 #include <stdexcept>
+#include <sys/types.h>
 #include <unordered_map>
 #include <vector>
 
@@ -19,7 +20,8 @@ public:
 // foreign keys, full sync, the schema in place.
 class Database {
 public:
-    explicit Database(const QString& aPath); // throws StorageError, also for a damaged file
+    // Throws StorageError for a file or folder it cannot write, and for a damaged file.
+    explicit Database(const QString& aPath);
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
@@ -29,6 +31,12 @@ public:
     void begin();
     // A snapshot for a request that only reads: writers do not wait for it, nor it for them.
     void beginReading();
+
+    // Empty while the file open is the one at its path. Once it is removed, moved or replaced,
+    // what is written would be lost at the next start: this says so, and writes are refused.
+    // When the same file is back, it is served again after an integrity check. Changes of
+    // the state are logged.
+    QString displacement();
     void commit();
     void rollback();
 
@@ -47,10 +55,16 @@ private:
     // Sets a pragma of this connection and throws when another value is in effect after.
     void setPragma(const QString& aPath, const QString& aName, const QString& aValue);
     void checkIntegrity(const QString& aPath);
+    // The file at the path, by device and inode; false when there is none.
+    bool fileAt(dev_t& aDevice, ino_t& aInode) const;
     StatementPool& statementPool(const QString& sql) const;
     std::unique_ptr<QSqlQuery> takeStatement(const QString& sql, StatementPool& pool) const;
 
     QString fConnectionName;
+    QString fPath;
+    dev_t fDevice = 0;
+    ino_t fInode = 0;
+    bool fDisplaced = false;
     // Node-based: a pool stays where it is while others are added.
     mutable std::unordered_map<QString, StatementPool> fStatements;
 };
