@@ -8,7 +8,7 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-constexpr int kPauseMs = 100;
+constexpr int kTickMs = 50;
 constexpr int kMaxListeners = 256;
 constexpr int kMaxListenersPerAddress = 16;
 constexpr qint64 kMaxBacklogBytes = 1024 * 1024; // a listener that stopped reading is dropped
@@ -19,7 +19,7 @@ NotificationHub::NotificationHub(int aCallerMemorySeconds, QObject* aParent)
     fClock.start();
     connect(&fServer, &QTcpServer::newConnection, this, &NotificationHub::accept);
     fPacer.setSingleShot(true);
-    connect(&fPacer, &QTimer::timeout, this, &NotificationHub::sendNext);
+    connect(&fPacer, &QTimer::timeout, this, &NotificationHub::sendPending);
 }
 
 bool NotificationHub::listen(const QHostAddress& address, quint16 port, QString* error) {
@@ -83,22 +83,24 @@ bool NotificationHub::isRecentCaller(const QString& peer) const {
 }
 
 void NotificationHub::publish(int deskId, const QByteArray& message) {
-    const auto pending = std::find_if(fQueue.begin(), fQueue.end(), [deskId](const auto& entry) {
-        return entry.first == deskId;
-    });
-    if (pending != fQueue.end())
+    const auto pending =
+        std::find_if(fPending.begin(), fPending.end(),
+                     [deskId](const auto& entry) { return entry.first == deskId; });
+    if (pending != fPending.end())
         pending->second = message;
     else
-        fQueue.emplace_back(deskId, message);
+        fPending.emplace_back(deskId, message);
     if (!fPacer.isActive())
-        sendNext();
+        sendPending();
 }
 
-void NotificationHub::sendNext() {
-    if (fQueue.empty())
+void NotificationHub::sendPending() {
+    if (fPending.empty())
         return;
-    const QByteArray message = std::move(fQueue.front().second);
-    fQueue.pop_front();
+    QByteArray batch;
+    for (const auto& [deskId, message] : fPending)
+        batch += message;
+    fPending.clear();
     for (QTcpSocket* listener : QList<QTcpSocket*>(fListeners)) {
         if (listener->bytesToWrite() > kMaxBacklogBytes) {
             ServerLog(u"Terminál "_s + listener->peerAddress().toString() +
@@ -106,7 +108,7 @@ void NotificationHub::sendNext() {
             listener->abort();
             continue;
         }
-        listener->write(message);
+        listener->write(batch);
     }
-    fPacer.start(kPauseMs);
+    fPacer.start(kTickMs);
 }

@@ -14,9 +14,10 @@
 class QTcpSocket;
 
 // The terminals' notification connections: every listener gets the new content of each
-// changed desk. A terminal takes each read as one message, so messages go out one at a
-// time with a pause between them, and a desk changed again before its turn is sent once,
-// with its latest content.
+// changed desk. What changed goes out at once, then in ticks: each tick sends every desk
+// changed since the last one, once, with its latest content, so that under any load a
+// change reaches the listeners within a tick. Terminals cut what they read into whole JSON
+// values, so several notifications may arrive in one read.
 //
 // Listeners are taken only from addresses whose requests the server accepted lately (or in
 // the first minutes after start, when terminals come back after a restart before their
@@ -34,12 +35,12 @@ public:
 
 private:
     void accept();
-    void sendNext();
+    void sendPending();
     bool isRecentCaller(const QString& peer) const;
 
     QTcpServer fServer;
     QList<QTcpSocket*> fListeners;
-    std::deque<std::pair<int, QByteArray>> fQueue;
+    std::deque<std::pair<int, QByteArray>> fPending; // desk → its latest content, in order
     QTimer fPacer;
     const qint64 fCallerMemoryMs;
     QElapsedTimer fClock;                  // since the hub was made
