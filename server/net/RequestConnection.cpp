@@ -1,6 +1,7 @@
 #include "net/RequestConnection.h"
 
 #include "ServerLog.h"
+#include "net/CredentialsPeek.h"
 #include "net/KeyChecks.h"
 #include "protocol/Dispatcher.h"
 
@@ -37,9 +38,10 @@ Received ReceiveChunk(int aSocket, QByteArray& aBuffer) {
 
 RequestConnection::RequestConnection(SocketHandle aSocket, const sockaddr_storage& aPeer,
                                      Dispatcher& aDispatcher, KeyChecks& aKeyChecks,
-                                     ConnectionLimits aLimits, Finished aFinished)
+                                     ConnectionLimits aLimits, RequestBudget& aBudget,
+                                     Finished aFinished)
     : fSocket(std::move(aSocket)), fPeer(aPeer), fPeerText(PeerText(aPeer)),
-      fDispatcher(aDispatcher), fKeyChecks(aKeyChecks), fLimits(aLimits),
+      fDispatcher(aDispatcher), fKeyChecks(aKeyChecks), fLimits(aLimits), fBudget(aBudget),
       fFinished(std::move(aFinished)) {}
 
 void RequestConnection::start() {
@@ -65,7 +67,7 @@ void RequestConnection::drop() {
 
 void RequestConnection::readRequest() {
     for (;;) {
-        const bool first = fBuffer.isEmpty();
+        const qsizetype before = fBuffer.size();
         switch (ReceiveChunk(fSocket.descriptor(), fBuffer)) {
         case Received::Nothing:
             return;
@@ -74,28 +76,105 @@ void RequestConnection::readRequest() {
             finish();
             return;
         case Received::Data:
-            if (first && fDeadline.isActive())
+            if (before == 0 && fDeadline.isActive())
                 fDeadline.start(fLimits.timeoutMs, this);
             break;
         }
-        if (fBuffer.size() > fLimits.maxRequestBytes) {
-            ProcessRefusalLog().log(peerText(),
-                                    u"Odmítnut příliš velký požadavek z "_s + peerText());
-            answer(Dispatcher::refusal(ErrorCode::RequestTooLarge, u"Požadavek je příliš velký"_s));
+        if (!hold(fBuffer.size() - before)) {
+            ProcessRefusalLog().log(peerText(), u"Odmítnut požadavek z "_s + peerText() +
+                                                    u": server drží příliš mnoho příchozích dat"_s);
+            answer(Dispatcher::refusal(ErrorCode::RequestTooLarge,
+                                       u"Server je přetížen, zkuste to znovu"_s));
             return;
         }
-        switch (fScanner.scan(fBuffer)) {
-        case RequestScanner::State::Incomplete:
-            continue;
-        case RequestScanner::State::Malformed:
-            answer(Dispatcher::refusal(ErrorCode::MalformedRequest,
-                                       u"Neplatný požadavek: text není JSON"_s));
+        checkCaller();
+        takeRequest();
+        if (fPhase != Phase::Reading || fCallerChecking)
             return;
-        case RequestScanner::State::Complete:
-            serve(fBuffer.left(fScanner.length()), false);
-            return;
-        }
     }
+}
+
+void RequestConnection::takeRequest() {
+    if (fPhase != Phase::Reading)
+        return;
+    const qsizetype limit = fCallerKnown ? fLimits.maxRequestBytes : fLimits.maxUnknownCallerBytes;
+    if (fBuffer.size() > limit) {
+        if (fCallerChecking) {
+            // The rest waits for the check.
+            watchReading(false);
+            return;
+        }
+        ProcessRefusalLog().log(peerText(), u"Odmítnut příliš velký požadavek z "_s + peerText());
+        answer(Dispatcher::refusal(ErrorCode::RequestTooLarge, u"Požadavek je příliš velký"_s));
+        return;
+    }
+    switch (fScanner.scan(fBuffer)) {
+    case RequestScanner::State::Incomplete:
+        return;
+    case RequestScanner::State::Malformed:
+        answer(Dispatcher::refusal(ErrorCode::MalformedRequest,
+                                   u"Neplatný požadavek: text není JSON"_s));
+        return;
+    case RequestScanner::State::Complete:
+        if (fCallerChecking) {
+            watchReading(false);
+            return;
+        }
+        serve(fBuffer.left(fScanner.length()), fCallerKnown);
+        return;
+    }
+}
+
+// Terminals write their API login and key first: once both are here, a remembered key lets
+// the request grow to its full size, a wrong one ends the connection, and an unknown one is
+// checked slowly meanwhile. A request that does not start with them is refused by the
+// dispatch once whole.
+void RequestConnection::checkCaller() {
+    if (fCallerKnown || fCallerChecking || fCallerPeeked)
+        return;
+    const PeekedCredentials peeked = PeekCredentials(fBuffer);
+    if (peeked.state == PeekedCredentials::State::NeedMore)
+        return;
+    fCallerPeeked = true;
+    if (peeked.state == PeekedCredentials::State::Absent)
+        return;
+    const Dispatcher::CredentialsCheck check =
+        fDispatcher.checkCredentials(peeked.login, peeked.key);
+    if (check.accepted) {
+        fCallerKnown = true;
+        return;
+    }
+    fCallerChecking = true;
+    const QPointer<RequestConnection> self(this);
+    const bool started = fKeyChecks.submit(peerText(), *check.slowCheck, [self](bool verified) {
+        if (!self || self->fPhase != Phase::Reading)
+            return;
+        self->fCallerChecking = false;
+        if (!verified) {
+            ProcessRefusalLog().log(
+                self->peerText(), u"Odmítnut neplatný API login nebo klíč z "_s + self->peerText());
+            self->answer(Dispatcher::accessDenied());
+            return;
+        }
+        self->fCallerKnown = true;
+        self->takeRequest();
+        if (self->fPhase == Phase::Reading)
+            self->watchReading(true);
+    });
+    if (!started) {
+        fCallerChecking = false;
+        answer(Dispatcher::accessDenied());
+    }
+}
+
+bool RequestConnection::hold(qsizetype aBytes) {
+    fHeld += aBytes;
+    return fBudget.take(this, aBytes);
+}
+
+void RequestConnection::release() {
+    fBudget.give(fHeld);
+    fHeld = 0;
 }
 
 // A key this process has not verified yet waits for the key checks; the request is then
@@ -138,6 +217,7 @@ void RequestConnection::timerEvent(QTimerEvent* event) {
 }
 
 void RequestConnection::answer(const QByteArray& bytes) {
+    release();
     fPhase = Phase::Writing;
     fBuffer = bytes;
     watchReading(false);
@@ -189,6 +269,7 @@ void RequestConnection::drain() {
 }
 
 void RequestConnection::finish() {
+    release();
     fPhase = Phase::Closed;
     watchReading(false);
     watchWriting(false);

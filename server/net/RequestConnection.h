@@ -1,5 +1,6 @@
 #pragma once
 
+#include "net/RequestBudget.h"
 #include "net/RequestText.h"
 #include "net/SocketHandle.h"
 
@@ -16,6 +17,8 @@ class KeyChecks;
 
 struct ConnectionLimits {
     qsizetype maxRequestBytes = 4 * 1024 * 1024;
+    // Until its API login and key (which come first) have been checked.
+    qsizetype maxUnknownCallerBytes = 64 * 1024;
     int timeoutMs = 10000;  // to receive the whole request, and again to deliver the answer
     int firstByteMs = 2000; // a terminal writes its request as soon as it has connected
     int drainMs = 1000;     // for the peer to close once it has its answer
@@ -23,13 +26,16 @@ struct ConnectionLimits {
 
 // One request connection: reads until one complete JSON request has arrived, answers it,
 // and closes once the peer has closed its side. Oversized, malformed and late requests are
-// refused; a peer that does not take its answer in time is dropped.
+// refused; a peer that does not take its answer in time is dropped. The caller's API login
+// and key are checked as soon as they have arrived: until then the connection holds little,
+// and a wrong key ends it before the rest is taken in.
 class RequestConnection : public QObject {
 public:
     using Finished = std::function<void(RequestConnection*)>;
 
     RequestConnection(SocketHandle aSocket, const sockaddr_storage& aPeer, Dispatcher& aDispatcher,
-                      KeyChecks& aKeyChecks, ConnectionLimits aLimits, Finished aFinished);
+                      KeyChecks& aKeyChecks, ConnectionLimits aLimits, RequestBudget& aBudget,
+                      Finished aFinished);
 
     // Serves what has already arrived and waits for the rest. The peer has usually sent the
     // whole request by the time it is accepted, so most answers go out right here.
@@ -40,6 +46,10 @@ public:
     // Waiting for the peer rather than serving it: nothing of a request arrived yet, or the
     // answer is out and only the peer's close is awaited.
     bool isIdle() const;
+    // Taking in a request whose caller has not been checked yet.
+    bool awaitsCaller() const { return fPhase == Phase::Reading && !fCallerKnown; }
+    // What it holds of its request, counted in the budget.
+    qsizetype held() const { return fHeld; }
     // Ends the connection without an answer, as when the peer closes.
     void drop();
 
@@ -50,6 +60,12 @@ private:
     enum class Phase { Reading, CheckingKey, Writing, Draining, Closed };
 
     void readRequest();
+    // What has arrived: checked against its limit, and served once whole.
+    void takeRequest();
+    void checkCaller();
+    // The bytes taken in are counted in the budget; false when they do not fit.
+    bool hold(qsizetype aBytes);
+    void release();
     void serve(const QByteArray& request, bool keyChecked);
     void answer(const QByteArray& bytes);
     void writeAnswer();
@@ -65,9 +81,14 @@ private:
     Dispatcher& fDispatcher;
     KeyChecks& fKeyChecks;
     const ConnectionLimits fLimits;
+    RequestBudget& fBudget;
     Finished fFinished;
     Phase fPhase = Phase::Reading;
-    QByteArray fBuffer; // the request while reading, the answer while writing
+    QByteArray fBuffer;  // the request while reading, the answer while writing
+    qsizetype fHeld = 0; // of the request, counted in the budget
+    bool fCallerKnown = false;
+    bool fCallerChecking = false;
+    bool fCallerPeeked = false; // the request does not start with the credentials
     qsizetype fWritten = 0;
     RequestScanner fScanner;
     QBasicTimer fDeadline;

@@ -11,10 +11,13 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 // Silent peers hold a connection until their deadline. When this many are open, or one
-// address holds its share, the oldest connection that waits on its peer makes room for the
-// new one; only when every one is being served is the new one dropped.
+// address holds its share, the oldest connection that waits on its peer (else the oldest whose
+// caller is not known yet) makes room for the new one; only when every one is being served
+// is the new one dropped.
 constexpr size_t kMaxOpenConnections = 128;
 constexpr size_t kMaxConnectionsPerPeer = 32;
+// All requests still arriving together: far above what terminals send at once.
+constexpr qsizetype kMaxHeldRequestBytes = 64 * 1024 * 1024;
 // Out of descriptors, the listening socket stays readable: accepting waits a moment instead
 // of spinning.
 constexpr int kAcceptPauseMs = 100;
@@ -22,7 +25,9 @@ constexpr int kAcceptPauseMs = 100;
 
 RequestListener::RequestListener(Dispatcher& aDispatcher, KeyChecks& aKeyChecks,
                                  ConnectionLimits aLimits, QObject* aParent)
-    : QObject(aParent), fDispatcher(aDispatcher), fKeyChecks(aKeyChecks), fLimits(aLimits) {}
+    : QObject(aParent), fDispatcher(aDispatcher), fKeyChecks(aKeyChecks), fLimits(aLimits),
+      fBudget(kMaxHeldRequestBytes,
+              [this](const RequestConnection* aFor) { return makeBudgetRoom(aFor); }) {}
 
 RequestListener::~RequestListener() {
     close();
@@ -62,7 +67,7 @@ void RequestListener::acceptNext() {
         return;
     }
     fOpen.push_back(std::make_unique<RequestConnection>(
-        std::move(socket), peer, fDispatcher, fKeyChecks, fLimits,
+        std::move(socket), peer, fDispatcher, fKeyChecks, fLimits, fBudget,
         [this](RequestConnection* connection) { finished(connection); }));
     fOpen.back()->start();
 }
@@ -73,6 +78,8 @@ bool RequestListener::makeRoom(const QString& peer) {
     size_t fromPeer = 0;
     RequestConnection* oldestIdle = nullptr;
     RequestConnection* oldestIdleOfPeer = nullptr;
+    RequestConnection* oldestUnknown = nullptr;
+    RequestConnection* oldestUnknownOfPeer = nullptr;
     for (const auto& open : fOpen) {
         const bool samePeer = open->peer() == peer;
         fromPeer += samePeer ? 1 : 0;
@@ -81,8 +88,17 @@ bool RequestListener::makeRoom(const QString& peer) {
                 oldestIdle = open.get();
             if (samePeer && !oldestIdleOfPeer)
                 oldestIdleOfPeer = open.get();
+        } else if (open->awaitsCaller()) {
+            if (!oldestUnknown)
+                oldestUnknown = open.get();
+            if (samePeer && !oldestUnknownOfPeer)
+                oldestUnknownOfPeer = open.get();
         }
     }
+    if (!oldestIdle)
+        oldestIdle = oldestUnknown;
+    if (!oldestIdleOfPeer)
+        oldestIdleOfPeer = oldestUnknownOfPeer;
     RequestConnection* evicted = nullptr;
     if (fromPeer >= kMaxConnectionsPerPeer) {
         if (!oldestIdleOfPeer)
@@ -99,6 +115,18 @@ bool RequestListener::makeRoom(const QString& peer) {
         evicted->drop();
     }
     return true;
+}
+
+bool RequestListener::makeBudgetRoom(const RequestConnection* aFor) {
+    for (const auto& open : fOpen)
+        if (open.get() != aFor && open->awaitsCaller() && open->held() > 0) {
+            ProcessRefusalLog().log(
+                open->peer(), u"Zavírám spojení z "_s + open->peer() +
+                                  u" s neověřeným požadavkem: server drží příliš mnoho dat"_s);
+            open->drop();
+            return true;
+        }
+    return false;
 }
 
 void RequestListener::pauseAccepting() {

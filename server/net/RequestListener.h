@@ -22,15 +22,19 @@ public:
 
 private:
     void acceptNext();
-    // Room for one more connection from the peer, made by closing an idle one when needed;
-    // false when there is none to close.
+    // Room for one more connection from the peer, made by closing an idle one, else the oldest
+    // whose caller is not known yet, when needed; false when there is none to close.
     bool makeRoom(const QString& peer);
+    // Room in the budget, made by dropping the oldest connection other than aFor that holds a
+    // request of a caller not known yet.
+    bool makeBudgetRoom(const RequestConnection* aFor);
     void pauseAccepting();
     void finished(RequestConnection* connection);
 
     Dispatcher& fDispatcher;
     KeyChecks& fKeyChecks;
     ConnectionLimits fLimits;
+    RequestBudget fBudget;
     SocketHandle fSocket;
     std::unique_ptr<QSocketNotifier> fAcceptable;
     std::vector<std::unique_ptr<RequestConnection>> fOpen;

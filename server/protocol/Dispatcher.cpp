@@ -175,6 +175,16 @@ void Dispatcher::authorize(const JsonValue& request, bool aRegistering, bool aKe
                            u"Zařízení není registrováno, zaregistrujte jej znovu"_s);
 }
 
+Dispatcher::CredentialsCheck Dispatcher::checkCredentials(const QString& login,
+                                                          const QString& key) const {
+    if (login.isEmpty())
+        return {};
+    const CallerAccess caller = AccessStore(fDatabase).callerAccess(login, QString());
+    if (ProcessVerifiedKeys().remembered(login, key, caller.keyHash))
+        return {true, std::nullopt};
+    return {false, KeyCheck{login, key, caller.keyHash}};
+}
+
 // A notice that fails to build is dropped: the request itself is already done.
 void Dispatcher::notify(const std::vector<int>& deskIds) {
     if (!fNotifier)

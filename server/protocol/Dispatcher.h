@@ -40,6 +40,14 @@ public:
     Dispatched dispatch(const QByteArray& requestBytes, const QString& aPeer,
                         bool aKeyChecked = false);
 
+    // The caller's API login and key, as soon as they have arrived: accepted, refused, or a
+    // key this process has not verified yet, to be checked slowly.
+    struct CredentialsCheck {
+        bool accepted = false;
+        std::optional<KeyCheck> slowCheck;
+    };
+    CredentialsCheck checkCredentials(const QString& login, const QString& key) const;
+
     static QByteArray refusal(ErrorCode code, const QString& message);
     // The refusal of a key that did not pass its check.
     static QByteArray accessDenied();

@@ -2,12 +2,18 @@
 #include "TestServer.h"
 #include "platform/Cp1250.h"
 
+#include <QElapsedTimer>
+#include <QFile>
 #include <QThread>
+#include <algorithm>
 #include <arpa/inet.h>
+#include <atomic>
+#include <cerrno>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -90,6 +96,55 @@ QByteArray registeredRequest(const QString& method, const QString& pairs = {}) {
     return (text + u'}').toUtf8();
 }
 
+// The resident memory of a process, in KiB.
+qint64 residentKiB(qint64 pid) {
+    QFile status(u"/proc/"_s + QString::number(pid) + u"/status"_s);
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').front().toLongLong();
+    return -1;
+}
+
+// A peer on its own source address that keeps 32 connections sending the start of a large
+// request that never ends, opening a new one whenever the server ends one.
+void flood(const QString& host, quint16 port, const QString& source, const QByteArray& start,
+           const std::atomic<bool>& running) {
+    std::vector<int> sockets;
+    const QByteArray filler(256 * 1024, 'x');
+    while (running) {
+        while (sockets.size() < 32) {
+            const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+            sockaddr_in from{};
+            from.sin_family = AF_INET;
+            inet_pton(AF_INET, source.toLatin1().constData(), &from.sin_addr);
+            ::bind(s, reinterpret_cast<const sockaddr*>(&from), sizeof from);
+            sockaddr_in to{};
+            to.sin_family = AF_INET;
+            to.sin_port = htons(port);
+            inet_pton(AF_INET, host.toLatin1().constData(), &to.sin_addr);
+            ::connect(s, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+            QThread::msleep(2);
+            ::send(s, start.constData(), size_t(start.size()), MSG_NOSIGNAL | MSG_DONTWAIT);
+            sockets.push_back(s);
+        }
+        for (auto it = sockets.begin(); it != sockets.end();) {
+            if (::send(*it, filler.constData(), size_t(filler.size()),
+                       MSG_NOSIGNAL | MSG_DONTWAIT) < 0 &&
+                errno != EAGAIN && errno != EWOULDBLOCK) {
+                ::close(*it);
+                it = sockets.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        QThread::msleep(20);
+    }
+    for (const int s : sockets)
+        ::close(s);
+}
+
 JsonValue parseAnswer(const QByteArray& bytes) {
     return JsonValue::parse(cp1250::decode(bytes)).value_or(JsonValue());
 }
@@ -160,4 +215,56 @@ TEST(ServerConnectionLimits, NotificationListenersNeedARecentCallerAndAreFewPerA
     EXPECT_TRUE(listeners.front()->receive(1).isEmpty()); // nothing more, still connected
     EXPECT_FALSE(listeners.front()->closedWithin(100));
     EXPECT_TRUE(listeners.back()->closedWithin(100));
+}
+
+// Four addresses keep 32 connections each sending a large request that never ends, without a
+// known API key; meanwhile two terminals work. The server checks the caller as soon as the
+// credentials arrive and holds at most 64 KiB of an unchecked request: its memory stays under
+// 150 MiB (it held over 500 before), and every terminal request is answered.
+TEST(ServerConnectionLimits, AFloodOfLargeUncheckedRequestsHoldsLittleAndStopsNoTerminal) {
+    TestServer server({u"--request-timeout"_s, u"60000"_s});
+    server.registerDevice(u"TILL-1"_s);
+    server.registerDevice(u"TILL-2"_s);
+    const qint64 before = residentKiB(server.processId());
+    ASSERT_GT(before, 0);
+
+    std::atomic<bool> running = true;
+    std::vector<std::thread> flooders;
+    const QByteArray noCredentials = "{\"method\":\"CloseDesk\",\"note\":\"";
+    const QByteArray wrongKey =
+        "{\"api_login\":\"demo\",\"api_app_key\":\"guess\",\"device_id\":\"X\","
+        "\"method\":\"CloseDesk\",\"note\":\"";
+    for (int a = 1; a <= 4; ++a)
+        flooders.emplace_back([&, a] {
+            flood(server.address(), server.port(), u"127.0.25."_s + QString::number(a),
+                  a % 2 ? noCredentials : wrongKey, running);
+        });
+
+    std::atomic<int> answered = 0, refused = 0;
+    std::vector<std::thread> terminals;
+    for (const QString& till : {u"TILL-1"_s, u"TILL-2"_s})
+        terminals.emplace_back([&, till] {
+            for (int n = 0; n < 30; ++n) {
+                const JsonValue answer = server.callFrom(till, u"Desks"_s);
+                (At(answer, u"status"_s) == u"true" ? answered : refused)++;
+                QThread::msleep(50);
+            }
+        });
+    qint64 peak = before;
+    QElapsedTimer flooding;
+    flooding.start();
+    while (flooding.elapsed() < 3000) {
+        peak = std::max(peak, residentKiB(server.processId()));
+        QThread::msleep(50);
+    }
+    for (std::thread& terminal : terminals)
+        terminal.join();
+    running = false;
+    for (std::thread& flooder : flooders)
+        flooder.join();
+
+    EXPECT_EQ(answered, 60);
+    EXPECT_EQ(refused, 0);
+    EXPECT_LT(peak, 150 * 1024) << "resident " << peak / 1024 << " MiB, at start " << before / 1024
+                                << " MiB";
 }

@@ -1,6 +1,7 @@
 #include "net/RequestText.h"
 
 #include "data/JsonValue.h"
+#include "net/CredentialsPeek.h"
 
 #include <gtest/gtest.h>
 
@@ -58,5 +59,38 @@ TEST(StrictRequestText, TakesTheTerminalsLooseEscaping) {
             JsonValue::parse(StrictRequestText(QString::fromUtf16(c.sent)));
         ASSERT_TRUE(parsed) << QString::fromUtf16(c.sent).toStdString();
         EXPECT_EQ(parsed->find(u"note")->text(), QString::fromUtf16(c.note));
+    }
+}
+
+// The credentials at the start of a request still arriving: found once both have arrived,
+// more wanted while they may still come, absent when the request starts otherwise.
+TEST(CredentialsPeek, FindsTheLeadingLoginAndKey) {
+    using State = PeekedCredentials::State;
+    struct Case {
+        const char* bytes;
+        State state;
+        const char16_t* login;
+        const char16_t* key;
+    };
+    const Case cases[] = {
+        {R"({"api_login":"demo","api_app_key":"k\"1","device_id":"X","note":"xxx)", State::Found,
+         u"demo", u"k\"1"},
+        {R"( { "api_login" : "demo" , "api_app_key" : "key" )", State::Found, u"demo", u"key"},
+        {R"({"api_login":"demo","api_app_ke)", State::NeedMore, u"", u""},
+        {R"({"api_login":"de)", State::NeedMore, u"", u""},
+        {R"({"x":12,"api_login":"demo","api_app_key":"key"})", State::Found, u"demo", u"key"},
+        {"", State::NeedMore, u"", u""},
+        {R"({"method":"CloseDesk","items":[{"id":1}],"api_login":"demo")", State::Absent, u"", u""},
+        {R"({"api_login":"demo"})", State::Absent, u"", u""},
+        {R"(["api_login"])", State::Absent, u"", u""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        const PeekedCredentials peeked = PeekCredentials(QByteArray(c.bytes));
+        EXPECT_EQ(peeked.state, c.state);
+        if (c.state == State::Found) {
+            EXPECT_EQ(peeked.login, QString::fromUtf16(c.login));
+            EXPECT_EQ(peeked.key, QString::fromUtf16(c.key));
+        }
     }
 }

@@ -39,6 +39,7 @@ public:
     bool terminate();
     // Throws when the server does not come up listening.
     void start(const QStringList& extraArguments = {});
+    qint64 processId() const { return fProcess.processId(); }
     // What the server logged since it was last started.
     QString output() const { return fProcess.log(); }
 

@@ -32,6 +32,7 @@ public:
     // SIGKILL, as a power cut or a crash would end it: no chance to finish anything.
     void kill();
     bool running() const { return fProcess.state() != QProcess::NotRunning; }
+    qint64 processId() const { return fProcess.processId(); }
     // What it logged since the last start.
     QString log() const;
     QString logPath() const;
