@@ -46,8 +46,11 @@ public:
     // Waiting for the peer rather than serving it: nothing of a request arrived yet, or the
     // answer is out and only the peer's close is awaited.
     bool isIdle() const;
-    // Taking in a request whose caller has not been checked yet.
-    bool awaitsCaller() const { return fPhase == Phase::Reading && !fCallerKnown; }
+    // Taking in a request whose caller has not shown its credentials yet: a caller that has
+    // is being checked, and a wrong key is refused by the check.
+    bool awaitsCaller() const {
+        return fPhase == Phase::Reading && !fCallerKnown && !fCallerChecking;
+    }
     // What it holds of its request, counted in the budget.
     qsizetype held() const { return fHeld; }
     // Ends the connection without an answer, as when the peer closes.
