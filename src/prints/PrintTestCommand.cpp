@@ -98,10 +98,15 @@ int PrintThroughQueue(const TOptions& aOptions, bool aTestPage) {
         QThread::msleep(20);
     }
     const auto state = queues.State();
-    if (state.empty()) {
-        PrintLine(stdout, QStringLiteral("Vytištěno"));
-        return 0;
-    }
+    const int handed = loaded + (aTestPage ? 1 : 0);
+    PrintLine(stdout, QStringLiteral("Vytištěno dokumentů: %1").arg(handed - queues.Waiting()));
+    const QStringList damaged = queues.SetAside();
+    for (const QString& file : damaged)
+        PrintLine(stderr,
+                  QStringLiteral("Poškozený dokument fronty nelze vytisknout, odložen jako %1")
+                      .arg(file));
+    if (state.empty())
+        return damaged.isEmpty() ? 0 : kFailed;
     for (const TPrintQueues::TPrinterState& printer : state)
         PrintLine(stderr, QStringLiteral("Nevytištěno na %1 (%2 dokumentů): %3")
                               .arg(printer.Printer)

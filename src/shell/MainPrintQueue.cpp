@@ -38,6 +38,8 @@ void TMainPrintQueue::ShowWindow() {
         return;
     fWindow->RefreshForm();
     MessageBox::ShowModal(*fWindow);
+    // The damaged documents the window listed have been seen.
+    fQueues->ForgetSetAside();
     Refresh();
 }
 
@@ -60,8 +62,12 @@ void TMainPrintQueue::Refresh() {
     QStringList waiting;
     for (const TPrintQueues::TPrinterState& printer : fQueues->State())
         waiting << QStringLiteral("%1 (%2)").arg(printer.Printer).arg(printer.Jobs.size());
-    const QString note =
-        waiting.isEmpty() ? QString() : QStringLiteral("Čeká na tisk: ") + waiting.join(u", ");
+    QStringList parts;
+    if (!waiting.isEmpty())
+        parts << QStringLiteral("Čeká na tisk: ") + waiting.join(u", ");
+    if (const qsizetype damaged = fQueues->SetAside().size(); damaged > 0)
+        parts << QStringLiteral("Poškozené dokumenty tisku odloženy: %1").arg(damaged);
+    const QString note = parts.join(QStringLiteral(" · "));
     if (note == fNote)
         return;
     fNote = note;

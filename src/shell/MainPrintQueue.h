@@ -25,7 +25,8 @@ public:
     ~TMainPrintQueue() override;
 
     TPrintQueues& Queues() { return *fQueues; }
-    // "Čeká na tisk: PRINTER (N)", or empty when nothing waits.
+    // "Čeká na tisk: PRINTER (N)" and the damaged documents set aside and not yet seen in the
+    // window; empty when there are none.
     QString StatusNote() const { return fNote; }
     // The window of the waiting documents, modal; a tap on the status bar's note opens it too.
     void ShowWindow();

@@ -4,6 +4,7 @@
 #include "api/ClientRequestDeskItems.h"
 #include "api/ClientRequestOrders.h"
 #include "api/bill/DeskOperations.h"
+#include "backoffice/printqueue/FormPrintQueue.h"
 #include "backoffice/settings/FormUsersManager.h"
 #include "core/LocalSettings.h"
 #include "dialogs/payment/FormOrderChoicePayment.h"
@@ -21,6 +22,7 @@
 
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
@@ -253,6 +255,38 @@ TEST(TableTrouble, ReceivedCashBelowTheTotalIsNeverBookedAsTheWhole) {
     EXPECT_EQ((TPaymentParts{{QStringLiteral("CASH"), 100}, {QStringLiteral("TICKET"), 18}}),
               desk.LastOrder().Payments);
     ExpectReceiptOfOrder(terminal.lastReceipt(), desk.LastOrder());
+}
+
+// A damaged document found in the print queue is told in the status bar and listed in the
+// queue's window, not only in the log; once seen there, the note goes.
+TEST(TableTrouble, ADamagedQueuedDocumentIsToldInTheStatusBarAndTheQueueWindow) {
+    E2eTerminal terminal(QStringLiteral("127.0.60.3"));
+    terminal.start();
+    TPrintQueues& queues = terminal.terminal().PrintQueues();
+    QFile damaged(queues.Options().Folder + QStringLiteral("/0000000000001-000001.job"));
+    ASSERT_TRUE(QDir().mkpath(queues.Options().Folder));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write("not a job");
+    damaged.close();
+    queues.Load(); // as at the next start
+    const QString note = QStringLiteral("Poškozené dokumenty tisku odloženy: 1");
+    ASSERT_TRUE(WaitUntil([&] { return terminal.form().StatusText().contains(note); }, 5000))
+        << terminal.form().StatusText().toStdString();
+
+    QString listed;
+    ModalAnswer answer([&listed](QDialog& aDialog) {
+        auto& window = dynamic_cast<TFormPrintQueue&>(aDialog);
+        if (window.ListJobs->count() > 0)
+            listed = window.ListJobs->item(0)->text();
+        window.ButtonClose->click();
+        return aDialog.result();
+    });
+    QWidget* status = terminal.form().findChild<QWidget*>(QStringLiteral("FrameStatus"));
+    ASSERT_NE(nullptr, status);
+    QTest::mouseClick(status, Qt::LeftButton);
+    EXPECT_TRUE(listed.contains(damaged.fileName() + QStringLiteral(".bad")))
+        << listed.toStdString();
+    EXPECT_FALSE(terminal.form().StatusText().contains(note));
 }
 
 TEST(TableTrouble, TheChipWindowClosesOnATapWithTheSameUserSignedIn) {

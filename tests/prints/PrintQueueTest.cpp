@@ -377,6 +377,9 @@ TEST_F(PrintQueueTest, WaitingJobsSurviveARestartPrintOnceAndCanBeMovedOrDropped
         TPrintQueues queues(Fast(folder));
         EXPECT_EQ(queues.Load(), 3);
         EXPECT_TRUE(QFile::exists(damaged.fileName() + u".bad"_s)) << "kept aside, not lost";
+        EXPECT_EQ(queues.SetAside(), QStringList{damaged.fileName() + u".bad"_s}) << "and told";
+        queues.ForgetSetAside();
+        EXPECT_TRUE(queues.SetAside().isEmpty());
         EXPECT_FALSE(half.exists()) << "a write cut short is cleared away";
         const QString files = u"file:"_s + fDir.file(u"out"_s);
         const int before = PrintedFiles().size();

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <functional>
 #include <gtest/gtest.h>
@@ -116,4 +117,21 @@ TEST(PrintCli, ListsTheReceiptPrintersAndSaysWhatHappened) {
     const CliRun wrong = RunCli({u"print-test"_s, u"escpos:tcp://127.0.40.10:99999"_s}, dir.path());
     EXPECT_EQ(wrong.exitCode, 2);
     EXPECT_TRUE(wrong.err.contains(u"nelze použít"_s)) << wrong.err.toStdString();
+}
+
+// A queue whose only document is damaged prints nothing: said, named, and a failure.
+TEST(PrintCli, ADamagedQueuedDocumentIsToldAndFails) {
+    ScopedWorkDir dir;
+    const QString queue = dir.file(u"queue"_s);
+    ASSERT_TRUE(QDir().mkpath(queue));
+    QFile damaged(queue + u"/0000000000001-000001.job"_s);
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write("not a job");
+    damaged.close();
+
+    const CliRun run =
+        RunCli({u"print-queue"_s, u"--queue"_s, queue, u"--wait"_s, u"2"_s}, dir.path());
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.out.contains(u"Vytištěno dokumentů: 0"_s)) << run.out.toStdString();
+    EXPECT_TRUE(run.err.contains(damaged.fileName() + u".bad"_s)) << run.err.toStdString();
 }

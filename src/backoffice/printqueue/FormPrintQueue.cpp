@@ -101,6 +101,10 @@ TFormPrintQueue::TFormPrintQueue(TPrintQueues& aQueues, std::function<QStringLis
 void TFormPrintQueue::RefreshForm() {
     const QString selected = SelectedId();
     ListJobs->clear();
+    for (const QString& file : fQueues.SetAside())
+        new QListWidgetItem(
+            QStringLiteral("Poškozený dokument nelze vytisknout, odložen jako %1").arg(file),
+            ListJobs);
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     for (const TPrintQueues::TPrinterState& printer : fQueues.State()) {
         for (const TPrintQueue::TJobState& job : printer.Jobs) {

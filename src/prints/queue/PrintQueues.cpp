@@ -215,11 +215,27 @@ int TPrintQueues::Load() {
             QFile::rename(file.fileName(), bad);
             Log(QStringLiteral("Soubor tiskové fronty %1 nelze načíst (%2), odložen jako %3")
                     .arg(name, ErrorMessage(error), bad));
+            const std::lock_guard lock(fMutex);
+            fSetAside << bad;
         }
     }
+    Notify();
     if (loaded > 0)
         Log(QStringLiteral("Tisková fronta: %1 dokumentů čeká na tisk").arg(loaded));
     return loaded;
+}
+
+QStringList TPrintQueues::SetAside() const {
+    const std::lock_guard lock(fMutex);
+    return fSetAside;
+}
+
+void TPrintQueues::ForgetSetAside() {
+    {
+        const std::lock_guard lock(fMutex);
+        fSetAside.clear();
+    }
+    Notify();
 }
 
 void TPrintQueues::WakeAll() {

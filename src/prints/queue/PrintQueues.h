@@ -47,8 +47,11 @@ public:
     void SetProblemObserver(std::function<void(const TPrintProblem&)> aProblem);
 
     // Puts the jobs found in the folder back in their queues; a file that is not a job is
-    // renamed to .bad and logged. Returns how many jobs were loaded.
+    // renamed to .bad, logged and kept in SetAside. Returns how many jobs were loaded.
     int Load();
+    // The damaged job files the loads set aside (their .bad names), until forgotten.
+    QStringList SetAside() const;
+    void ForgetSetAside();
     // Queues the request and returns its job id. A job that cannot be written to the folder
     // is logged and waits in memory.
     QString Add(TPrintRequest aRequest);
@@ -73,6 +76,7 @@ public:
 
 private:
     TPrintQueue& QueueOf(const QString& aPrinter);
+    QStringList fSetAside; // guarded by fMutex
     void WriteJobs();
     void WakeAll();
     void PrintJob(const TPrintJob& aJob, int aDots) const;
