@@ -1,7 +1,10 @@
 // The server's throughput of "Desks" calls from four terminals at once. The baseline in the
 // same run is another server binary given in $TAVERNICA_BASELINE_SERVER (an earlier build):
 // the ratio of the two tells what a change of the server costs. Without it only this build
-// runs and its requests per second are printed.
+// runs and its requests per second are printed. The same calls are measured again while four
+// addresses flood the server with large requests of unchecked callers.
+#include "LoopbackFlood.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
@@ -132,6 +135,14 @@ void DesksFromFourClients(benchmark::State& state, const BenchServer* aServer) {
     state.SetItemsProcessed(state.iterations() * kClients * kCallsPerClient);
 }
 
+void DesksUnderFlood(benchmark::State& state, const BenchServer* aServer) {
+    const LoopbackFlood flood(QString::fromLatin1(aServer->address()), kPort,
+                              {LoopbackFlood::WithoutCredentials(), LoopbackFlood::WithAWrongKey(),
+                               LoopbackFlood::WithoutCredentials(),
+                               LoopbackFlood::WithAWrongKey()});
+    DesksFromFourClients(state, aServer);
+}
+
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& aRuns) override {
@@ -152,7 +163,7 @@ public:
             std::printf("%s: %.0f requests/s\n", aBaseline.c_str(),
                         calls * 1000 / baseline->second);
         if (measured != fTimes.end() && baseline != fTimes.end())
-            std::printf("ratio %s / %s = %.3f (time per call; aim <= 1.10)\n", aMeasured.c_str(),
+            std::printf("ratio %s / %s = %.3f (time per call)\n", aMeasured.c_str(),
                         aBaseline.c_str(), measured->second / baseline->second);
     }
 
@@ -180,6 +191,8 @@ int main(int argc, char** argv) {
             ->ReportAggregatesOnly(true);
     };
     measured(benchmark::RegisterBenchmark("BM_DesksFourClients", DesksFromFourClients, &current));
+    measured(
+        benchmark::RegisterBenchmark("BM_DesksFourClientsUnderFlood", DesksUnderFlood, &current));
     if (baseline)
         measured(benchmark::RegisterBenchmark("BM_DesksFourClientsBaseline", DesksFromFourClients,
                                               baseline.get()));
@@ -192,6 +205,7 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRates("BM_DesksFourClients", "BM_DesksFourClientsBaseline");
+    reporter.PrintRates("BM_DesksFourClientsUnderFlood", "BM_DesksFourClients");
     benchmark::Shutdown();
     return 0;
 }

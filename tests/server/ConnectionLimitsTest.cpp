@@ -1,3 +1,4 @@
+#include "LoopbackFlood.h"
 #include "TerminalJson.h"
 #include "TestServer.h"
 #include "platform/Cp1250.h"
@@ -107,44 +108,6 @@ qint64 residentKiB(qint64 pid) {
     return -1;
 }
 
-// A peer on its own source address that keeps 32 connections sending the start of a large
-// request that never ends, opening a new one whenever the server ends one.
-void flood(const QString& host, quint16 port, const QString& source, const QByteArray& start,
-           const std::atomic<bool>& running) {
-    std::vector<int> sockets;
-    const QByteArray filler(256 * 1024, 'x');
-    while (running) {
-        while (sockets.size() < 32) {
-            const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-            sockaddr_in from{};
-            from.sin_family = AF_INET;
-            inet_pton(AF_INET, source.toLatin1().constData(), &from.sin_addr);
-            ::bind(s, reinterpret_cast<const sockaddr*>(&from), sizeof from);
-            sockaddr_in to{};
-            to.sin_family = AF_INET;
-            to.sin_port = htons(port);
-            inet_pton(AF_INET, host.toLatin1().constData(), &to.sin_addr);
-            ::connect(s, reinterpret_cast<const sockaddr*>(&to), sizeof to);
-            QThread::msleep(2);
-            ::send(s, start.constData(), size_t(start.size()), MSG_NOSIGNAL | MSG_DONTWAIT);
-            sockets.push_back(s);
-        }
-        for (auto it = sockets.begin(); it != sockets.end();) {
-            if (::send(*it, filler.constData(), size_t(filler.size()),
-                       MSG_NOSIGNAL | MSG_DONTWAIT) < 0 &&
-                errno != EAGAIN && errno != EWOULDBLOCK) {
-                ::close(*it);
-                it = sockets.erase(it);
-            } else {
-                ++it;
-            }
-        }
-        QThread::msleep(20);
-    }
-    for (const int s : sockets)
-        ::close(s);
-}
-
 JsonValue parseAnswer(const QByteArray& bytes) {
     return JsonValue::parse(cp1250::decode(bytes)).value_or(JsonValue());
 }
@@ -228,17 +191,10 @@ TEST(ServerConnectionLimits, AFloodOfLargeUncheckedRequestsHoldsLittleAndStopsNo
     const qint64 before = residentKiB(server.processId());
     ASSERT_GT(before, 0);
 
-    std::atomic<bool> running = true;
-    std::vector<std::thread> flooders;
-    const QByteArray noCredentials = "{\"method\":\"CloseDesk\",\"note\":\"";
-    const QByteArray wrongKey =
-        "{\"api_login\":\"demo\",\"api_app_key\":\"guess\",\"device_id\":\"X\","
-        "\"method\":\"CloseDesk\",\"note\":\"";
-    for (int a = 1; a <= 4; ++a)
-        flooders.emplace_back([&, a] {
-            flood(server.address(), server.port(), u"127.0.25."_s + QString::number(a),
-                  a % 2 ? noCredentials : wrongKey, running);
-        });
+    auto flood = std::make_unique<LoopbackFlood>(
+        server.address(), server.port(),
+        std::vector{LoopbackFlood::WithoutCredentials(), LoopbackFlood::WithAWrongKey(),
+                    LoopbackFlood::WithoutCredentials(), LoopbackFlood::WithAWrongKey()});
 
     std::atomic<int> answered = 0, refused = 0;
     std::vector<std::thread> terminals;
@@ -259,9 +215,7 @@ TEST(ServerConnectionLimits, AFloodOfLargeUncheckedRequestsHoldsLittleAndStopsNo
     }
     for (std::thread& terminal : terminals)
         terminal.join();
-    running = false;
-    for (std::thread& flooder : flooders)
-        flooder.join();
+    flood.reset();
 
     EXPECT_EQ(answered, 60);
     EXPECT_EQ(refused, 0);
