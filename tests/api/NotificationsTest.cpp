@@ -198,7 +198,8 @@ TEST_F(Notifications, AConnectionThatNeverCompletesIsNotActiveAndIsGivenUp) {
     ASSERT_TRUE(WaitFor([] {
         return DataModuleClientAPI().BroadcastState() == QAbstractSocket::UnconnectedState;
     }));
-    EXPECT_LT(elapsed.elapsed(), 4500);
+    // It gives up after 3 s; a connection left to the system would hang for minutes.
+    EXPECT_LT(elapsed.elapsed(), 10000);
     EXPECT_FALSE(BroadcastClientAPI().BcastSocketActive());
 
     // Room in the backlog again: the watchdog's next attempt gets through.

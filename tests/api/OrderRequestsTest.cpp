@@ -70,7 +70,7 @@ TEST_F(OrderRequests, ListingCancellingAndClosing) {
     Answer({uR"({"status":true,"orders":[{"id":"1"},{"id":null},{"id":"3"}]})"_s,
             uR"({"status":true})"_s, uR"({"status":true})"_s});
     TClientRequestOrders request;
-    request.Response.Done = true;
+    request.Response.Done = false; // the call sets it once it has ended
     ASSERT_TRUE(request.ExecuteListNotClosed());
     EXPECT_TRUE(request.Response.Done);
     ASSERT_TRUE(request.Response.Orders);

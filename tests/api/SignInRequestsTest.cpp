@@ -122,4 +122,9 @@ TEST_F(SignInRequests, EveryLoggedCopyOfTheAnswerHidesItsSecrets) {
         EXPECT_TRUE(lines[0].endsWith(uR"({"status":true,"pin":"***","name":"Eva Dvořáková"})"_s))
             << lines[0].toStdString();
     }
+    // Nor does any other line of the whole log carry it.
+    const QStringList log = ReadLogLines();
+    ASSERT_FALSE(log.isEmpty());
+    for (const QString& line : log)
+        EXPECT_FALSE(line.contains(u"4321"_s)) << line.toStdString();
 }

@@ -193,13 +193,14 @@ TEST_F(Transport, LastActivityIsSetWhateverTheOutcome) {
     EXPECT_EQ(ClientAPI().GetLastActivity(), Clock::Now());
 }
 
-// A peer that sends a byte every 200 ms never lets the 250 ms silence end the answer: the
-// call's own limit does, as an error, keeping what arrived.
+// A peer that sends a byte every 50 ms never lets the 250 ms silence end the answer (a busy
+// machine may hold a piece back by 200 ms without ending it): the call's own limit does, as
+// an error, keeping what arrived.
 TEST_F(Transport, ATricklingPeerIsCutOffAtTheCallLimit) {
     ScriptedPeer::Answer trickle{{{0, R"({"status":true,"pad":")"}}, false};
-    const int pieces = (TClientAPI::kCallLimitMs + 2000) / 200;
+    const int pieces = (TClientAPI::kCallLimitMs + 2000) / 50;
     for (int i = 0; i < pieces; ++i)
-        trickle.pieces.push_back({200, "x"});
+        trickle.pieces.push_back({50, "x"});
     ScriptedPeer peer(kPeerAddress, kPeerPort, {trickle});
     QByteArray response;
     EXPECT_FALSE(ClientAPI().Call(kRequest, response));

@@ -135,14 +135,14 @@ private:
             R"({"api_login":"demo","api_app_key":"not-the-key","device_id":"X","method":"Desks"})";
         QElapsedTimer timer;
         timer.start();
-        for (int sent = 0; !fStop && timer.elapsed() < 60000; ++sent) {
+        while (!fStop && timer.elapsed() < 60000) {
             const int fd = Connect(aHost, 3333, true);
             timeval wait{5, 0};
             ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
             QByteArray answer;
+            // Every answer is read: not one wrong key may get in.
             if (::send(fd, request.constData(), size_t(request.size()), MSG_NOSIGNAL) ==
-                    request.size() &&
-                sent % 10 == 0) {
+                request.size()) {
                 char buffer[4096];
                 for (ssize_t n; (n = ::recv(fd, buffer, sizeof buffer, 0)) > 0;)
                     answer.append(buffer, n);

@@ -132,7 +132,16 @@ TEST(Lifecycle, LogoutWithAnUnchangedTableSendsNothing) {
     terminal.start();
     terminal.openTable(QStringLiteral("8"));
     ASSERT_NE(nullptr, terminal.form().Desk().GetDesk());
+    const int deskID = terminal.form().Desk().GetDesk()->ID;
+    const auto revisionOnServer = [deskID] {
+        TClientRequestDeskItems request;
+        EXPECT_TRUE(request.ExecuteList(deskID) && request.Response.Status);
+        return request.Response.Revision;
+    };
+    const int before = revisionOnServer();
     terminal.form().findChild<TRestActionButton*>(QStringLiteral("ButtonLogout"))->click();
+    // What reached the server: the table is as it was, neither sent nor closed.
+    EXPECT_EQ(before, revisionOnServer());
     const QStringList actions = Actions(terminal.form().GetTimeline());
     EXPECT_TRUE(actions.filter(QStringLiteral("Zavřen")).isEmpty())
         << actions.join(u'|').toStdString();

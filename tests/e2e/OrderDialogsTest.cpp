@@ -344,10 +344,12 @@ TEST(OrderDialogs, LineCancellationReachesTheServerWithTheStockChoice) {
 
     // No line checked: nothing opens.
     int opened = 0;
-    ModalAnswer none([&opened](QDialog& aDialog) {
-        ++opened;
-        return aDialog.result();
-    });
+    ModalAnswer none(
+        [&opened](QDialog& aDialog) {
+            ++opened;
+            return aDialog.result();
+        },
+        ModalAnswer::Expect::MayNotRun);
     bill.CheckAll(false);
     keypad.ButtonStornoItems->click();
     EXPECT_EQ(0, opened);

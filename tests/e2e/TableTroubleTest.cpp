@@ -190,10 +190,12 @@ TEST(TableTrouble, AServerThatStopsAnsweringIsToldAndNothingIsPaidOrPrinted) {
     {
         BoxRecorder boxes;
         bool dialogShown = false;
-        ModalAnswer payment([&](QDialog&) {
-            dialogShown = true;
-            return int(QDialog::Rejected);
-        });
+        ModalAnswer payment(
+            [&](QDialog&) {
+                dialogShown = true;
+                return int(QDialog::Rejected);
+            },
+            ModalAnswer::Expect::MayNotRun);
         terminal.form().Keypad().ButtonPlatba->click();
         EXPECT_FALSE(dialogShown);
         EXPECT_EQ(1u, boxes.boxes.size());

@@ -65,7 +65,8 @@ public:
             return aRequest.buttons.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok;
         });
     }
-    ~Answers() { MessageBox::SetAnswerer({}); }
+    // A box after this scope fails its test with its text instead of waiting for a person.
+    ~Answers() { FailOnUnexpectedBoxes(); }
     QStringList texts;
 };
 

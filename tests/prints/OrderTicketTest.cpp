@@ -86,6 +86,18 @@ TEST_F(OrderTicketTest, VatTaxRoundsToCentsHalvesToEvenAndTotalToCrowns) {
     ASSERT_TRUE(fTicket.Print());
     EXPECT_TRUE(fTicket.PreparedPages().Rows().contains(u"21 %\t82,64 Kč\t17,36 Kč\t100 Kč"_s));
 
+    // Exact ties at 12 %: 0,14 Kč holds 1,5 haléř of tax (up to 2), 0,42 Kč holds 4,5 (down to 4).
+    const std::pair<Extended, const char16_t*> ties[] = {
+        {0.14L, u"12 %\t0,12 Kč\t0,02 Kč\t0,14 Kč"}, {0.42L, u"12 %\t0,38 Kč\t0,04 Kč\t0,42 Kč"}};
+    for (const auto& [price, row] : ties) {
+        fItems.clear();
+        AddItem(1, 1, price);
+        fTicket.SetOrderItems(Bill());
+        ASSERT_TRUE(fTicket.Print());
+        EXPECT_TRUE(fTicket.PreparedPages().Rows().contains(QString::fromUtf16(row)))
+            << fTicket.PreparedPages().Rows().join(u'|').toStdString();
+    }
+
     const std::pair<Extended, const char16_t*> totals[] = {{100.5, u"100 Kč"}, {101.5, u"102 Kč"}};
     for (const auto& [price, text] : totals) {
         fItems.clear();

@@ -322,13 +322,14 @@ TEST_F(PrintQueueTest, DeadAndHangingPrintersHoldNeitherTheEventLoopNorOtherPrin
     QElapsedTimer handOver;
     handOver.start();
     queues.Add({bar, working.Name(), u"Bon"_s});
-    EXPECT_LT(handOver.elapsed(), 200) << "handing over does not wait for a printer";
+    // A wait for a printer's status would take 1,5 s; a busy machine takes far less.
+    EXPECT_LT(handOver.elapsed(), 1000) << "handing over does not wait for a printer";
     fLongestGap = 0;
     ASSERT_TRUE(Turn([&] { return working.Documents().size() == 1; }));
     // Long enough for the hanging printer's status to time out once.
     Turn([] { return false; }, 1800);
     RecordProperty("longest_event_loop_gap_ms", int(fLongestGap));
-    EXPECT_LT(fLongestGap, 400)
+    EXPECT_LT(fLongestGap, 1000)
         << "the event loop kept turning (a wait for the hanging printer would stop it for 1.5 s)";
     EXPECT_EQ(queues.Waiting(), 3);
     QStringList problems;

@@ -184,13 +184,17 @@ TEST(ReportText, PlaceholdersAndTags) {
               u"Tučně a šedě <x>"_s);
 }
 
+// The designs' faces resolve to the installed stand-ins the bootstrap puts in place, not to
+// whatever fallback the system has: Arial to Liberation Sans (fonts-liberation), Tahoma to DejaVu
+// Sans (fonts-dejavu-core) in a process that has not loaded Wine's Tahoma, as these tests.
 TEST(ReportFont, DesignFontsResolveToInstalledFaces) {
-    for (const char* family : {"Arial", "Tahoma", "Dosis"}) {
+    const std::pair<const char*, const char*> faces[] = {{"Arial", "Liberation Sans"},
+                                                         {"Tahoma", "DejaVu Sans"}};
+    for (const auto& [family, installed] : faces) {
         TReportFont font;
         font.Name = QString::fromLatin1(family);
         font.Height = -9;
-        const QFontInfo info(ToQFont(font));
-        EXPECT_FALSE(info.family().isEmpty()) << family;
+        EXPECT_EQ(QFontInfo(ToQFont(font)).family(), QString::fromLatin1(installed)) << family;
         EXPECT_GT(QFontMetricsF(ToQFont(font)).horizontalAdvance(u"Účtenka"_s), 10) << family;
     }
 }

@@ -227,6 +227,7 @@ TEST_F(CatalogueTest, TappingAProductHandsItOverAndClearingForgetsIt) {
 TEST_F(CatalogueTest, FontOfThePanelAndItsButtons) {
     fCategories.RefreshCategories();
     fProducts.SetFont(u"Tahoma"_s, 9);
+    ASSERT_FALSE(fProducts.Buttons().isEmpty());
     for (TBaseRestButton* button : fProducts.Buttons()) {
         EXPECT_EQ(button->font().family(), u"Tahoma"_s);
         EXPECT_EQ(button->font().pointSize(), 9);

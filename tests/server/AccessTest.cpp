@@ -2,6 +2,8 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -90,12 +92,34 @@ TEST(ServerAccess, UsersAreListedWithoutCodesOrChipsAndNoSecretIsStoredInTheClea
     server.registerDevice();
     const JsonValue answer = server.call(u"UsersList"_s);
     ASSERT_EQ(CountAt(answer, u"users"_s), 3u);
-    for (const JsonValue& user : ElementsAt(answer, u"users"_s)) {
-        EXPECT_FALSE(user.contains(u"pin"));
-        EXPECT_FALSE(user.contains(u"chip"));
-        EXPECT_FALSE(user.contains(u"code"));
-    }
     EXPECT_EQ(At(answer, u"users.2.name"_s), u"Eva Dvořáková"_s);
+    // The secrets as the server stores them, by their names and by their values: none is in
+    // the users' list.
+    const QString text = Find(answer, u"users"_s)->toJson();
+    {
+        QSqlDatabase database = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"secrets"_s);
+        database.setDatabaseName(server.databasePath());
+        ASSERT_TRUE(database.open());
+        QSqlQuery stored(database);
+        ASSERT_TRUE(stored.exec(u"SELECT code_hash, chip_hash FROM users "
+                                u"UNION ALL SELECT key_hash, '' FROM api_clients"_s));
+        int secrets = 0;
+        while (stored.next())
+            for (int column : {0, 1})
+                if (const QString secret = stored.value(column).toString(); !secret.isEmpty()) {
+                    ++secrets;
+                    EXPECT_FALSE(text.contains(secret)) << secret.toStdString();
+                }
+        EXPECT_GE(secrets, 4) << "three codes, a chip and the API keys";
+        database.close();
+    }
+    QSqlDatabase::removeDatabase(u"secrets"_s);
+    for (const QString& name : {u"code_hash"_s, u"chip_hash"_s, u"key_hash"_s, u"password"_s,
+                                u"code"_s, u"chip"_s, u"pin"_s})
+        for (const JsonValue& user : ElementsAt(answer, u"users"_s))
+            EXPECT_FALSE(user.contains(name)) << name.toStdString();
+    for (const char* code : {"1111", "2222", "3333", "0001234567"})
+        EXPECT_FALSE(text.contains(QString::fromLatin1(code))) << code;
 
     // The client from the command line is accepted as well.
     const JsonValue other = server.send(

@@ -35,7 +35,6 @@ protected:
         login.resize(1280, 900);
     }
     ~SignInWindowTest() override {
-        MessageBox::SetModalRunner({});
         FailOnUnexpectedBoxes();
         SignInHooks::SetMainWindowStatus({});
         SignInHooks::SetUpdaterLauncher({});
@@ -350,6 +349,7 @@ struct LayoutCase {
     QSize window;
     QRect keypad, list, imageUsers, close, newVersion;
     int panelInfoLeft;
+    int buttonHeight;
 };
 
 TEST_F(SignInWindowTest, TheWindowLaysItselfOutFromItsSize) {
@@ -363,7 +363,8 @@ TEST_F(SignInWindowTest, TheWindowLaysItselfOutFromItsSize) {
          {318, 233, 76, 76},
          {1011, 734, 169, 66},
          {638, 734, 314, 66},
-         640},
+         640,
+         91},
         // small: 30 % of the width for the list, buttons 50 from the edges
         {{1000, 700},
          {498, 172, 244, 700},
@@ -371,7 +372,8 @@ TEST_F(SignInWindowTest, TheWindowLaysItselfOutFromItsSize) {
          {198, 176, 65, 65},
          {821, 593, 129, 57},
          {498, 593, 244, 57},
-         500},
+         500,
+         71},
     };
     login.show();
     for (const LayoutCase& c : cases) {
@@ -385,8 +387,7 @@ TEST_F(SignInWindowTest, TheWindowLaysItselfOutFromItsSize) {
         EXPECT_EQ(login.ButtonNewVersion->geometry(), c.newVersion);
         EXPECT_EQ(login.PanelInfo->x(), c.panelInfoLeft);
         EXPECT_EQ(login.PanelInfo->geometry().bottom() + 1, c.keypad.y());
-        EXPECT_EQ(login.GetButtonHeight(),
-                  TFrameCalculatorLogin::ButtonHeightFor(c.window.height()));
+        EXPECT_EQ(login.GetButtonHeight(), c.buttonHeight);
     }
 }
 

@@ -6,6 +6,16 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace {
+
+// Every test starts with boxes and dialogs that fail it when nobody answers them: one that a
+// test before left answered, or unanswered, never waits for a person.
+class FailUnansweredBoxes : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override { FailOnUnexpectedBoxes(); }
+};
+
+} // namespace
+
 int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -16,5 +26,6 @@ int main(int argc, char** argv) {
     LoadApplicationFonts();
     FailOnUnexpectedBoxes();
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new FailUnansweredBoxes);
     return RUN_ALL_TESTS();
 }

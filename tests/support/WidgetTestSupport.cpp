@@ -45,12 +45,18 @@ BoxRecorder::~BoxRecorder() {
     FailOnUnexpectedBoxes();
 }
 
-ModalAnswer::ModalAnswer(MessageBox::ModalRunner aRunner) {
-    MessageBox::SetModalRunner(std::move(aRunner));
+ModalAnswer::ModalAnswer(MessageBox::ModalRunner aRunner, Expect aExpect)
+    : fRunner(std::move(aRunner)), fExpect(aExpect) {
+    MessageBox::SetModalRunner([this](QDialog& aDialog) {
+        fRan = true;
+        return fRunner(aDialog);
+    });
 }
 
 ModalAnswer::~ModalAnswer() {
     FailOnUnexpectedBoxes();
+    if (!fRan && fExpect == Expect::Runs)
+        ADD_FAILURE() << "the dialog this test answers never opened";
 }
 
 QImage Render(QWidget& aWidget) {

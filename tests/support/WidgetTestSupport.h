@@ -33,11 +33,20 @@ private:
     std::size_t fAsked = 0;
 };
 
-// Runs the modal dialogs shown in its scope through the given function.
+// Runs the modal dialogs shown in its scope through the given function. A dialog it was made
+// for that never ran fails the test, unless it may not run (a check that nothing opens).
 class ModalAnswer {
 public:
-    explicit ModalAnswer(MessageBox::ModalRunner aRunner);
+    enum class Expect { Runs, MayNotRun };
+    explicit ModalAnswer(MessageBox::ModalRunner aRunner, Expect aExpect = Expect::Runs);
     ~ModalAnswer();
+    ModalAnswer(const ModalAnswer&) = delete;
+    ModalAnswer& operator=(const ModalAnswer&) = delete;
+
+private:
+    MessageBox::ModalRunner fRunner;
+    Expect fExpect;
+    bool fRan = false;
 };
 
 // The widget painted at its own size.
