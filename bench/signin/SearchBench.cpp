@@ -1,5 +1,5 @@
-// How long the server search takes to find a server at the 200th address of a /24 whose
-// other hosts never answer, against the baseline of probing one candidate after another.
+// How long the server search takes to find the servers of a /24 (one, at the 200th address)
+// whose other hosts never answer, against the baseline of probing one candidate after another.
 // The hosts are simulated (nothing leaves the process); a silent host costs kSilentMs, as a
 // connection time-out would. BM_Ratio gives the ratio as a counter.
 #include "RoundTiming.h"
@@ -42,7 +42,7 @@ bool OneAfterAnother() {
 
 bool Search() {
     TServerSearch search(kSaved, kPort, {});
-    return search.Run() == kServer;
+    return search.Run().contains(kServer);
 }
 
 template <bool (*Run)()> void BM_Run(benchmark::State& state) {

@@ -74,6 +74,12 @@ void addServerIdentity(JsonValue& result, RequestContext& context,
 
 } // namespace
 
+JsonValue HandleServerInfo(RequestContext& context) {
+    JsonValue result = answer::Ok();
+    addServerIdentity(result, context, CatalogueStore(context.database()).restaurant());
+    return result;
+}
+
 // The API login and key were checked before; this records the device.
 JsonValue HandleRegisterClient(RequestContext& context) {
     const JsonFields& f = context.fields();

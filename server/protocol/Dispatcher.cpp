@@ -26,6 +26,8 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 const QString kRegisterClient = u"RegisterClient"_s;
+// Which restaurant's server answers, asked before a terminal hands it its key.
+const QString kServerInfo = u"ServerInfo"_s;
 const QString kAccessDenied = u"Přístup zamítnut: neplatný API login nebo klíč"_s;
 // Terminals send 43 characters.
 constexpr int kMaxDeviceIdLength = 64;
@@ -38,6 +40,7 @@ struct Route {
 
 const Route kRoutes[] = {
     {u"RegisterClient", HandleRegisterClient, Transaction::Kind::Writing},
+    {u"ServerInfo", HandleServerInfo, Transaction::Kind::Reading},
     {u"LoginUser", HandleLoginUser, Transaction::Kind::Reading},
     {u"UsersList", HandleUsersList, Transaction::Kind::Reading},
     {u"CategoriesList", HandleCategoriesList, Transaction::Kind::Reading},
@@ -119,7 +122,8 @@ QByteArray Dispatcher::run(const JsonValue& request, const QString& aPeer, bool 
     const QString sentMethod = envelope.text(u"method", QString());
     const Route* route = findRoute(sentMethod);
     Transaction transaction(fDatabase, route ? route->transaction : Transaction::Kind::Reading);
-    authorize(request, sentMethod == kRegisterClient, aKeyChecked);
+    if (sentMethod != kServerInfo)
+        authorize(request, sentMethod == kRegisterClient, aKeyChecked);
     method = sentMethod;
     if (method.isEmpty())
         throw RequestError(ErrorCode::MalformedRequest, u"Neplatný požadavek: chybí metoda"_s);
@@ -131,7 +135,8 @@ QByteArray Dispatcher::run(const JsonValue& request, const QString& aPeer, bool 
     if (!displaced.isEmpty() && route->transaction == Transaction::Kind::Writing)
         throw RequestError(ErrorCode::DatabaseDisplaced, displaced);
 
-    RequestContext context(request, fDatabase, envelope.text(u"device_id"), aPeer, Clock::Now());
+    RequestContext context(request, fDatabase, envelope.text(u"device_id", QString()), aPeer,
+                           Clock::Now());
     JsonValue result = route->handler(context);
     if (!displaced.isEmpty())
         result.add(u"server_warning"_s, displaced);
@@ -139,7 +144,8 @@ QByteArray Dispatcher::run(const JsonValue& request, const QString& aPeer, bool 
     transaction.commit();
     ServerLog(method + u" ze zařízení "_s + LogSafe(context.deviceId(), kMaxDeviceIdLength) +
               u": OK"_s);
-    if (fAccepted)
+    // A caller that showed no key does not count as one whose requests were accepted.
+    if (fAccepted && method != kServerInfo)
         fAccepted(aPeer);
     notify(context.changedDesks());
     return answer;

@@ -69,6 +69,10 @@ const SettingDef kSettings[] = {
     {.key = u"EscPosCashDrawer", .type = Boolean, .number = 0},
     {.key = u"PrintWithSlip", .type = Boolean},
     {.key = u"LogoutAfterDeadline", .type = Boolean},
+    // The server this till belongs to (its identity and restaurant), kept with "Server" once
+    // the terminal registered there: it is not exchanged for another unasked.
+    {.key = u"ServerId", .type = Text},
+    {.key = u"ServerRestaurant", .type = Text},
     // The server refuses a day closing by a user who is not a manager.
     {.key = u"DeadlineManagersOnly", .type = Boolean},
     // Kitchen and other tickets this terminal printed since its last day closing.

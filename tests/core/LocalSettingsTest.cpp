@@ -58,7 +58,8 @@ TEST_F(LocalSettings, MissingFileGivesTheTableDefaultsAndCreatesNothing) {
         // No built-in update service or key.
         {u"UpdateServer", QString()},
         {u"UpdatePublicKey", QString()},
-        // Anyone may close the day; no tickets printed yet.
+        // No server of its own yet; anyone may close the day; no tickets printed yet.
+        {u"ServerId", QString()},
         {u"DeadlineManagersOnly", false},
         {u"KitchenTicketsPrinted", 0},
         {u"OtherTicketsPrinted", 0},
@@ -79,7 +80,7 @@ TEST_F(LocalSettings, MissingFileGivesTheTableDefaultsAndCreatesNothing) {
     }
     for (const SettingDef& def : SettingsTable())
         EXPECT_TRUE(SettingDefault(def.key).isValid()) << def.key.toString().toStdString();
-    EXPECT_EQ(std::size(SettingsTable()), 35u);
+    EXPECT_EQ(std::size(SettingsTable()), 37u);
     EXPECT_FALSE(QFileInfo::exists(iniPath()));
 }
 

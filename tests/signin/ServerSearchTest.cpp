@@ -74,7 +74,7 @@ protected:
     }
     void TearDown() override { SetServerProbe({}); }
 
-    std::optional<QString> Search(const QString& aSaved, int aPort = 3333) {
+    QStringList Search(const QString& aSaved, int aPort = 3333) {
         TServerSearch search(aSaved, aPort,
                              {[this](const QString& aAddress) { tested.push_back(aAddress); },
                               [this] { return stop(); }});
@@ -97,19 +97,21 @@ protected:
 TEST_F(ServerSearchTest, AReachableSavedServerIsTheOnlyAddressTried) {
     network.answerAfterMs[Host(1)] = 0;
     network.answerAfterMs[Host(2)] = 0;
-    EXPECT_EQ(Search(Host(1)), Host(1));
+    EXPECT_EQ(Search(Host(1)), QStringList{Host(1)});
     EXPECT_EQ(network.Probed(), std::vector<QString>{Host(1)});
 }
 
-TEST_F(ServerSearchTest, TheFirstCandidateInOrderWinsNotTheFirstToAnswer) {
+// Without the saved address, every server that answers is found, in the order of the
+// candidates, not of their answers: the user picks among them.
+TEST_F(ServerSearchTest, EveryServerThatAnswersIsFoundInTheOrderOfTheCandidates) {
     ScopedEnv serverHint("TAVERNICA_SERVER_HINT", Host(77));
     network.answerAfterMs[Host(77)] = 300; // the support library's address, second in order
     network.answerAfterMs[Host(1)] = 0;
     network.answerAfterMs[Host(9)] = 0;
-    EXPECT_EQ(Search(Host(250)), Host(77));
+    EXPECT_EQ(Search(Host(250)), (QStringList{Host(77), Host(1), Host(9)}));
 
     network.answerAfterMs = {{Host(5), 300}, {Host(9), 0}};
-    EXPECT_EQ(Search(Host(250)), Host(5));
+    EXPECT_EQ(Search(Host(250)), (QStringList{Host(5), Host(9)}));
     EXPECT_EQ(tested.front(), Host(250));
 }
 
@@ -117,9 +119,9 @@ TEST_F(ServerSearchTest, FindsAServerAtTheEndOfANetworkWhoseOtherHostsNeverAnswe
     QTcpServer server;
     ASSERT_TRUE(server.listen(QHostAddress(Host(200)), 0));
     network.realHosts = {Host(200)};
-    network.silentMs = 3000;
+    network.silentMs = 1000;
 
-    EXPECT_EQ(Search(Host(1), server.serverPort()), Host(200));
+    EXPECT_EQ(Search(Host(1), server.serverPort()), QStringList{Host(200)});
 
     const std::vector<QString> probed = network.Probed();
     const std::set<QString> probedSet(probed.begin(), probed.end());
@@ -131,21 +133,21 @@ TEST_F(ServerSearchTest, FindsAServerAtTheEndOfANetworkWhoseOtherHostsNeverAnswe
     EXPECT_EQ(tested[0], Host(1));
     EXPECT_EQ(tested[1], Host(1));
     EXPECT_EQ(tested[2], Host(2));
-    EXPECT_EQ(tested.back(), Host(200));
+    EXPECT_EQ(tested.back(), Host(255)) << "every host is asked: there may be more servers";
 }
 
 TEST_F(ServerSearchTest, AStopRequestEndsTheSearchWithoutAServer) {
     network.silentMs = 3000;
     network.answerAfterMs[Host(100)] = 0;
     stop = [this] { return tested.size() >= 2; }; // while the first batch is out
-    EXPECT_EQ(Search(Host(250)), std::nullopt);
+    EXPECT_TRUE(Search(Host(250)).isEmpty());
     EXPECT_TRUE(stopped);
     EXPECT_LE(network.Probed().size(), 1u + TServerSearch::kBatchSize);
 }
 
 TEST_F(ServerSearchTest, NoAnswerAnywhereIsNotFoundAndNotStopped) {
     network.silentMs = 0;
-    EXPECT_EQ(Search(QString()), std::nullopt);
+    EXPECT_TRUE(Search(QString()).isEmpty());
     EXPECT_FALSE(stopped);
     EXPECT_EQ(network.Probed().size(), 255u); // no empty saved address, no hint
 }
@@ -153,14 +155,12 @@ TEST_F(ServerSearchTest, NoAnswerAnywhereIsNotFoundAndNotStopped) {
 TEST_F(ServerSearchTest, AProbeThatFailsIsLoggedAndTheSearchGoesOn) {
     network.failing = {Host(1)};
     network.answerAfterMs[Host(2)] = 0;
-    EXPECT_EQ(Search(Host(1)), Host(2));
+    EXPECT_EQ(Search(Host(1)), QStringList{Host(2)});
     const QStringList log = ReadLogLines();
     EXPECT_TRUE(
         log.filter(u"Test spojení se serverovou aplikací skončil s chybou: síť nedostupná"_s)
             .size() == 2);
-    EXPECT_EQ(
-        log.filter(u"Test proběhl úspěšně, adresa 127.0.0.2 se uloží pro příští použití"_s).size(),
-        1);
+    EXPECT_EQ(log.filter(u"Test proběhl úspěšně, server odpovídá na adrese 127.0.0.2"_s).size(), 1);
 }
 
 TEST(ConnectProbeTest, AnswersOnlyForAListeningPort) {

@@ -28,14 +28,16 @@ QString WriteSeed(const QTemporaryDir& aDir, const std::function<void(QJsonObjec
 
 } // namespace
 
-SignInTestServer::SignInTestServer(const std::function<void(QJsonObject&)>& aChangeSeed)
-    : fAddress(NextAddress()), fProcess({QString::fromUtf8(TAVERNICA_SERVER_PATH),
-                                         fAddress,
-                                         Port(),
-                                         fDir.filePath(QStringLiteral("server.sqlite")),
-                                         WriteSeed(fDir, aChangeSeed),
-                                         fDir.path(),
-                                         {}}) {
+SignInTestServer::SignInTestServer(const std::function<void(QJsonObject&)>& aChangeSeed,
+                                   const QString& aAddress)
+    : fAddress(aAddress.isEmpty() ? NextAddress() : aAddress),
+      fProcess({QString::fromUtf8(TAVERNICA_SERVER_PATH),
+                fAddress,
+                Port(),
+                fDir.filePath(QStringLiteral("server.sqlite")),
+                WriteSeed(fDir, aChangeSeed),
+                fDir.path(),
+                {}}) {
     fProcess.start();
 }
 

@@ -13,11 +13,17 @@
 // changed first when the test asks.
 class SignInTestServer {
 public:
-    explicit SignInTestServer(const std::function<void(QJsonObject&)>& aChangeSeed = {});
+    // aAddress: where it listens (empty: an address of its own).
+    explicit SignInTestServer(const std::function<void(QJsonObject&)>& aChangeSeed = {},
+                              const QString& aAddress = {});
     ~SignInTestServer();
 
     const QString& Address() const { return fAddress; }
     int Port() const { return 3333; }
+    void Stop() { fProcess.stop(); }
+    void Start() { fProcess.start(); }
+    // What it logged since it was last started.
+    QString Log() const { return fProcess.log(); }
 
 private:
     QTemporaryDir fDir;

@@ -12,6 +12,7 @@
 #include "signin/connection/ConnectionSeting.h"
 #include "signin/device/DeviceView.h"
 #include "signin/keypad/CalculatorLogin.h"
+#include "signin/login/ServerChoice.h"
 #include "signin/login/ServerProbe.h"
 #include "signin/login/UsersLoginLarge.h"
 #include "signin/users/UsersList.h"
@@ -19,6 +20,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QJsonObject>
 #include <QScreen>
 #include <QTest>
 #include <QThread>
@@ -110,6 +112,92 @@ TEST_F(SignInWindowTest, ShowingItFindsTheServerRegistersAndListsTheUsers) {
               QStringList{u"Tato instalace neobsahuje program pro aktualizaci. Verzi 1.0.0.1 "
                           u"nainstalujte instalačním balíčkem od správce systému."_s});
     EXPECT_TRUE(login.isVisible());
+}
+
+namespace {
+
+void RenameRestaurant(QJsonObject& aSeed, const QString& aName) {
+    QJsonObject restaurant = aSeed.value(u"restaurant"_s).toObject();
+    restaurant.insert(u"name"_s, aName);
+    aSeed.insert(u"restaurant"_s, restaurant);
+}
+
+} // namespace
+
+// After an outage the till waits for its own server: another server on the network is never
+// taken nor given the key, and one at the own server's address that is another restaurant's
+// is refused; the own server back, the till goes on with it.
+TEST_F(SignInWindowTest, AfterAnOutageTheTillStaysWithItsOwnServer) {
+    ScopedEnv network("TAVERNICA_LAN_PREFIX", u"127.0.25."_s);
+    auto own = std::make_unique<SignInTestServer>();
+    SignInTestServer other([](QJsonObject& aSeed) { RenameRestaurant(aSeed, u"Jiná hospoda"_s); });
+    UseServer(*own);
+    StoreDemoAccess();
+    ShowAndWaitForUsers();
+    EXPECT_FALSE(GetLocalSetingText(u"ServerId"_s).isEmpty());
+    EXPECT_EQ(GetLocalSetingText(u"ServerRestaurant"_s), u"Hostinec U Zlatého Čápa"_s);
+
+    const QString ownAddress = own->Address();
+    own->Stop();
+    login.hide();
+    login.ClearForm();
+    login.Restart();
+    login.show();
+    ASSERT_TRUE(WaitUntil([this] { return Status().startsWith(u"Čekám na server restaurace"_s); }))
+        << Status().toStdString();
+    WaitUntil([] { return false; }, 2500); // a retry or two
+    EXPECT_TRUE(Status().contains(ownAddress)) << Status().toStdString();
+    EXPECT_EQ(GetLocalSetingText(u"Server"_s), ownAddress);
+    EXPECT_EQ(UserCount(), 0u);
+    EXPECT_FALSE(other.Log().contains(u"RegisterClient"_s)) << "never given the key";
+    EXPECT_FALSE(other.Log().contains(u"ServerInfo"_s)) << "never even asked";
+
+    // Another restaurant's server where the own one was.
+    {
+        SignInTestServer stranger([](QJsonObject& aSeed) { RenameRestaurant(aSeed, u"Cizí"_s); },
+                                  ownAddress);
+        ASSERT_TRUE(WaitUntil([this] {
+            return Status().contains(u"odpovídá jiný server (Cizí)"_s);
+        })) << Status().toStdString();
+        EXPECT_FALSE(stranger.Log().contains(u"RegisterClient"_s));
+        EXPECT_EQ(UserCount(), 0u);
+    }
+
+    // The own server back: the till goes on with it.
+    own->Start();
+    ASSERT_TRUE(WaitUntil([this] { return UserCount() == 3; }, 20000)) << Status().toStdString();
+    EXPECT_EQ(login.LabelRestaurace->text(), u"Hostinec U Zlatého Čápa"_s);
+}
+
+// The first start of a till on a network with two servers: the user picks one by a tap, and
+// only that one gets the terminal's key.
+TEST_F(SignInWindowTest, AtTheFirstStartTheUserPicksAmongTheServersFound) {
+    ScopedEnv network("TAVERNICA_LAN_PREFIX", u"127.0.25."_s);
+    SignInTestServer first;
+    SignInTestServer second(
+        [](QJsonObject& aSeed) { RenameRestaurant(aSeed, u"Pivnice Na Rohu"_s); });
+    SetLocalSeting(u"Server"_s, u"127.0.25.250"_s); // nothing listens there
+    SetLocalSeting(u"Port"_s, 3333);
+    StoreDemoAccess();
+
+    QStringList offered;
+    ModalAnswer choose([&](QDialog& aDialog) {
+        auto& chooser = dynamic_cast<TFormServerChoice&>(aDialog);
+        for (const TRestActionButton* button : chooser.ServerButtons())
+            offered << button->text();
+        for (TRestActionButton* button : chooser.ServerButtons())
+            if (button->text().contains(second.Address()))
+                QTest::mouseClick(button, Qt::LeftButton);
+        return aDialog.result();
+    });
+    ShowAndWaitForUsers();
+    EXPECT_EQ(offered, (QStringList{u"Hostinec U Zlatého Čápa\n"_s + first.Address(),
+                                    u"Pivnice Na Rohu\n"_s + second.Address()}));
+    EXPECT_EQ(login.LabelRestaurace->text(), u"Pivnice Na Rohu"_s);
+    EXPECT_EQ(GetLocalSetingText(u"Server"_s), second.Address());
+    EXPECT_EQ(GetLocalSetingText(u"ServerRestaurant"_s), u"Pivnice Na Rohu"_s);
+    EXPECT_FALSE(first.Log().contains(u"RegisterClient"_s));
+    EXPECT_TRUE(second.Log().contains(u"RegisterClient"_s));
 }
 
 TEST_F(SignInWindowTest, TheSameVersionOffersNoUpdate) {

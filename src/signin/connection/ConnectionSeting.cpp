@@ -30,6 +30,7 @@ TFormConnectionSeting::TFormConnectionSeting(QWidget* aParent) : QDialog(aParent
     LabelSearch->hide();
     ButtonConnect = new QPushButton(QStringLiteral("Ověřit adresu"), this);
     ButtonCancel = new QPushButton(QStringLiteral("Zavřít aplikaci"), this);
+    ButtonSearch = new QPushButton(QStringLiteral("Hledat server"), this);
     ButtonConnect->setDefault(true);
 
     auto* layout = new QGridLayout(this);
@@ -39,12 +40,14 @@ TFormConnectionSeting::TFormConnectionSeting(QWidget* aParent) : QDialog(aParent
     layout->addWidget(EditPort, 1, 1);
     layout->addWidget(LabelSearch, 2, 0, 1, 2);
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(ButtonSearch);
     buttons->addWidget(ButtonConnect);
     buttons->addWidget(ButtonCancel);
     layout->addLayout(buttons, 3, 0, 1, 2);
 
     connect(ButtonConnect, &QPushButton::clicked, this, &TFormConnectionSeting::ButtonConnectClick);
     connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ButtonSearch, &QPushButton::clicked, this, [this] { done(kSearchAsked); });
 }
 
 void TFormConnectionSeting::ClearForm() {
@@ -95,6 +98,8 @@ void TFormConnectionSeting::ButtonConnectClick() {
                                       QString::number(port) + u'"');
         SetLocalSeting(QStringLiteral("Server"), address);
         SetLocalSeting(QStringLiteral("Port"), port);
+        // The user chose this server: it becomes the till's own once it registers there.
+        SetLocalSeting(QStringLiteral("ServerId"), QString());
         Zprava(QStringLiteral("Připojení k serveru bylo úspěšné, nyní můžete pokračovat"));
         accept();
     } catch (const std::exception& error) {

@@ -10,6 +10,9 @@
 class TFormConnectionSeting : public QDialog {
     Q_OBJECT
 public:
+    // The result when the user asks for a search of the network ("Hledat server").
+    static constexpr int kSearchAsked = 2;
+
     explicit TFormConnectionSeting(QWidget* aParent = nullptr);
 
     // Empties the boxes and leaves manual mode.
@@ -24,6 +27,7 @@ public:
     QLabel* LabelSearch = nullptr;
     QPushButton* ButtonConnect = nullptr;
     QPushButton* ButtonCancel = nullptr;
+    QPushButton* ButtonSearch = nullptr;
 
 protected:
     void showEvent(QShowEvent* aEvent) override;

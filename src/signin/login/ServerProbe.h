@@ -1,5 +1,7 @@
 #pragma once
 
+#include "signin/login/FoundServer.h"
+
 #include <QString>
 #include <atomic>
 #include <functional>
@@ -16,3 +18,7 @@ bool ConnectProbe(const QString& aAddress, int aPort, const std::atomic_bool& aC
 bool ProbeServer(const QString& aAddress, int aPort, const std::atomic_bool& aCancel);
 // Test seam; an empty function restores ConnectProbe.
 void SetServerProbe(TServerProbe aProbe);
+
+// The server at the address, asked who it is without any key of this terminal ("ServerInfo");
+// the ID is empty when it does not answer or does not say.
+TFoundServer IdentifyServer(const QString& aAddress, int aPort);

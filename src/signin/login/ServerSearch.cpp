@@ -47,24 +47,24 @@ void LogFailedProbe(const TProbeResult& aResult) {
 TServerSearch::TServerSearch(QString aSavedServer, int aPort, TEvents aEvents)
     : fSavedServer(std::move(aSavedServer)), fPort(aPort), fEvents(std::move(aEvents)) {}
 
-std::optional<QString> TServerSearch::Run() {
+QStringList TServerSearch::Run() {
     const QStringList candidates = Candidates();
+    QStringList answered;
     // The saved address alone first: on a normal start it answers and nothing else is tried.
     qsizetype first = 0;
     qsizetype size = 1;
     while (first < candidates.size()) {
-        if (StopRequested()) {
+        if (StopRequested() || !RunBatch(candidates.mid(first, size), answered)) {
             fStopped = true;
-            return std::nullopt;
+            return {};
         }
-        if (auto found = RunBatch(candidates.mid(first, size)))
-            return found;
-        if (fStopped)
-            return std::nullopt;
+        if (first == 0 && !answered.isEmpty())
+            return answered;
         first += size;
         size = kBatchSize;
     }
-    return std::nullopt;
+    answered.removeDuplicates();
+    return answered;
 }
 
 QStringList TServerSearch::Candidates() const {
@@ -84,7 +84,7 @@ QStringList TServerSearch::Candidates() const {
     return candidates;
 }
 
-std::optional<QString> TServerSearch::RunBatch(const QStringList& aBatch) {
+bool TServerSearch::RunBatch(const QStringList& aBatch, QStringList& aAnswered) {
     auto cancel = std::make_shared<std::atomic_bool>(false);
     std::vector<std::future<TProbeResult>> results;
     for (const QString& address : aBatch) {
@@ -96,33 +96,29 @@ std::optional<QString> TServerSearch::RunBatch(const QStringList& aBatch) {
         }));
     }
     // Destroying the futures waits for the probes, which end at once when cancelled.
-    const auto finish = [&cancel] { *cancel = true; };
     for (qsizetype i = 0; i < aBatch.size(); ++i) {
         if (fEvents.Testing)
             fEvents.Testing(aBatch[i]);
         auto& result = results[static_cast<std::size_t>(i)];
         while (result.wait_for(kStopCheck) != std::future_status::ready) {
             if (StopRequested()) {
-                finish();
-                fStopped = true;
-                return std::nullopt;
+                *cancel = true;
+                return false;
             }
         }
         const TProbeResult answer = result.get();
         if (StopRequested()) {
-            finish();
-            fStopped = true;
-            return std::nullopt;
+            *cancel = true;
+            return false;
         }
         if (answer.Answered) {
-            finish();
-            Log(QStringLiteral("Test proběhl úspěšně, adresa ") + aBatch[i] +
-                QStringLiteral(" se uloží pro příští použití"));
-            return aBatch[i];
+            Log(QStringLiteral("Test proběhl úspěšně, server odpovídá na adrese ") + aBatch[i]);
+            aAnswered << aBatch[i];
+        } else {
+            LogFailedProbe(answer);
         }
-        LogFailedProbe(answer);
     }
-    return std::nullopt;
+    return true;
 }
 
 bool TServerSearch::StopRequested() const {

@@ -3,13 +3,13 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
-#include <optional>
 
 // Looks for the Server application: the saved address, the support library's address, then
-// every address of the local /24 network, on one port. The first candidate in that order
-// that accepts a connection wins. After the saved address, candidates are probed in batches
-// at once, so that hosts that never answer cost one connection time-out per batch rather
-// than one each.
+// every address of the local /24 network, on one port. A saved address that accepts a
+// connection is the answer; otherwise every other candidate that does, in that order, so that
+// the user can choose among several. After the saved address, candidates are probed in
+// batches at once, so that hosts that never answer cost one connection time-out per batch
+// rather than one each.
 class TServerSearch {
 public:
     static constexpr int kBatchSize = 64;
@@ -22,13 +22,14 @@ public:
 
     TServerSearch(QString aSavedServer, int aPort, TEvents aEvents);
 
-    // The server's address, or none when no candidate answered or the search was stopped.
-    std::optional<QString> Run();
+    // The addresses that answered; none when no candidate did or the search was stopped.
+    QStringList Run();
     bool Stopped() const { return fStopped; }
 
 private:
     QStringList Candidates() const;
-    std::optional<QString> RunBatch(const QStringList& aBatch);
+    // The batch's addresses that answered; false when the search was stopped meanwhile.
+    bool RunBatch(const QStringList& aBatch, QStringList& aAnswered);
     bool StopRequested() const;
 
     QString fSavedServer;

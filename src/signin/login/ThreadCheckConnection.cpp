@@ -4,12 +4,19 @@
 #include "core/LocalSettings.h"
 #include "core/Log.h"
 #include "signin/connection/ConnectionSeting.h"
+#include "signin/login/ServerProbe.h"
 #include "signin/login/ServerSearch.h"
 #include "signin/login/UsersLoginLarge.h"
+
+#include <QThread>
+#include <atomic>
+#include <vector>
 
 namespace {
 
 const QString kSearching = QStringLiteral("Vyhledávám server ... ");
+constexpr int kRetryMs = 2000;
+constexpr int kStopCheckMs = 20;
 
 QString Quoted(const QString& aServer, int aPort) {
     return u'"' + aServer + u':' + QString::number(aPort) + u'"';
@@ -39,24 +46,87 @@ void TThreadCheckConnection::Execute() {
     Log(QStringLiteral("Načtění předchozí adresy a komunikačního portu serverové aplikace"));
     const QString saved = GetLocalSetingText(QStringLiteral("Server"));
     const int port = GetLocalSetingInt(QStringLiteral("Port"));
-    Log(QStringLiteral("Vyhledávám serverovou aplikaci"));
+    const bool searchAsked = fForm.SearchAsked();
+    if (!GetLocalSetingText(QStringLiteral("ServerId")).isEmpty() && !searchAsked)
+        WaitForOwnServer(saved, port);
+    else
+        Search(saved, port, searchAsked);
+    aCursorDefault();
+    if (!TerminatedRunning())
+        OnForm([this] { fForm.SearchFinished(); });
+}
 
-    TServerSearch search(saved, port,
-                         {[this, port](const QString& aAddress) {
-                              SetStatus(kSearching + aAddress + u':' + QString::number(port) +
+// After an outage the till keeps trying its own server's address: it never searches or
+// switches unasked, and a server there that is another restaurant's is not taken.
+void TThreadCheckConnection::WaitForOwnServer(const QString& aSaved, int aPort) {
+    const QString own = GetLocalSetingText(QStringLiteral("ServerId"));
+    const QString restaurant = GetLocalSetingText(QStringLiteral("ServerRestaurant"));
+    Log(QStringLiteral("Čekám na server restaurace ") + restaurant + QStringLiteral(" na adrese ") +
+        aSaved);
+    for (;;) {
+        SetStatus(QStringLiteral("Čekám na server restaurace ") + restaurant +
+                      QStringLiteral(" na ") + Quoted(aSaved, aPort) + QStringLiteral(" ..."),
+                  true);
+        const std::atomic_bool cancel{false};
+        if (ProbeServer(aSaved, aPort, cancel)) {
+            const TFoundServer found = IdentifyServer(aSaved, aPort);
+            if (found.ID == own) {
+                Found(aSaved, aPort);
+                return;
+            }
+            const QString other = QStringLiteral("Na adrese ") + Quoted(aSaved, aPort) +
+                                  QStringLiteral(" odpovídá jiný server") +
+                                  (found.RestaurantName.isEmpty()
+                                       ? QString()
+                                       : QStringLiteral(" (") + found.RestaurantName + u')') +
+                                  QStringLiteral(", než ke kterému terminál patří (") + restaurant +
+                                  QStringLiteral("): nepřipojuji se");
+            Log(other);
+            SetStatus(other, true);
+        }
+        if (!Pause(kRetryMs)) {
+            NotFound(true);
+            return;
+        }
+    }
+}
+
+void TThreadCheckConnection::Search(const QString& aSaved, int aPort, bool aChooseAlways) {
+    Log(QStringLiteral("Vyhledávám serverovou aplikaci"));
+    TServerSearch search(aSaved, aPort,
+                         {[this, aPort](const QString& aAddress) {
+                              SetStatus(kSearching + aAddress + u':' + QString::number(aPort) +
                                             QStringLiteral(" ..."),
                                         true);
                           },
                           [this] { return TerminatedRunning(); }});
-    const auto server = search.Run();
-    if (server && !TerminatedRunning())
-        Found(*server, port);
-    else
+    const QStringList addresses = search.Run();
+    if (addresses.isEmpty() || TerminatedRunning()) {
         NotFound(search.Stopped() || TerminatedRunning());
+        return;
+    }
+    std::vector<TFoundServer> servers;
+    for (const QString& address : addresses)
+        servers.push_back(IdentifyServer(address, aPort));
+    if (servers.size() == 1 && !aChooseAlways) {
+        Found(servers.front().Address, aPort);
+        return;
+    }
+    int chosen = -1;
+    OnForm([this, &servers, &chosen] { chosen = fForm.ChooseServer(servers); });
+    if (chosen < 0 || TerminatedRunning())
+        NotFound(true);
+    else
+        Found(servers[std::size_t(chosen)].Address, aPort);
+}
 
-    aCursorDefault();
-    if (!TerminatedRunning())
-        OnForm([this] { fForm.SearchFinished(); });
+bool TThreadCheckConnection::Pause(int aMs) {
+    for (int waited = 0; waited < aMs; waited += kStopCheckMs) {
+        if (TerminatedRunning())
+            return false;
+        QThread::msleep(kStopCheckMs);
+    }
+    return !TerminatedRunning();
 }
 
 void TThreadCheckConnection::SetStatus(const QString& aStatus, bool aShowSetConnection) {

@@ -3,6 +3,7 @@
 #include "api/ApiAccess.h"
 #include "api/ClientAPI.h"
 #include "core/DeviceIdentity.h"
+#include "core/LocalSettings.h"
 #include "core/Log.h"
 #include "core/LogArchive.h"
 #include "core/NumberText.h"
@@ -10,6 +11,7 @@
 #include "core/Version.h"
 #include "core/ViewSettings.h"
 #include "records/DataRestaurant.h"
+#include "records/ServerIdentity.h"
 #include "screens/AppCursor.h"
 #include "screens/MessageBox.h"
 #include "screens/WholeScreen.h"
@@ -20,6 +22,8 @@
 #include "signin/device/DeviceView.h"
 #include "signin/keypad/CalculatorLogin.h"
 #include "signin/login/DataUserInForm.h"
+#include "signin/login/ServerChoice.h"
+#include "signin/login/ServerProbe.h"
 #include "signin/login/ThreadCheckConnection.h"
 #include "signin/users/UserIcons.h"
 #include "signin/users/UsersList.h"
@@ -35,6 +39,7 @@ constexpr int kMaxKeypadWidth = 327;
 constexpr int kLabelGap = 15;
 constexpr int kListHeight = 320;
 constexpr int kKeyRows = 5;
+constexpr int kRetryDelayMs = 2000;
 
 int Nearest(Extended aValue) {
     return static_cast<int>(RoundToEven(aValue));
@@ -177,10 +182,22 @@ void TFormUsersLoginLarge::FrameStatusBarLabelSetConnectionClick() {
     TFormConnectionSeting& settings = fConnection;
     settings.ClearForm();
     settings.SetModeManually();
-    if (MessageBox::ShowModal(settings) == QDialog::Accepted)
+    const int result = MessageBox::ShowModal(settings);
+    if (result == TFormConnectionSeting::kSearchAsked) {
+        fSearchAsked = true;
+        FormActivate();
+    } else if (result == QDialog::Accepted) {
         TimerStart.start();
-    else
+    } else {
         Terminate();
+    }
+}
+
+int TFormUsersLoginLarge::ChooseServer(const std::vector<TFoundServer>& aServers) {
+    TFormServerChoice chooser(aServers, this);
+    if (MessageBox::ShowModal(chooser) != QDialog::Accepted)
+        return -1;
+    return chooser.Chosen();
 }
 
 void TFormUsersLoginLarge::SearchFinished() {
@@ -297,8 +314,46 @@ void TFormUsersLoginLarge::TimerStartTimer() {
                   QStringLiteral("\", registruji aplikaci ..."),
               false);
     Log(QStringLiteral("Kontrola registrace klienta k serverové aplikaci"));
-    if (RegisterTerminal())
+    if (!OwnServerAnswers())
+        return;
+    if (RegisterTerminal()) {
+        KeepServer();
         ShowConnected();
+    }
+}
+
+bool TFormUsersLoginLarge::OwnServerAnswers() {
+    const QString own = GetLocalSetingText(QStringLiteral("ServerId"));
+    if (own.isEmpty() || fSearchAsked)
+        return true;
+    const TFoundServer found = IdentifyServer(ClientAPI().GetServerIP(), ClientAPI().GetPort());
+    if (found.ID == own)
+        return true;
+    const QString other =
+        QStringLiteral("Na adrese \"") + ClientAPI().GetServerIP() + u':' +
+        QString::number(ClientAPI().GetPort()) + QStringLiteral("\" odpovídá jiný server") +
+        (found.RestaurantName.isEmpty() ? QString()
+                                        : QStringLiteral(" (") + found.RestaurantName + u')') +
+        QStringLiteral(", než ke kterému terminál patří (") +
+        GetLocalSetingText(QStringLiteral("ServerRestaurant")) +
+        QStringLiteral("): nepřipojuji se");
+    Log(other);
+    SetStatus(other, true);
+    // The own server is waited for again.
+    QTimer::singleShot(kRetryDelayMs, this, [this] {
+        if (isVisible())
+            FormActivate();
+    });
+    return false;
+}
+
+void TFormUsersLoginLarge::KeepServer() {
+    const TServerIdentity& identity = GetServerIdentity();
+    fSearchAsked = false;
+    if (identity.ID.isEmpty())
+        return;
+    SetLocalSeting(QStringLiteral("ServerId"), identity.ID);
+    SetLocalSeting(QStringLiteral("ServerRestaurant"), identity.RestaurantName);
 }
 
 bool TFormUsersLoginLarge::RegisterTerminal() {

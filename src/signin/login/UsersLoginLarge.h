@@ -1,9 +1,13 @@
 #pragma once
 
+#include "signin/login/FoundServer.h"
+
 #include <QDialog>
 #include <QLabel>
 #include <QTimer>
+#include <atomic>
 #include <memory>
+#include <vector>
 
 class TDataUser;
 class TDataUserInForm;
@@ -67,6 +71,11 @@ public:
 
     // The connection window the search closes once it found the server.
     TFormConnectionSeting& ConnectionWindow() { return fConnection; }
+    // The user asked for a search ("Hledat server"): the network is searched even by a till
+    // that belongs to a server, and the user picks from what answers.
+    bool SearchAsked() const { return fSearchAsked; }
+    // The chooser over the servers found; the index picked, or -1.
+    int ChooseServer(const std::vector<TFoundServer>& aServers);
 
 protected:
     void showEvent(QShowEvent* aEvent) override;
@@ -76,13 +85,19 @@ private:
     void FormActivate();
     void FormResize();
     void TimerStartTimer();
+    // A till that belongs to a server talks only to that one: another at its address is
+    // refused before the terminal's key goes there, and the search goes on.
+    bool OwnServerAnswers();
     // Registers the terminal until the server accepts it or the user gives up.
     bool RegisterTerminal();
+    // The server the terminal registered with is its own from now on.
+    void KeepServer();
     void ShowConnected();
     void ButtonNewVersionClick();
     TDataUserInForm& SelectedUser();
 
     bool OnlyOne = true;
+    std::atomic_bool fSearchAsked = false;
     std::unique_ptr<TThreadCheckConnection> CheckConnection;
     TFormConnectionSeting& fConnection;
     TFormDeviceView& fDevice;

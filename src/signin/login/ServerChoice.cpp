@@ -1,0 +1,52 @@
+#include "signin/login/ServerChoice.h"
+
+#include "screens/Fonts.h"
+#include "screens/buttons/ActionKey.h"
+#include "screens/buttons/RestActionButton.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+
+const QColor kBlue(0x35, 0x98, 0xDB);
+const QColor kRed(0x7C, 0x05, 0x23);
+constexpr int kKeyHeight = 70;
+
+QString Caption(const TFoundServer& aServer) {
+    const QString name = aServer.RestaurantName.isEmpty() ? QStringLiteral("Server bez označení")
+                                                          : aServer.RestaurantName;
+    return name + QStringLiteral("\n") + aServer.Address;
+}
+
+} // namespace
+
+TFormServerChoice::TFormServerChoice(const std::vector<TFoundServer>& aServers, QWidget* aParent)
+    : QDialog(aParent, Qt::FramelessWindowHint | Qt::Dialog) {
+    setObjectName(QStringLiteral("FormServerChoice"));
+    setWindowTitle(QStringLiteral("Výběr serveru"));
+    setStyleSheet(QStringLiteral("QDialog{background:#131313} QLabel{color:white}"));
+    resize(560, 140 + int(aServers.size()) * (kKeyHeight + 8));
+    auto* layout = new QVBoxLayout(this);
+    auto* title =
+        new QLabel(QStringLiteral("Nalezené servery: vyberte server své restaurace"), this);
+    title->setFont(DosisFont(22));
+    title->setWordWrap(true);
+    layout->addWidget(title);
+    for (std::size_t i = 0; i < aServers.size(); ++i) {
+        TRestActionButton* key = NewActionKey(this, QStringLiteral("ButtonServer%1").arg(i),
+                                              Caption(aServers[i]), kBlue, DosisFont(18));
+        key->setMinimumHeight(kKeyHeight);
+        connect(key, &QAbstractButton::clicked, this, [this, i] {
+            fChosen = int(i);
+            accept();
+        });
+        layout->addWidget(key);
+        fButtons.push_back(key);
+    }
+    ButtonCancel = NewActionKey(this, QStringLiteral("ButtonCancel"), QStringLiteral("Zrušit"),
+                                kRed, DosisFont(18));
+    ButtonCancel->setMinimumHeight(kKeyHeight);
+    connect(ButtonCancel, &QAbstractButton::clicked, this, &QDialog::reject);
+    layout->addWidget(ButtonCancel);
+}
