@@ -69,6 +69,8 @@ const SettingDef kSettings[] = {
     {.key = u"EscPosCashDrawer", .type = Boolean, .number = 0},
     {.key = u"PrintWithSlip", .type = Boolean},
     {.key = u"LogoutAfterDeadline", .type = Boolean},
+    // The keyboard on the screen for text fields; off for a till with a keyboard of its own.
+    {.key = u"TouchKeyboard", .type = Boolean, .number = 1},
     // The server this till belongs to (its identity and restaurant), kept with "Server" once
     // the terminal registered there: it is not exchanged for another unasked.
     {.key = u"ServerId", .type = Text},

@@ -18,6 +18,7 @@
 #include "prints/report/PrinterList.h"
 #include "screens/MessageBox.h"
 #include "screens/buttons/RestActionButton.h"
+#include "screens/keyboard/TouchKeyboardHost.h"
 #include "shell/ClientServices.h"
 #include "shell/FormMain.h"
 #include "shell/MainLifecycle.h"
@@ -35,7 +36,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-TTerminal::TTerminal(TTerminalOptions aOptions) {
+TTerminal::TTerminal(TTerminalOptions aOptions)
+    : fTouchKeyboard(std::make_unique<TTouchKeyboardHost>()) {
     MessageBox::BindSupportLibrary();
     InstallCatalogueFetchers();
     GetPrinterList(); // the printer index settings default to its selected printer

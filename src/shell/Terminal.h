@@ -9,6 +9,7 @@
 class TFormConnectionSeting;
 class TFormDeviceView;
 class TFormMain;
+class TTouchKeyboardHost;
 class TMainPrintQueue;
 class TPrintQueues;
 class TFormOrdersDeadline;
@@ -67,6 +68,8 @@ private:
                          std::function<int(const QString&)> aPrinterStatus);
     TMainServices Services(TTerminalOptions aOptions);
 
+    // Before the windows: they may take the focus while they are made.
+    std::unique_ptr<TTouchKeyboardHost> fTouchKeyboard;
     std::unique_ptr<TFormMain> fForm;
     // Destroyed before the main window, over which they are shown.
     std::unique_ptr<TFormConnectionSeting> fConnectionSeting;

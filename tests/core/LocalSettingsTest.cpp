@@ -60,6 +60,7 @@ TEST_F(LocalSettings, MissingFileGivesTheTableDefaultsAndCreatesNothing) {
         {u"UpdatePublicKey", QString()},
         // No server of its own yet; anyone may close the day; no tickets printed yet.
         {u"ServerId", QString()},
+        {u"TouchKeyboard", true},
         {u"DeadlineManagersOnly", false},
         {u"KitchenTicketsPrinted", 0},
         {u"OtherTicketsPrinted", 0},
@@ -80,7 +81,7 @@ TEST_F(LocalSettings, MissingFileGivesTheTableDefaultsAndCreatesNothing) {
     }
     for (const SettingDef& def : SettingsTable())
         EXPECT_TRUE(SettingDefault(def.key).isValid()) << def.key.toString().toStdString();
-    EXPECT_EQ(std::size(SettingsTable()), 37u);
+    EXPECT_EQ(std::size(SettingsTable()), 38u);
     EXPECT_FALSE(QFileInfo::exists(iniPath()));
 }
 

@@ -59,6 +59,7 @@ TEST(UsersManager, EveryRowWritesItsSettingAtOnce) {
                             Toggle{manager.ButtonSpeedPayment, "EnableSpeedPayment"},
                             Toggle{manager.ButtonLogoutAfterDeadline, "LogoutAfterDeadline"},
                             Toggle{manager.ButtonDeadlineManagersOnly, "DeadlineManagersOnly"},
+                            Toggle{manager.ButtonTouchKeyboard, "TouchKeyboard"},
                             Toggle{manager.ButtonWindowMode, "WindowMode"},
                             Toggle{manager.ButtonPrintWithSlip, "PrintWithSlip"},
                             Toggle{manager.ButtonEnableMap, "EnableMap"}}) {

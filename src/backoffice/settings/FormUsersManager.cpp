@@ -377,6 +377,11 @@ void TFormUsersManager::BuildOtherPage(QVBoxLayout* aPage) {
         ->AddControl(ButtonLogoutAfterDeadline =
                          Povolit(QStringLiteral("ButtonLogoutAfterDeadline"),
                                  QStringLiteral("LogoutAfterDeadline"), false));
+    Row(aPage, QStringLiteral("Klávesnice na obrazovce"),
+        QStringLiteral("Při psaní do textového pole ukáže klávesnici na obrazovce; vypněte u "
+                       "pokladny s vlastní klávesnicí."))
+        ->AddControl(ButtonTouchKeyboard = Povolit(QStringLiteral("ButtonTouchKeyboard"),
+                                                   QStringLiteral("TouchKeyboard"), true));
     Row(aPage, QStringLiteral("Uzávěrku potvrzuje jen vedoucí"),
         QStringLiteral("Server odmítne potvrzení uzávěrky uživatelem, který není vedoucí."))
         ->AddControl(ButtonDeadlineManagersOnly =

@@ -67,6 +67,7 @@ public:
     TRestActionButton* ButtonSpeedPayment;
     TRestActionButton* ButtonLogoutAfterDeadline;
     TRestActionButton* ButtonDeadlineManagersOnly;
+    TRestActionButton* ButtonTouchKeyboard;
     TRestActionButton* ButtonWindowMode;
     TRestActionButton* ButtonPrintWithSlip;
     TRestActionButton* ButtonEnableMap;

@@ -8,6 +8,7 @@ TStockInput::TStockInput(int aProductID, QWidget* aParent)
     : QLineEdit(aParent), fProductID(aProductID) {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setFrame(false);
+    setProperty("numericKeyboard", true);
 }
 
 bool TStockInput::Accepts(const QString& aText, QChar aKey) {

@@ -64,6 +64,7 @@ TFrameCalculator::TFrameCalculator(QWidget* aParent) : QFrame(aParent), fCalcula
     SetFill(*PanelInput, InputGrey);
     EditInput = new QLineEdit(PanelInput);
     EditInput->setObjectName(u"EditInput"_s);
+    EditInput->setProperty("ownKeypad", true); // the keys beside it type here
     EditInput->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     EditInput->setFrame(false);
     SetFill(*EditInput, InputGrey);

@@ -56,6 +56,7 @@ TFrameCalculatorMini::TFrameCalculatorMini(QWidget* aParent) : QFrame(aParent), 
     fRows.push_back({PanelInput, 0});
     EditInput = new QLineEdit(PanelInput);
     EditInput->setObjectName(u"EditInput"_s);
+    EditInput->setProperty("ownKeypad", true); // the keys beside it type here
     EditInput->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     EditInput->setFrame(false);
     SetFill(*EditInput, InputGrey);

@@ -24,6 +24,7 @@ TFormConnectionSeting::TFormConnectionSeting(QWidget* aParent) : QDialog(aParent
     EditHostName = new QLineEdit(this);
     Label2 = new QLabel(QStringLiteral("Port :"), this);
     EditPort = new QLineEdit(this);
+    EditPort->setProperty("numericKeyboard", true);
     EditPort->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), EditPort));
     LabelSearch = new QLabel(this);

@@ -66,6 +66,7 @@ TFrameCalculatorLogin::TFrameCalculatorLogin(QWidget* aParent) : QFrame(aParent)
 
     EditInput = new QLineEdit(PanelInput);
     EditInput->setEchoMode(QLineEdit::Password);
+    EditInput->setProperty("ownKeypad", true); // the keys beside it type here
     EditInput->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     EditInput->setFrame(false);
     EditInput->setStyleSheet(QStringLiteral(
