@@ -2,6 +2,7 @@
 #include "screens/buttons/RestActionButton.h"
 
 #include <QScrollBar>
+#include <QScroller>
 #include <QSignalSpy>
 #include <QStyle>
 
@@ -263,4 +264,19 @@ TEST_F(BillTest, LinesThatDoNotFitLeaveRoomForTheScrollBar) {
     EXPECT_EQ(Button(0).width(), work);
     EXPECT_EQ(fFrame.widget()->height(), 7 * H + 6 * (S + (S + 1) + S));
     EXPECT_TRUE(fFrame.verticalScrollBar()->maximum() > 0);
+}
+
+// A bill longer than its frame scrolls by a swipe of a finger: the frame's scroller, which a
+// drag on it drives, moves the bill.
+TEST_F(BillTest, ALongBillScrollsByASwipe) {
+    for (int course = 0; course < 12; ++course) {
+        fFrame.Add(1, 1, false);
+        fBill.NewCourse();
+    }
+    QScrollBar* bar = fFrame.verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0) << "the bill is longer than its frame";
+    QWidget* viewport = fFrame.viewport();
+    ASSERT_TRUE(QScroller::hasScroller(viewport)) << "a drag on the bill is a swipe";
+    QScroller::scroller(viewport)->scrollTo(QPointF(0, 200), 50);
+    ASSERT_TRUE(WaitUntil([&] { return bar->value() == 200; }, 3000)) << bar->value();
 }

@@ -11,6 +11,7 @@
 #include "prints/report/PrinterList.h"
 #include "screens/Fonts.h"
 #include "screens/MessageBox.h"
+#include "screens/TouchScrolling.h"
 #include "screens/buttons/RestActionButton.h"
 
 #include <QBoxLayout>
@@ -113,6 +114,7 @@ TFormUsersManager::TFormUsersManager(TUsersManagerHooks aHooks, QWidget* aParent
     fPages = new QStackedWidget(this);
     const auto page = [&](QScrollArea*& aArea, const QString& aName) {
         aArea = new QScrollArea(fPages);
+        EnableTouchScrolling(*aArea);
         aArea->setObjectName(aName);
         aArea->setWidgetResizable(true);
         aArea->setFrameShape(QFrame::NoFrame);

@@ -4,6 +4,7 @@
 #include "prints/report/ReportPrinter.h"
 #include "screens/Fonts.h"
 #include "screens/MessageBox.h"
+#include "screens/TouchScrolling.h"
 #include "screens/buttons/ActionKey.h"
 #include "screens/buttons/RestActionButton.h"
 
@@ -40,6 +41,7 @@ TFormPrinterChoice::TFormPrinterChoice(QWidget* aParent)
     resize(520, 560);
     auto* layout = new QVBoxLayout(this);
     auto* scroll = new QScrollArea(this);
+    EnableTouchScrolling(*scroll);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     fList = new QWidget;

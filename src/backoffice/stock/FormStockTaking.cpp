@@ -8,6 +8,7 @@
 #include "core/ViewSettings.h"
 #include "prints/StockTakingTicket.h"
 #include "records/DataUser.h"
+#include "screens/TouchScrolling.h"
 #include "screens/buttons/ActionKey.h"
 #include "screens/buttons/RestActionButton.h"
 
@@ -182,6 +183,7 @@ QScrollArea* TFormStockTaking::AddCategoryPanel(const TDataStockCategory& aCateg
     const int w = width() - 50;
     const int cellWidth = HalfEven(ViewSettings().DisplayLarge ? w / 5.0 : w / 4.0);
     auto* panel = new QScrollArea(this);
+    EnableTouchScrolling(*panel);
     panel->setObjectName(QStringLiteral("PanelCategory") + QString::number(aCategory.ID));
     panel->setFrameShape(QFrame::NoFrame);
     panel->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -9,6 +9,7 @@
 #include "screens/Fonts.h"
 #include "screens/HeaderDrag.h"
 #include "screens/MessageBox.h"
+#include "screens/TouchScrolling.h"
 #include "screens/buttons/ActionKey.h"
 #include "screens/buttons/RestActionButton.h"
 #include "screens/buttons/RestOrderButton.h"
@@ -140,6 +141,7 @@ TFormOrderDetail::TFormOrderDetail(QWidget* aParent)
     auto* itemsLayout = new QVBoxLayout(PanelItemsCont);
     itemsLayout->setContentsMargins(0, 0, 0, 0);
     sb = new QScrollArea(PanelItemsCont);
+    EnableTouchScrolling(*sb);
     sb->setObjectName(QStringLiteral("sb"));
     sb->setFrameShape(QFrame::NoFrame);
     sb->setWidgetResizable(true);

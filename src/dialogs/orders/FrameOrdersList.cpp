@@ -8,6 +8,7 @@
 #include "core/WorkerThread.h"
 #include "dialogs/orders/FormOrderDetail.h"
 #include "screens/MessageBox.h"
+#include "screens/TouchScrolling.h"
 #include "screens/buttons/RestOrderButton.h"
 
 #include <QApplication>
@@ -53,6 +54,7 @@ void TListOrders::Add(const TDataOrder& aOrder) {
 }
 
 TFrameOrdersList::TFrameOrdersList(QWidget* aParent) : QScrollArea(aParent) {
+    EnableTouchScrolling(*this);
     setObjectName(QStringLiteral("FrameOrdersList"));
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

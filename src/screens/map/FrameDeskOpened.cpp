@@ -2,6 +2,7 @@
 
 #include "api/ClientRequestDesks.h"
 #include "screens/Fonts.h"
+#include "screens/TouchScrolling.h"
 #include "screens/buttons/RestDeskButton.h"
 
 #include <QApplication>
@@ -10,7 +11,7 @@
 
 namespace {
 
-constexpr int kRowHeight = 40;
+constexpr int kRowHeight = 54; // a finger's
 constexpr int kRowStep = 44;
 constexpr int kMargin = 8;
 constexpr int kWheelStep = 10;
@@ -26,6 +27,7 @@ TFrameDeskOpened::TFrameDeskOpened(QWidget* aParent) : QScrollArea(aParent) {
     auto* content = new QWidget;
     setWidget(content);
     resize(320, 240);
+    EnableTouchScrolling(*this);
     hide();
 }
 
@@ -73,7 +75,7 @@ void TFrameDeskOpened::Display(int aWithout, QWidget* aParent,
             button->SetTag(desk->ID);
             button->setGeometry(kMargin, y, buttonWidth, kRowHeight);
             button->SetBackColor(QColor(0x99, 0x99, 0x99));
-            button->setFont(DosisFont(12, true));
+            button->setFont(DosisFont(16, true));
             button->SetFontColor(Qt::white);
             button->setText(desk->Name.str());
             button->SetPrice(desk->_SumPrice);

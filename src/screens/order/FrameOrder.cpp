@@ -5,6 +5,7 @@
 #include "orders/bill/BillProduct.h"
 #include "screens/ColorText.h"
 #include "screens/MessageBox.h"
+#include "screens/TouchScrolling.h"
 #include "screens/buttons/RestActionButton.h"
 #include "screens/buttons/RestOrderItemButton.h"
 #include "screens/order/OrderButtonsLayout.h"
@@ -35,6 +36,7 @@ void UseBillFont(QWidget& aButton, const QFont& aFont) {
 } // namespace
 
 TFrameOrder::TFrameOrder(QWidget* aParent) : QScrollArea(aParent), fCanvas(new QWidget) {
+    EnableTouchScrolling(*this);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
