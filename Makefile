@@ -20,7 +20,7 @@ test: build
 	@cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 bench: build
-	@for b in $(BUILD_DIR)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
+	@for b in $(BUILD_DIR)/bench/bench_*; do [ -x "$$b" ] && TAVERNICA_PORTABLE=1 "$$b"; done
 
 run: build
 	@BUILD_DIR=$(BUILD_DIR) scripts/run

@@ -5,11 +5,7 @@ target_compile_options(tavernica_options INTERFACE
 target_compile_definitions(tavernica_options INTERFACE
     QT_NO_CAST_FROM_ASCII
     QT_NO_NARROWING_CONVERSIONS_IN_CONNECT
-    QT_USE_QSTRINGBUILDER
-    TAVERNICA_VERSION_MAJOR=${PROJECT_VERSION_MAJOR}
-    TAVERNICA_VERSION_MINOR=${PROJECT_VERSION_MINOR}
-    TAVERNICA_VERSION_RELEASE=${PROJECT_VERSION_PATCH}
-    TAVERNICA_VERSION_BUILD=${PROJECT_VERSION_TWEAK})
+    QT_USE_QSTRINGBUILDER)
 
 # A fuzzing build (scripts/fuzz, clang): every library is instrumented for libFuzzer's coverage
 # and checked by the address sanitizer.

@@ -2,8 +2,10 @@
 #include "app/CommandLine.h"
 #include "app/ServerApp.h"
 #include "app/SignalWatcher.h"
+#include "core/Clock.h"
 #include "storage/AccessStore.h"
 #include "storage/Database.h"
+#include "storage/Seeder.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -57,6 +59,23 @@ int ReleaseDevice(const QString& path, const QString& deviceId) {
     }
 }
 
+// --import: a restaurant's file into the empty database, checked whole before anything is
+// written.
+int ImportRestaurant(const QString& path, const QString& file) {
+    try {
+        Database database(path);
+        const QString name = ImportRestaurantFile(database, file, Clock::Now());
+        std::fputs((u"Restaurace "_s + name + u" nahrána do databáze "_s + path + u'\n')
+                       .toLocal8Bit()
+                       .constData(),
+                   stdout);
+        return 0;
+    } catch (const std::exception& error) {
+        std::fputs((QString::fromUtf8(error.what()) + u'\n').toLocal8Bit().constData(), stderr);
+        return 1;
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -74,6 +93,8 @@ int main(int argc, char** argv) {
 
     if (options->checkOnly)
         return CheckDatabase(options->database);
+    if (!options->importFile.isEmpty())
+        return ImportRestaurant(options->database, options->importFile);
     if (!options->releaseDevice.isEmpty())
         return ReleaseDevice(options->database, options->releaseDevice);
 

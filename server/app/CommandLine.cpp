@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <QCommandLineParser>
+#include <QRegularExpression>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -17,6 +18,9 @@ std::optional<ServerOptions> ParseCommandLine(const QStringList& arguments, QStr
     const QCommandLineOption database(u"db"_s, u"Soubor databáze SQLite."_s, u"FILE"_s);
     const QCommandLineOption seed(u"seed"_s, u"Soubor JSON s výchozími daty prázdné databáze."_s,
                                   u"FILE"_s);
+    const QCommandLineOption barVersion(
+        u"bar-version"_s,
+        u"Verze terminálů, kterou server nabízí k aktualizaci (výchozí: verze serveru)."_s, u"V"_s);
     const QCommandLineOption apiLogin(u"api-login"_s, u"Přijímaný API login terminálu."_s, u"L"_s);
     const QCommandLineOption apiKey(u"api-key"_s, u"Klíč k API loginu."_s, u"K"_s);
     const QCommandLineOption timeout(
@@ -34,13 +38,18 @@ std::optional<ServerOptions> ParseCommandLine(const QStringList& arguments, QStr
         u"S"_s);
     const QCommandLineOption check(
         u"check"_s, u"Jen zkontroluje soubor databáze (PRAGMA quick_check) a skončí."_s);
+    const QCommandLineOption importFile(
+        u"import"_s,
+        u"Nahraje restauraci (personál, místnosti a stoly, kategorie, produkty, sklad) ze souboru "
+        u"JSON do prázdné databáze a skončí."_s,
+        u"FILE"_s);
     const QCommandLineOption releaseDevice(
         u"release-device"_s,
         u"Uvolní registrované zařízení od jeho API loginu, aby se mohlo registrovat pod jiným, "
         u"a skončí."_s,
         u"ID"_s);
-    parser.addOptions({listen, port, database, seed, apiLogin, apiKey, timeout, callerMemory,
-                       loginDelay, check, releaseDevice, readyFile});
+    parser.addOptions({listen, port, database, seed, barVersion, apiLogin, apiKey, timeout,
+                       callerMemory, loginDelay, check, releaseDevice, importFile, readyFile});
 
     if (!parser.parse(arguments)) {
         *message = parser.errorText();
@@ -52,9 +61,10 @@ std::optional<ServerOptions> ParseCommandLine(const QStringList& arguments, QStr
         return std::nullopt;
     }
     ServerOptions options;
-    if (parser.isSet(check) || parser.isSet(releaseDevice)) {
+    if (parser.isSet(check) || parser.isSet(releaseDevice) || parser.isSet(importFile)) {
         options.checkOnly = parser.isSet(check);
         options.releaseDevice = parser.value(releaseDevice);
+        options.importFile = parser.value(importFile);
         options.database = parser.value(database);
         if (options.database.isEmpty()) {
             *message = u"--db: zadejte soubor databáze"_s;
@@ -78,7 +88,16 @@ std::optional<ServerOptions> ParseCommandLine(const QStringList& arguments, QStr
         *message = u"--db: zadejte soubor databáze"_s;
         return std::nullopt;
     }
-    options.seed = parser.value(seed);
+    // Demo data only when asked for: a service names its seed in its environment, if any.
+    options.seed =
+        parser.isSet(seed) ? parser.value(seed) : qEnvironmentVariable("TAVERNICA_SERVER_SEED");
+    options.barVersion = parser.isSet(barVersion) ? parser.value(barVersion)
+                                                  : qEnvironmentVariable("TAVERNICA_BAR_VERSION");
+    static const QRegularExpression versionForm(u"^[0-9]+(\\.[0-9]+){0,3}$"_s);
+    if (!options.barVersion.isEmpty() && !versionForm.match(options.barVersion).hasMatch()) {
+        *message = u"--bar-version: zadejte verzi ve tvaru 1.2.3"_s;
+        return std::nullopt;
+    }
     options.readyFile = parser.value(readyFile);
     // A service passes them through its environment: a command line is readable by every user.
     options.apiLogin = parser.isSet(apiLogin) ? parser.value(apiLogin)

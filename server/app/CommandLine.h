@@ -10,6 +10,8 @@ struct ServerOptions {
     quint16 port = 0;
     QString database;
     QString seed;
+    // The terminals' version the server announces; its own when not set.
+    QString barVersion;
     // Written once both ports listen: whoever started the server knows it is up.
     QString readyFile;
     QString apiLogin;
@@ -24,12 +26,17 @@ struct ServerOptions {
     bool checkOnly = false;
     // Only release this device from its API login and end.
     QString releaseDevice;
+    // Only load this restaurant file into the empty database and end.
+    QString importFile;
 };
 
-// tavernica-server --listen ADDR --port N --db FILE [--seed FILE]
+// tavernica-server --listen ADDR --port N --db FILE [--seed FILE] [--bar-version V]
 //                  [--api-login L --api-key K] [--request-timeout MS] [--caller-memory S]
 //                  [--login-delay S] [--ready-file FILE]
-// Without --api-login and --api-key, TAVERNICA_SERVER_API_LOGIN and TAVERNICA_SERVER_API_KEY.
+// Without --api-login and --api-key, TAVERNICA_SERVER_API_LOGIN and TAVERNICA_SERVER_API_KEY;
+// without --seed, TAVERNICA_SERVER_SEED (none: an empty database waits for --import); without
+// --bar-version, TAVERNICA_BAR_VERSION.
+// tavernica-server --import FILE --db FILE
 // tavernica-server --check --db FILE
 // tavernica-server --release-device ID --db FILE
 // Nothing on a wrong command line or when help was asked for; *message then says why or

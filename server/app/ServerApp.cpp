@@ -2,12 +2,14 @@
 
 #include "ServerLog.h"
 #include "core/Clock.h"
+#include "core/Version.h"
 #include "net/KeyChecks.h"
 #include "net/NotificationHub.h"
 #include "net/RequestListener.h"
 #include "protocol/Dispatcher.h"
 #include "protocol/LoginGuard.h"
 #include "storage/AccessStore.h"
+#include "storage/CatalogueStore.h"
 #include "storage/Database.h"
 #include "storage/Seeder.h"
 
@@ -25,19 +27,23 @@ ServerApp::~ServerApp() {
 bool ServerApp::start(QString* error) {
     try {
         fDatabase = std::make_unique<Database>(fOptions.database);
-        if (!IsSeeded(*fDatabase)) {
-            if (fOptions.seed.isEmpty()) {
-                *error = u"Databáze je prázdná: zadejte --seed"_s;
-                return false;
-            }
+        if (!IsSeeded(*fDatabase) && !fOptions.seed.isEmpty()) {
             SeedDatabase(*fDatabase, fOptions.seed, Clock::Now());
             ServerLog(u"Databáze naplněna ze souboru "_s + fOptions.seed);
         }
-        if (!fOptions.apiLogin.isEmpty()) {
-            Transaction transaction(*fDatabase);
+        // A first installation: the terminals are refused until the restaurant is there.
+        if (!IsSeeded(*fDatabase))
+            ServerLog(u"Databáze "_s + fOptions.database +
+                      u" je prázdná: nahrajte restauraci příkazem tavernica-server --import "
+                      u"SOUBOR --db "_s +
+                      fOptions.database);
+        Transaction transaction(*fDatabase);
+        if (!fOptions.apiLogin.isEmpty())
             AccessStore(*fDatabase).saveClient(fOptions.apiLogin, fOptions.apiKey);
-            transaction.commit();
-        }
+        CatalogueStore(*fDatabase)
+            .saveVersions(fOptions.barVersion.isEmpty() ? GetVersion() : fOptions.barVersion,
+                          GetVersion());
+        transaction.commit();
     } catch (const std::exception& e) {
         *error = QString::fromUtf8(e.what());
         return false;

@@ -85,7 +85,9 @@ JsonValue HandleRegisterClient(RequestContext& context) {
     const JsonFields& f = context.fields();
     const std::optional<RestaurantRow> restaurant = CatalogueStore(context.database()).restaurant();
     if (!restaurant)
-        throw RequestError(ErrorCode::InternalError, u"Server nemá nastavenou provozovnu"_s);
+        throw RequestError(
+            ErrorCode::InternalError,
+            u"Na serveru zatím není nahrána restaurace (tavernica-server --import)"_s);
     // A device stays with the login it registered under, or another client could take over
     // a terminal's identity and lock it out.
     if (!AccessStore(context.database())

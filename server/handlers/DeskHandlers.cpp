@@ -8,9 +8,11 @@
 #include "protocol/Answer.h"
 #include "protocol/RequestError.h"
 #include "storage/AccessStore.h"
+#include "storage/CatalogueStore.h"
 #include "storage/DeskStore.h"
 #include "storage/OrderStore.h"
 
+#include <QRegularExpression>
 #include <algorithm>
 #include <map>
 #include <set>
@@ -26,6 +28,31 @@ JsonValue deskAnswer(const DeskStore& store, const DeskRow& desk) {
     result.add(u"desk"_s, recordjson::Desk(desk, DeskSum(store, desk.id)));
     result.add(u"revision"_s, answer::Integer(desk.revision));
     return result;
+}
+
+// A number typed on the keypad is the map's table of that number ("7" is "Stůl 7"), when the
+// map has exactly one; otherwise the name as typed.
+QString mapTableNamed(const RequestContext& context, const QString& name) {
+    static const QRegularExpression number(u"^[0-9]+$"_s);
+    if (!number.match(name).hasMatch())
+        return name;
+    const std::optional<RestaurantRow> restaurant = CatalogueStore(context.database()).restaurant();
+    const std::optional<JsonValue> rooms =
+        restaurant ? JsonValue::parse(restaurant->rooms) : std::nullopt;
+    if (!rooms || !rooms->isArray())
+        return name;
+    QStringList found;
+    for (const JsonValue& room : rooms->elements()) {
+        const JsonValue* desks = room.isObject() ? room.find(u"desks") : nullptr;
+        if (!desks || !desks->isArray())
+            continue;
+        for (const JsonValue& desk : desks->elements()) {
+            const JsonValue* deskName = desk.isObject() ? desk.find(u"name") : nullptr;
+            if (deskName && deskName->text().section(u' ', -1) == name && deskName->text() != name)
+                found << deskName->text();
+        }
+    }
+    return found.size() == 1 ? found.front() : name;
 }
 
 // A desk named like a member of staff is that person's own tab.
@@ -158,13 +185,14 @@ void requireDiscountUsers(const RequestContext& context, const std::vector<ItemR
 
 JsonValue HandleCreateDesk(RequestContext& context) {
     const JsonFields& f = context.fields();
-    const QString name = f.storedText(u"name").trimmed();
-    if (name.isEmpty())
+    const QString typed = f.storedText(u"name").trimmed();
+    if (typed.isEmpty())
         f.refuse(u"name", u"je prázdná"_s);
     // Cut, two long names would open one desk.
-    if (name.size() > limits::kMaxNameLength)
+    if (typed.size() > limits::kMaxNameLength)
         f.refuse(u"name",
                  u"je delší než "_s + QString::number(limits::kMaxNameLength) + u" znaků"_s);
+    const QString name = mapTableNamed(context, typed);
     const int createdBy = f.integer(u"created_by", 0);
     DeskStore store(context.database());
     if (const std::optional<DeskRow> open = store.openDeskByName(name))

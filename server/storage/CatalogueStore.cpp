@@ -119,6 +119,13 @@ std::optional<RestaurantRow> CatalogueStore::restaurant() const {
     return rows.empty() ? std::nullopt : std::optional(std::move(rows.front()));
 }
 
+void CatalogueStore::saveVersions(const QString& bar, const QString& server) {
+    SqlQuery(fDatabase, u"UPDATE restaurant SET version_bar = ?, version_server = ? WHERE id = 1"_s)
+        .bind(bar)
+        .bind(server)
+        .exec();
+}
+
 void CatalogueStore::addCategory(const CategoryRow& r) {
     insertRow(fDatabase, kCategories, r);
 }

@@ -63,6 +63,8 @@ public:
 
     void saveRestaurant(const RestaurantRow& row);
     std::optional<RestaurantRow> restaurant() const;
+    // The versions the terminals are told of.
+    void saveVersions(const QString& bar, const QString& server);
 
     void addCategory(const CategoryRow& row);
     std::vector<CategoryRow> categories() const;

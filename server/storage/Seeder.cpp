@@ -1,5 +1,6 @@
 #include "storage/Seeder.h"
 
+#include "core/Version.h"
 #include "data/JsonValue.h"
 #include "model/StoredText.h"
 #include "storage/AccessStore.h"
@@ -18,16 +19,37 @@ namespace {
 
 const QStringList kVatTypes = {u"FULL"_s, u"REDUCED"_s, u"REDUCED2"_s, u"REDUCED3"_s, u"NONE"_s};
 
-// Reads one object of the seed file; every problem names its place.
+// The file being read, for the line of a problem.
+struct SeedText {
+    const QString& text;
+    const JsonValue& document;
+
+    // The line where the characters stand; 0 when unknown.
+    int lineOf(const void* aCharacters) const {
+        const std::optional<qsizetype> offset = JsonValue::offsetIn(document, aCharacters);
+        return offset ? int(QStringView(text).left(*offset).count(u'\n')) + 1 : 0;
+    }
+};
+
+// Reads one object of the seed file; every problem names its place: the line, the object
+// and the key.
 class SeedObject {
 public:
-    SeedObject(const JsonValue& value, QString where) : fValue(value), fWhere(std::move(where)) {
+    SeedObject(const JsonValue& value, QString where, const SeedText& text)
+        : fValue(value), fWhere(std::move(where)), fText(text) {
         if (!value.isObject())
             fail(u"není objekt"_s);
     }
 
-    [[noreturn]] void fail(const QString& problem) const {
-        throw SeedError(u"Seed: "_s + fWhere + u": "_s + problem);
+    // At the key's value when it has one, else at the object.
+    [[noreturn]] void fail(const QString& problem, QStringView key = {}) const {
+        const JsonValue* at = key.isEmpty() ? nullptr : fValue.find(key);
+        int line = at ? fText.lineOf(at->characters()) : 0;
+        if (line == 0 && fValue.isObject() && !fValue.members().empty())
+            line = fText.lineOf(fValue.members().front().key.data());
+        throw SeedError(u"Seed: "_s +
+                        (line > 0 ? u"řádek "_s + QString::number(line) + u", "_s : QString()) +
+                        (fWhere.isEmpty() ? u"soubor"_s : fWhere) + u": "_s + problem);
     }
     bool has(QStringView key) const { return fValue.contains(key); }
 
@@ -40,10 +62,10 @@ public:
     QString text(QStringView key) const {
         const JsonValue& v = value(key);
         if (!v.isString())
-            fail(u"\""_s + key + u"\" není text"_s);
+            fail(u"\""_s + key + u"\" není text"_s, key);
         // Terminals would show such a character as "?".
         if (const QString problem = CodePageProblem(v.text()); !problem.isEmpty())
-            fail(u"\""_s + key + u"\" "_s + problem);
+            fail(u"\""_s + key + u"\" "_s + problem, key);
         return v.text();
     }
     QString text(QStringView key, const QString& fallback) const {
@@ -54,7 +76,7 @@ public:
         bool ok = false;
         const double result = v.text().toDouble(&ok);
         if (!v.isNumber() || !ok || !std::isfinite(result))
-            fail(u"\""_s + key + u"\" není číslo"_s);
+            fail(u"\""_s + key + u"\" není číslo"_s, key);
         return result;
     }
     double number(QStringView key, double fallback) const {
@@ -63,7 +85,7 @@ public:
     int integer(QStringView key) const {
         const double result = number(key);
         if (result != std::floor(result) || std::fabs(result) > 2e9)
-            fail(u"\""_s + key + u"\" není celé číslo"_s);
+            fail(u"\""_s + key + u"\" není celé číslo"_s, key);
         return static_cast<int>(result);
     }
     int integer(QStringView key, int fallback) const { return has(key) ? integer(key) : fallback; }
@@ -72,27 +94,35 @@ public:
             return fallback;
         const JsonValue& v = value(key);
         if (v.kind() != JsonValue::Kind::True && v.kind() != JsonValue::Kind::False)
-            fail(u"\""_s + key + u"\" není true ani false"_s);
+            fail(u"\""_s + key + u"\" není true ani false"_s, key);
         return v.isTrue();
     }
     const JsonValue& array(QStringView key) const {
         const JsonValue& v = value(key);
         if (!v.isArray())
-            fail(u"\""_s + key + u"\" není pole"_s);
+            fail(u"\""_s + key + u"\" není pole"_s, key);
         return v;
     }
-    SeedObject object(QStringView key) const { return SeedObject(value(key), fWhere + u'.' + key); }
+    SeedObject object(QStringView key) const { return SeedObject(value(key), path(key), fText); }
+    // The place of a member: "restaurant.rooms[0]".
+    QString path(QStringView member) const {
+        return fWhere.isEmpty() ? member.toString() : fWhere + u'.' + member;
+    }
     const QString& where() const { return fWhere; }
+    const SeedText& text() const { return fText; }
 
 private:
     const JsonValue& fValue;
     QString fWhere;
+    const SeedText& fText;
 };
 
 template <typename Read> void forEach(const SeedObject& parent, QStringView key, Read read) {
     const JsonValue& list = parent.array(key);
     for (size_t i = 0; i < list.elements().size(); ++i)
-        read(SeedObject(list.elements()[i], key + u'[' + QString::number(i) + u']'));
+        read(SeedObject(list.elements()[i],
+                        parent.path(QString(key + u'[' + QString::number(i) + u']')),
+                        parent.text()));
 }
 
 // The terminal rebuilds the room map by replacing apostrophes and dropping backslashes, so
@@ -144,9 +174,8 @@ RestaurantRow readRestaurant(const SeedObject& o) {
     r.invoicesIco = invoices.text(u"ico");
     r.invoicesDic = invoices.text(u"dic");
     r.invoicesIsPayer = invoices.flag(u"is_vat_payer", false);
-    const SeedObject versions = o.object(u"software_versions");
-    r.versionBar = versions.text(u"bar");
-    r.versionServer = versions.text(u"server");
+    // Announced from the server's own version (or --bar-version) when it starts.
+    r.versionBar = r.versionServer = GetVersion();
     r.rooms = roomsJson(o);
     return r;
 }
@@ -157,14 +186,14 @@ QString color(const SeedObject& o) {
         text.remove(0, 1);
     static const QRegularExpression hex(u"^[0-9A-Fa-f]{6}$"_s);
     if (!hex.match(text).hasMatch())
-        o.fail(u"barva není ve tvaru RRGGBB"_s);
+        o.fail(u"\"color\": barva není ve tvaru RRGGBB"_s, u"color");
     return text.toUpper();
 }
 
 QString vatType(const SeedObject& o, QStringView key, const QString& fallback) {
     const QString type = o.text(key, fallback);
     if (!kVatTypes.contains(type))
-        o.fail(u"neznámý druh DPH "_s + type);
+        o.fail(u"\""_s + key + u"\": neznámý druh DPH "_s + type, key);
     return type;
 }
 
@@ -173,7 +202,7 @@ int wholePrice(const SeedObject& o, QStringView key, int fallback) {
         return fallback;
     const int price = o.integer(key);
     if (price < 0)
-        o.fail(u"záporná cena"_s);
+        o.fail(u"\""_s + key + u"\": záporná cena"_s, key);
     return price;
 }
 
@@ -221,43 +250,69 @@ StockItemRow readStockItem(const SeedObject& o) {
     return s;
 }
 
-void readUser(AccessStore& access, const SeedObject& o, std::set<int>& ids) {
+// The object's "id", refused when not positive or when another object of its list has it.
+int uniqueId(const SeedObject& o, std::set<int>& ids) {
     const int id = o.integer(u"id");
     if (id <= 0 || !ids.insert(id).second)
-        o.fail(u"id uživatele musí být kladné a jedinečné"_s);
+        o.fail(u"\"id\": id musí být kladné a v seznamu jedinečné"_s, u"id");
+    return id;
+}
+
+// The value of the key, refused unless it is the id of an object of the list it points to.
+int knownId(const SeedObject& o, QStringView key, const std::set<int>& ids) {
+    const int id = o.integer(key);
+    if (!ids.contains(id))
+        o.fail(u"\""_s + key + u"\": kategorie "_s + QString::number(id) + u" neexistuje"_s, key);
+    return id;
+}
+
+void readUser(AccessStore& access, const SeedObject& o, std::set<int>& ids) {
+    uniqueId(o, ids);
     const QString code = o.text(u"code");
     static const QRegularExpression digits(u"^[0-9]{1,9}$"_s);
     if (!digits.match(code).hasMatch())
-        o.fail(u"kód musí být číslo"_s);
-    access.addUser(id, o.text(u"name"), o.flag(u"is_manager", false), code,
+        o.fail(u"\"code\": kód musí být číslo"_s, u"code");
+    access.addUser(o.integer(u"id"), o.text(u"name"), o.flag(u"is_manager", false), code,
                    o.text(u"chip", QString()));
 }
 
-void seed(Database& db, const JsonValue& root, TDateTime now) {
-    const SeedObject top(root, u"seed"_s);
+void seed(Database& db, const JsonValue& root, const SeedText& text, TDateTime now) {
+    const SeedObject top(root, QString(), text);
     AccessStore access(db);
     CatalogueStore catalogue(db);
 
-    forEach(top, u"api_clients", [&](const SeedObject& o) {
-        const QString login = o.text(u"login"), key = o.text(u"key");
-        if (login.isEmpty() || key.isEmpty())
-            o.fail(u"login i klíč musí být vyplněny"_s);
-        access.saveClient(login, key);
-    });
+    // A restaurant's own file has none: its terminals use the server's API login and key.
+    if (top.has(u"api_clients"))
+        forEach(top, u"api_clients", [&](const SeedObject& o) {
+            const QString login = o.text(u"login"), key = o.text(u"key");
+            if (login.isEmpty() || key.isEmpty())
+                o.fail(u"login i klíč musí být vyplněny"_s);
+            access.saveClient(login, key);
+        });
     catalogue.saveRestaurant(readRestaurant(top.object(u"restaurant")));
     std::set<int> userIds;
     forEach(top, u"users", [&](const SeedObject& o) { readUser(access, o, userIds); });
+    std::set<int> categoryIds, productIds;
     forEach(top, u"categories", [&](const SeedObject& o) {
-        catalogue.addCategory({o.integer(u"id"), o.text(u"name"), color(o), o.integer(u"position"),
-                               o.text(u"description", QString()), now, now});
+        catalogue.addCategory({uniqueId(o, categoryIds), o.text(u"name"), color(o),
+                               o.integer(u"position"), o.text(u"description", QString()), now,
+                               now});
     });
-    forEach(top, u"products", [&](const SeedObject& o) { catalogue.addProduct(readProduct(o)); });
+    forEach(top, u"products", [&](const SeedObject& o) {
+        uniqueId(o, productIds);
+        knownId(o, u"category_id", categoryIds);
+        catalogue.addProduct(readProduct(o));
+    });
     const SeedObject stock = top.object(u"stock");
+    std::set<int> stockCategoryIds, stockItemIds;
     forEach(stock, u"categories", [&](const SeedObject& o) {
-        catalogue.addStockCategory({o.integer(u"id"), o.text(u"name")});
+        catalogue.addStockCategory({uniqueId(o, stockCategoryIds), o.text(u"name")});
     });
-    forEach(stock, u"items",
-            [&](const SeedObject& o) { catalogue.addStockItem(readStockItem(o)); });
+    forEach(stock, u"items", [&](const SeedObject& o) {
+        uniqueId(o, stockItemIds);
+        knownId(o, u"category_id", stockCategoryIds);
+        catalogue.addStockItem(readStockItem(o));
+    });
 
     // The start-up desk comes first, so it has id 1, the id of the map's "Bar" key.
     DeskRow startup;
@@ -275,18 +330,35 @@ bool IsSeeded(Database& aDatabase) {
     return CatalogueStore(aDatabase).restaurant().has_value();
 }
 
+QString ImportRestaurantFile(Database& aDatabase, const QString& path, TDateTime now) {
+    if (IsSeeded(aDatabase))
+        throw SeedError(u"Databáze už restauraci "_s +
+                        CatalogueStore(aDatabase).restaurant()->name +
+                        u" obsahuje: nahrává se jen do nové databáze"_s);
+    SeedDatabase(aDatabase, path, now);
+    return CatalogueStore(aDatabase).restaurant()->name;
+}
+
 void SeedDatabase(Database& aDatabase, const QString& seedPath, TDateTime now) {
     QFile file(seedPath);
     if (!file.open(QIODevice::ReadOnly))
         throw SeedError(u"Seed "_s + seedPath + u" nelze číst: "_s + file.errorString());
     QString error;
-    const std::optional<JsonValue> root =
-        JsonValue::parse(QString::fromUtf8(file.readAll()), &error);
-    if (!root)
-        throw SeedError(u"Seed "_s + seedPath + u" není JSON: "_s + error);
+    const QString content = QString::fromUtf8(file.readAll());
+    const std::optional<JsonValue> root = JsonValue::parse(content, &error);
+    if (!root) {
+        static const QRegularExpression offset(u"offset (\\d+)"_s);
+        const QRegularExpressionMatch at = offset.match(error);
+        const QString line =
+            at.hasMatch()
+                ? u", řádek "_s +
+                      QString::number(content.left(at.captured(1).toInt()).count(u'\n') + 1)
+                : QString();
+        throw SeedError(u"Seed "_s + seedPath + u" není JSON"_s + line + u": "_s + error);
+    }
     Transaction transaction(aDatabase);
     try {
-        seed(aDatabase, *root, now);
+        seed(aDatabase, *root, SeedText{content, *root}, now);
     } catch (const StorageError& e) {
         // Duplicate ids and unknown categories end up here, through the table constraints.
         throw SeedError(u"Seed "_s + seedPath + u": "_s + QString::fromUtf8(e.what()));

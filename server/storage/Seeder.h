@@ -16,6 +16,10 @@ public:
 // Whether the database holds a restaurant already.
 bool IsSeeded(Database& aDatabase);
 
-// Fills an empty database from the seed file: API clients, restaurant with its room map,
-// users, catalogue, stock list and the start-up desk, all in one transaction.
+// Fills an empty database from the seed file: API clients (optional), restaurant with its room
+// map, users, catalogue, stock list and the start-up desk, all in one transaction.
 void SeedDatabase(Database& aDatabase, const QString& seedPath, TDateTime now);
+
+// A restaurant's own file, in the seed's format, into a database that holds none yet; its
+// name. Refused whole, naming the place, when anything in it is wrong.
+QString ImportRestaurantFile(Database& aDatabase, const QString& path, TDateTime now);

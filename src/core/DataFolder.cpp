@@ -3,6 +3,7 @@
 #include "core/Errors.h"
 #include "core/LocalSettings.h"
 #include "core/Log.h"
+#include "core/OwnerOnly.h"
 #include "core/SupportLibrary.h"
 
 #include <QDir>
@@ -68,7 +69,7 @@ QString GetDataFolder() {
 
 QString CreateDataFolder() {
     const QString data = GetDataFolder();
-    require(QDir().mkpath(data), QStringLiteral("Vytvoření složky"), data);
+    require(OwnerOnlyFolder(data), QStringLiteral("Vytvoření složky"), data);
     return data;
 }
 

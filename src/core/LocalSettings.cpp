@@ -71,6 +71,8 @@ const SettingDef kSettings[] = {
     {.key = u"LogoutAfterDeadline", .type = Boolean},
     // The keyboard on the screen for text fields; off for a till with a keyboard of its own.
     {.key = u"TouchKeyboard", .type = Boolean, .number = 1},
+    // Logs in Windows-1250 for older tools that read them; UTF-8 otherwise.
+    {.key = u"LogWindows1250", .type = Boolean, .number = 0},
     // The server this till belongs to (its identity and restaurant), kept with "Server" once
     // the terminal registered there: it is not exchanged for another unasked.
     {.key = u"ServerId", .type = Text},

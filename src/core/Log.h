@@ -13,7 +13,7 @@ void Log(QStringView headline, QByteArrayView codePageText);
 // "Error (" + stack-trace text + ") " + description; never fails outwardly.
 void Log(const std::exception& error);
 
-// Appends "[<regional date and time>] message" to error.log in the current directory.
+// Appends "[<regional date and time>] message" to error.log in the log folder.
 // Never throws: a file that cannot be written is noted in the operation log instead.
 // Both logs hide the values of secret keys ("pin", "chip", ...) in quoted JSON.
 void SaveErrorLog(const QString& message);

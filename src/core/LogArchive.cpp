@@ -2,6 +2,7 @@
 
 #include "core/Clock.h"
 #include "core/Log.h"
+#include "core/LogFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -45,7 +46,7 @@ bool writeArchive(const QString& archivePath, const QString& logPath, const QStr
 } // namespace
 
 void CopyAndSaveLogs() {
-    const QDir folder = QDir::current();
+    const QDir folder(LogFolder());
     const QDate today = DatePart(Clock::Now());
     const QString marker = QStringLiteral("%1-%2").arg(today.year()).arg(today.month());
     const QStringList logs = folder.entryList({QStringLiteral("Tavernica*.log")}, QDir::Files);

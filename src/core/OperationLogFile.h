@@ -3,10 +3,11 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QDate>
+#include <QString>
 
-// Today's operation log in the current directory, kept open between lines. It is opened
-// again when the day or the current directory changes, or when the file has been removed
-// (the monthly archiving packs and deletes it). Not thread-safe: the caller serialises.
+// Today's operation log in the log folder, kept open between lines. It is opened again when
+// the day or the folder changes, or when the file has been removed (the monthly archiving
+// packs and deletes it). Not thread-safe: the caller serialises.
 class OperationLogFile {
 public:
     OperationLogFile() = default;
@@ -17,10 +18,10 @@ public:
     void Append(const QDate& aDay, QByteArrayView aLine);
 
 private:
-    bool IsCurrent(const QDate& aDay, QByteArrayView aFolder) const;
-    void Reopen(const QDate& aDay, QByteArrayView aFolder);
+    bool IsCurrent(const QDate& aDay, const QString& aFolder) const;
+    void Reopen(const QDate& aDay, const QString& aFolder);
 
     int fFile = -1;
     QDate fDay;
-    QByteArray fFolder;
+    QString fFolder;
 };

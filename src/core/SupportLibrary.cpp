@@ -2,8 +2,8 @@
 
 #include "core/Clock.h"
 #include "core/DateText.h"
+#include "core/LogFiles.h"
 #include "core/OperationLogFile.h"
-#include "platform/Cp1250.h"
 
 #include <QMutex>
 
@@ -16,13 +16,15 @@ QByteArray lineStart(TDateTime now, QStringView headline, qsizetype textSize) {
     QByteArray line;
     line.reserve(32 + headline.size() + textSize);
     line += '[';
-    cp1250::appendEncoded(line, DateTimeToISOStr(now));
+    AppendLogText(line, DateTimeToISOStr(now));
     line += "] ";
-    cp1250::appendEncoded(line, headline);
+    AppendLogText(line, headline);
     return line;
 }
 
 void writeLines(const QDate& day, QByteArrayView lines) {
+    if (!LogFilesEnabled())
+        return;
     const QMutexLocker lock(&gLogMutex);
     // Never destroyed: objects torn down at exit may still log.
     static OperationLogFile& file = *new OperationLogFile;
@@ -94,14 +96,14 @@ void SaveLog(const QString& text) {
 void SaveLogLine(QStringView headline, QStringView text) {
     const TDateTime now = Clock::Now();
     QByteArray line = lineStart(now, headline, text.size());
-    cp1250::appendEncoded(line, text);
+    AppendLogText(line, text);
     appendLine(now, line);
 }
 
 void SaveLogLine(QStringView headline, QByteArrayView codePageText) {
     const TDateTime now = Clock::Now();
     QByteArray line = lineStart(now, headline, codePageText.size());
-    line += codePageText;
+    AppendLogText(line, codePageText);
     appendLine(now, line);
 }
 

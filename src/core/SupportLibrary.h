@@ -7,11 +7,11 @@
 
 // The maker's support library, as a module of our own.
 
-// Appends one line to today's operation log "Tavernica_<year>-<month>-<day>.log" in the
-// current directory (month without a leading zero, the archiving relies on it). Any thread.
+// Appends one line to today's operation log "Tavernica_<year>-<month>-<day>.log" in the log
+// folder (month without a leading zero, the archiving relies on it). Any thread.
 void SaveLog(const QString& text);
 // The line headline + text, without joining long texts first; a text already in the
-// system code page goes to the file as it is.
+// system code page (Windows-1250) goes to a file in that code page as it is.
 void SaveLogLine(QStringView headline, QStringView text);
 void SaveLogLine(QStringView headline, QByteArrayView codePageText);
 

@@ -1,5 +1,7 @@
 #include "core/Version.h"
 
+#include "core/BuildVersion.h"
+
 #include <QFileInfo>
 #include <QStringList>
 
@@ -11,9 +13,7 @@ void GetBuildInfo(uint16_t& major, uint16_t& minor, uint16_t& release, uint16_t&
 }
 
 QString GetVersion() {
-    uint16_t major, minor, release, build;
-    GetBuildInfo(major, minor, release, build);
-    return QStringLiteral("%1.%2.%3.%4").arg(major).arg(minor).arg(release).arg(build);
+    return QStringLiteral(TAVERNICA_VERSION);
 }
 
 QString FileVersionSimple() {

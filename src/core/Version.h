@@ -5,6 +5,7 @@
 
 // The version baked into the build.
 void GetBuildInfo(uint16_t& major, uint16_t& minor, uint16_t& release, uint16_t& build);
+// As the packages carry it, which the server announces unless told otherwise.
 QString GetVersion();
 
 // major.minor.release of the given program file; empty when it carries no version.

@@ -117,3 +117,18 @@ std::optional<JsonValue> JsonValue::parse(QStringView text, QString* error) {
     root.fStorage.reset(document.release());
     return root;
 }
+
+std::optional<qsizetype> JsonValue::offsetIn(const JsonValue& aDocument, const void* aCharacters) {
+    if (!aCharacters || !aDocument.fStorage ||
+        aDocument.fStorage->holds != Storage::Holds::Document)
+        return std::nullopt;
+    const std::u16string& text = static_cast<const JsonDocument&>(*aDocument.fStorage).text;
+    const auto* at = static_cast<const char16_t*>(aCharacters);
+    if (at < text.data() || at > text.data() + text.size())
+        return std::nullopt;
+    return at - text.data();
+}
+
+const void* JsonValue::characters() const {
+    return fKind == Kind::String || fKind == Kind::Number ? fData : nullptr;
+}

@@ -68,6 +68,11 @@ public:
 
     // Parses one complete JSON text; nullopt and the reason when it is not one.
     static std::optional<JsonValue> parse(QStringView text, QString* error = nullptr);
+    // Where this string, number or member key of a document parsed as aDocument stands in the
+    // text it was parsed from, in characters; none for anything else.
+    static std::optional<qsizetype> offsetIn(const JsonValue& aDocument, const void* aCharacters);
+    // The characters of a string or number, for offsetIn; null for other values.
+    const void* characters() const;
 
     // What a value owns: the parsed document it is the root of, or what a builder gave it.
     struct Storage;

@@ -10,7 +10,9 @@
 #include "backoffice/updater/FormUpdater.h"
 #include "core/DataFolder.h"
 #include "core/Errors.h"
+#include "core/LocalSettings.h"
 #include "core/Log.h"
+#include "core/LogFiles.h"
 #include "dialogs/discount/FormOrderDiscount.h"
 #include "dialogs/orders/FormClosedOrders.h"
 #include "dialogs/payment/FormOrderChoicePayment.h"
@@ -38,6 +40,8 @@
 
 TTerminal::TTerminal(TTerminalOptions aOptions)
     : fTouchKeyboard(std::make_unique<TTouchKeyboardHost>()) {
+    SetLogCodePage(GetLocalSetingBool(QStringLiteral("LogWindows1250")) ? LogCodePage::Windows1250
+                                                                        : LogCodePage::Utf8);
     MessageBox::BindSupportLibrary();
     InstallCatalogueFetchers();
     GetPrinterList(); // the printer index settings default to its selected printer

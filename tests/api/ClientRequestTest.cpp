@@ -133,5 +133,5 @@ TEST_F(ClientRequestTest, CallsOfTheLoggingKindTellEachStep) {
     EXPECT_EQ(LogCount(u"Vrácena chybová zpráva: Zamítnuto"_s), 1);
     EXPECT_EQ(LogCount(u"Při komunikaci se serverovou aplikací došlo k chybě: "_s), 1);
     EXPECT_EQ(LogCount(u"Volání nevrátilo korektní odpověd, zřejmě došlo k chybě"_s), 1);
-    EXPECT_TRUE(ReadTextFile(fDir.file(u"error.log"_s)).contains(u"není JSON"));
+    EXPECT_TRUE(ReadLogFile(fDir.file(u"error.log"_s)).contains(u"není JSON"));
 }

@@ -4,6 +4,7 @@
 #include "core/TextUtils.h"
 #include "core/Version.h"
 
+#include <QRegularExpression>
 #include <charconv>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -159,7 +160,9 @@ TEST(Version, CompareVersion) {
 }
 
 TEST(Version, BakedIntoTheBuild) {
-    EXPECT_EQ(GetVersion().count(u'.'), 3);
-    EXPECT_TRUE(GetVersion().startsWith(FileVersionSimple() + u'.'));
+    // The packages carry the same three-part version as the program.
+    EXPECT_TRUE(QRegularExpression(u"^[0-9]+\\.[0-9]+\\.[0-9]+$"_s).match(GetVersion()).hasMatch())
+        << GetVersion().toStdString();
+    EXPECT_EQ(GetVersion(), FileVersionSimple());
     EXPECT_EQ(FileVersionSimple(u"/bin/sh"_s), QString());
 }

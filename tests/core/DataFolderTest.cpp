@@ -91,6 +91,7 @@ TEST_F(DataFolder, WithoutPreviousFolderOnlyTheDataFolderIsCreated) {
     EXPECT_FALSE(isDir(data()));
     EXPECT_EQ(CreateDataFolder(), data());
     EXPECT_TRUE(isDir(data()));
+    EXPECT_EQ(UnixMode(data()), 0700);
     EXPECT_FALSE(isDir(backup()));
     EXPECT_FALSE(logged());
 }

@@ -81,7 +81,7 @@ TEST_F(LocalSettings, MissingFileGivesTheTableDefaultsAndCreatesNothing) {
     }
     for (const SettingDef& def : SettingsTable())
         EXPECT_TRUE(SettingDefault(def.key).isValid()) << def.key.toString().toStdString();
-    EXPECT_EQ(std::size(SettingsTable()), 38u);
+    EXPECT_EQ(std::size(SettingsTable()), 39u);
     EXPECT_FALSE(QFileInfo::exists(iniPath()));
 }
 

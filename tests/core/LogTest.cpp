@@ -2,10 +2,13 @@
 
 #include "TestSupport.h"
 #include "core/Clock.h"
+#include "core/LogFiles.h"
 #include "core/SupportLibrary.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -97,7 +100,7 @@ TEST(ErrorLog, AppendsStampedRecordsAndEmptyLines) {
     SaveErrorLog(QString());
     SaveErrorLog(u"druhá"_s);
     Clock::Reset();
-    EXPECT_EQ(ReadTextFile(dir.file(u"error.log"_s)),
+    EXPECT_EQ(ReadLogFile(dir.file(u"error.log"_s)),
               u"[7.3.2025 9:05:01] první chyba\r\n\r\n[7.3.2025 9:05:01] druhá\r\n"_s);
 }
 
@@ -120,7 +123,7 @@ TEST(Logs, SecretValuesAreHiddenAndTheDayLogIsTheOwnersOnly) {
     Log(record);
     Log(std::runtime_error(record.toStdString()));
     SaveErrorLog(record);
-    const QString logs = ReadLogLines().join(u'\n') + ReadTextFile(dir.file(u"error.log"_s));
+    const QString logs = ReadLogLines().join(u'\n') + ReadLogFile(dir.file(u"error.log"_s));
     EXPECT_EQ(logs.count(uR"({"name":"Eva","pin":"***","chip":"***"})"_s), 3) << logs.toStdString();
     EXPECT_FALSE(logs.contains(u"0042"_s) || logs.contains(u"A1B2"_s));
 
@@ -136,7 +139,80 @@ TEST(ErrorLog, ACaughtErrorIsRecordedInBothLogsWithItsSecretsHidden) {
     const QStringList lines = ReadLogLines();
     ASSERT_EQ(lines.filter(u"Stažení katalogu se nepodařilo: "_s).size(), 1)
         << lines.join(u'\n').toStdString();
-    const QString errorLog = ReadTextFile(dir.file(u"error.log"_s));
+    const QString errorLog = ReadLogFile(dir.file(u"error.log"_s));
     EXPECT_TRUE(errorLog.contains(u"Uživatel nelze načíst"_s)) << errorLog.toStdString();
     EXPECT_FALSE(QString(lines.join(u'\n') + errorLog).contains(u"1234"_s));
+}
+
+// On a shared machine the logs go to the user's state folder, owner-only, in UTF-8; the folder
+// the program started in stays clean.
+TEST(LogFiles, LogsGoToTheStateFolderInUtf8AndTheWorkingFolderOnlyForAPortableRun) {
+    ScopedWorkDir dir;
+    QTemporaryDir home;
+    ScopedEnv notPortable("TAVERNICA_PORTABLE", QString());
+    const QString name = OperationLogFileName(DatePart(Clock::Now()));
+    struct Case {
+        QString stateHome; // XDG_STATE_HOME
+        QString folder;    // where the logs must be
+    };
+    const Case cases[] = {
+        {home.filePath(u"state"_s), home.filePath(u"state/tavernica"_s)},
+        {QString(), home.filePath(u".local/state/tavernica"_s)},
+        {u"relative/state"_s, home.filePath(u".local/state/tavernica"_s)}, // not absolute: ignored
+    };
+    ScopedEnv homeFolder("HOME", home.path());
+    for (const Case& c : cases) {
+        ScopedEnv state("XDG_STATE_HOME", c.stateHome);
+        Log(u"Přihlášen uživatel Jana Nováková"_s);
+        SaveErrorLog(u"chyba účtenky"_s);
+        QFile log(c.folder + u'/' + name);
+        ASSERT_TRUE(log.open(QIODevice::ReadOnly)) << c.folder.toStdString();
+        EXPECT_TRUE(log.readAll().contains(u"uživatel Jana Nováková"_s.toUtf8()));
+        EXPECT_TRUE(ReadLogFile(c.folder + u"/error.log"_s).contains(u"chyba účtenky"_s));
+        EXPECT_EQ(UnixMode(c.folder), 0700);
+        EXPECT_EQ(UnixMode(c.folder + u'/' + name), 0600);
+        EXPECT_EQ(UnixMode(c.folder + u"/error.log"_s), 0600);
+        QDir(c.folder).removeRecursively();
+    }
+    EXPECT_TRUE(QDir(dir.path()).isEmpty())
+        << QDir(dir.path()).entryList().join(u' ').toStdString();
+
+    ScopedEnv portable("TAVERNICA_PORTABLE", u"1"_s);
+    Log(u"přenosné spuštění"_s);
+    EXPECT_EQ(ReadLogLines().size(), 1);
+}
+
+TEST(LogFiles, ASettingKeepsWindows1250AndTheCommandLineToolLogsOnlyWhenAsked) {
+    ScopedWorkDir dir;
+    const QString path = dir.file(OperationLogFileName(DatePart(Clock::Now())));
+    SetLogCodePage(LogCodePage::Windows1250);
+    Log(u"Stůl 5 zaplacen"_s);
+    Log(u"Odpověď: ", QByteArrayView("{\"n\":\"\x9a\"}"));
+    SetLogCodePage(LogCodePage::Utf8);
+    Log(u"Odpověď: ", QByteArrayView("{\"n\":\"\x9a\"}"));
+    QFile log(path);
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = log.readAll().split('\n');
+    ASSERT_EQ(lines.size(), 4); // and the empty rest after the last line end
+    EXPECT_TRUE(lines[0].endsWith("St\xf9l 5 zaplacen\r"));
+    EXPECT_TRUE(lines[1].endsWith("{\"n\":\"\x9a\"}\r"));
+    EXPECT_TRUE(lines[2].endsWith(u"{\"n\":\"š\"}\r"_s.toUtf8()));
+
+    SetLogFilesEnabled(false);
+    Log(u"bez záznamu"_s);
+    SaveErrorLog(u"bez záznamu"_s);
+    SetLogFilesEnabled(true);
+    EXPECT_EQ(ReadLogLines().size(), 3);
+    EXPECT_FALSE(QFile::exists(dir.file(u"error.log"_s)));
+}
+
+TEST(ErrorLog, AFullErrorLogMakesWayForANewOneKeepingOneBefore) {
+    ScopedWorkDir dir;
+    QFile full(dir.file(u"error.log"_s));
+    ASSERT_TRUE(full.open(QIODevice::WriteOnly));
+    full.write(QByteArray(1024 * 1024, 'x'));
+    full.close();
+    SaveErrorLog(u"nová chyba"_s);
+    EXPECT_EQ(QFileInfo(dir.file(u"error.log.1"_s)).size(), 1024 * 1024);
+    EXPECT_TRUE(ReadLogFile(dir.file(u"error.log"_s)).endsWith(u"] nová chyba\r\n"_s));
 }

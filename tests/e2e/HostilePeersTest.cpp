@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <string>
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <thread>
@@ -162,13 +163,16 @@ private:
     std::vector<std::thread> fThreads;
 };
 
-// A terminal's bill: closes the desk with a beer of the given count; true when the server
-// answered and took it, within the terminal's own time limit.
-bool CloseWithBeer(int aDesk, Extended aCount) {
+// A terminal's bill: closes the desk with a beer of the given count, within the terminal's own
+// time limit; empty when the server took it, else what went wrong.
+std::string CloseWithBeer(int aDesk, Extended aCount) {
     auto beer = e2e::Line(1, aCount);
     TDeskContent content{{beer.get()}, {}, QString()};
     TClientRequestDesks desks;
-    return desks.ExecuteClose(aDesk, content) && desks.Response.Status;
+    if (desks.ExecuteClose(aDesk, content) && desks.Response.Status)
+        return {};
+    return "error " + std::to_string(desks.Response.ErrorCode) + ": " +
+           desks.Response.ErrorMessage.toStdString();
 }
 
 } // namespace
@@ -221,7 +225,7 @@ TEST(HostilePeers, SilentConnectionsAndListenersDoNotStopTwoTerminals) {
     QElapsedTimer working;
     working.start();
     for (int round = 1; working.elapsed() < 5000; ++round) {
-        EXPECT_TRUE(CloseWithBeer(desk, round)) << "round " << round;
+        EXPECT_EQ(CloseWithBeer(desk, round), "") << "round " << round;
         WaitFor([] { return false; }, 200);
     }
     // The events pumped above may have seen it end already.
@@ -258,7 +262,7 @@ TEST(HostilePeers, WrongKeysFromSixtyPeersDoNotHoldUpATerminal) {
     WrongKeyPeers peers(server.address(), 60);
     QThread::msleep(1000);
     for (int round = 1; round <= 20; ++round) {
-        EXPECT_TRUE(CloseWithBeer(desk, round)) << "round " << round;
+        EXPECT_EQ(CloseWithBeer(desk, round), "") << "round " << round;
         TClientRequestDesks list;
         EXPECT_TRUE(list.ExecuteList() && list.Response.Status) << "round " << round;
     }

@@ -75,7 +75,8 @@ int main(int argc, char** argv) {
     Key(keypad, arguments[2]);
     keypad.ButtonOpenTable->click();
     const TDataDesk* desk = form.Desk().GetDesk();
-    if (!desk || desk->Name.str() != arguments[2])
+    // A typed number opens the map's table of that number.
+    if (!desk || desk->Name.str().section(u' ', -1) != arguments[2])
         return Fail("the table did not open");
     for (const QString& tap : arguments.mid(3)) {
         const QStringList parts = tap.split(u':');

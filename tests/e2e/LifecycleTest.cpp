@@ -116,7 +116,7 @@ TEST(Lifecycle, LogoutSendsAChangedTableBeforeTheLogoutIsRecorded) {
     EXPECT_FALSE(GetUser().Exists);
     EXPECT_EQ(2, CountOnServer(deskID));
     const QStringList actions = Actions(terminal.form().GetTimeline());
-    const int closed = actions.indexOf(QStringLiteral("Zavřen upravený stůl 8"));
+    const int closed = actions.indexOf(QStringLiteral("Zavřen upravený stůl Stůl 8"));
     const int loggedOut = actions.indexOf(QStringLiteral("Uživatel odhlášen"));
     ASSERT_NE(-1, closed) << actions.join(u'|').toStdString();
     EXPECT_LT(closed, loggedOut);
@@ -202,7 +202,7 @@ TEST(Lifecycle, EverySignInOpensTheStartupTable) {
     terminal.addProduct(kLager, 2);
     desk.CloseDesk(false);
     terminal.openTable(QStringLiteral("8"));
-    ASSERT_EQ(QStringLiteral("8"), desk.DeskName());
+    ASSERT_EQ(QStringLiteral("Stůl 8"), desk.DeskName());
     terminal.addProduct(kLager, 1); // left unsent: the logout sends it
     terminal.form().findChild<TRestActionButton*>(QStringLiteral("ButtonLogout"))->click();
     ASSERT_TRUE(WaitUntil([&] { return terminal.signIns() == 2; }, 5000));

@@ -60,7 +60,9 @@ bool Run(TFormMain& aForm, const QStringList& aWords, QString& aExtra) {
     if (command == u"open") {
         keypad.EditInput->setText(aWords.mid(1).join(u' '));
         keypad.ButtonOpenTable->click();
-        return aForm.Desk().DeskName() == aWords.mid(1).join(u' ');
+        // A typed number opens the map's table of that number.
+        const QString typed = aWords.mid(1).join(u' ');
+        return aForm.Desk().DeskName() == typed || aForm.Desk().DeskName().endsWith(u' ' + typed);
     }
     if (command == u"add") {
         Key(keypad, aWords.value(2, QStringLiteral("1")));

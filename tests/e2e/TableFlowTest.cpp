@@ -125,7 +125,7 @@ TEST(TableFlow, ATablePaidElsewhereTakesTheNewItemsOnANewBill) {
     EXPECT_FALSE(terminal.form().MainBill().Changed());
     ASSERT_NE(nullptr, desk.GetDesk());
     EXPECT_NE(paidID, desk.GetDesk()->ID);
-    EXPECT_EQ(QStringLiteral("9"), desk.DeskName());
+    EXPECT_EQ(QStringLiteral("Stůl 9"), desk.DeskName());
     EXPECT_EQ(1, OnServer(desk.GetDesk()->ID).count);
     EXPECT_EQ(0, OnServer(paidID).count);
 }

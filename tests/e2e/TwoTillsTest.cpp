@@ -211,7 +211,7 @@ TEST(TwoTills, AMoveRefusedOnOneSideLeavesBothTablesWhole) {
     TClientRequestDesks list;
     ASSERT_TRUE(list.ExecuteList() && list.Response.Desks);
     for (const auto& other : *list.Response.Desks)
-        if (other->Name.str() == u"8"_s)
+        if (other->Name.str() == u"Stůl 8"_s)
             eight = other->ID;
     ASSERT_NE(0, eight);
 

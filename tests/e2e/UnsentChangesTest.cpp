@@ -88,10 +88,10 @@ TEST(UnsentChanges, TheJournalHoldsWhatTheServerHasNotTakenUntilASendOrAPayment)
     terminal.addProduct(kLager, 2);
     const auto entry = journal->Find(JournalServerKey(), deskID);
     ASSERT_TRUE(entry);
-    EXPECT_EQ(u"8"_s, entry->DeskName);
+    EXPECT_EQ(u"Stůl 8"_s, entry->DeskName);
     EXPECT_EQ(u"Petr Svoboda"_s, entry->UserName);
     EXPECT_EQ((TCounts{{kLager, 2}}), JournaledCounts(*journal, deskID));
-    EXPECT_TRUE(terminal.form().StatusText().contains(u"Neodeslané změny: stůl 8 ("_s));
+    EXPECT_TRUE(terminal.form().StatusText().contains(u"Neodeslané změny: Stůl 8 ("_s));
 
     terminal.form().Keypad().ButtonCloseTable->click();
     EXPECT_EQ((TCounts{{kLager, 2}}), ServerCounts(deskID));
@@ -163,7 +163,7 @@ TEST(UnsentChanges, ATerminalKilledBeforeTheSendLosesNoTappedLineAndSendsEachOnc
         BoxRecorder boxes(QMessageBox::No);
         terminal.start();
         ASSERT_EQ(1u, boxes.boxes.size());
-        EXPECT_TRUE(boxes.boxes[0].text.startsWith(u"Neodeslané změny: stůl 8 ("_s))
+        EXPECT_TRUE(boxes.boxes[0].text.startsWith(u"Neodeslané změny: Stůl 8 ("_s))
             << boxes.boxes[0].text.toStdString();
         EXPECT_TRUE(boxes.boxes[0].text.contains(u", Petr Svoboda)"_s));
     }
@@ -210,7 +210,7 @@ TEST(UnsentChanges, ChangesMadeWhileTheServerIsDownReachItOnceAfterTheWaiterIsAs
     }
     TUnsentJournal& journal = *form.Unsent().Journal();
     EXPECT_EQ((TCounts{{kLager, 2}, {kHermelin, 1}}), JournaledCounts(journal, deskID));
-    EXPECT_TRUE(form.StatusText().contains(u"Neodeslané změny: stůl 8 ("_s))
+    EXPECT_TRUE(form.StatusText().contains(u"Neodeslané změny: Stůl 8 ("_s))
         << form.StatusText().toStdString();
 
     terminal.server().start();
@@ -220,7 +220,7 @@ TEST(UnsentChanges, ChangesMadeWhileTheServerIsDownReachItOnceAfterTheWaiterIsAs
     ASSERT_TRUE(WaitUntil([&] { return terminal.signIns() == 2 && GetUser().Exists; }, 10000));
     ASSERT_TRUE(WaitUntil([&] { return journal.Entries(JournalServerKey()).empty(); }, 5000));
     ASSERT_EQ(1, answers.texts.size()) << answers.texts.join(u" | "_s).toStdString();
-    EXPECT_TRUE(answers.texts[0].startsWith(u"Neodeslané změny: stůl 8 ("_s));
+    EXPECT_TRUE(answers.texts[0].startsWith(u"Neodeslané změny: Stůl 8 ("_s));
     EXPECT_EQ((TCounts{{kLager, 1}}), onServerWhenAsked);
     EXPECT_EQ((TCounts{{kLager, 3}, {kHermelin, 1}}), ServerCounts(deskID));
     EXPECT_FALSE(form.StatusText().contains(u"Neodeslané"_s));
@@ -252,7 +252,7 @@ TEST(UnsentChanges, TheServerAnsweringAgainBringsTheOfferToSend) {
     ASSERT_TRUE(WaitUntil(
         [&] { return form.Unsent().Journal()->Entries(JournalServerKey()).empty(); }, 10000));
     ASSERT_EQ(1, answers.texts.size());
-    EXPECT_TRUE(answers.texts[0].startsWith(u"Server opět odpovídá.\nNeodeslané změny: stůl 8 ("_s))
+    EXPECT_TRUE(answers.texts[0].startsWith(u"Server opět odpovídá.\nNeodeslané změny: Stůl 8 ("_s))
         << answers.texts[0].toStdString();
     EXPECT_EQ((TCounts{{kHermelin, 2}}), ServerCounts(deskID));
     EXPECT_FALSE(form.Unsent().Probe.isActive());

@@ -1,9 +1,11 @@
 #include "orders/journal/UnsentJournal.h"
 
 #include "OrdersTestSupport.h"
+#include "TestSupport.h"
 #include "orders/bill/BillOperation.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -60,6 +62,9 @@ TEST(UnsentJournal, KeepsOneRowPerTableAcrossReopeningUntilCleared) {
         TUnsentEntry later = Entry(8, u"8"_s, u"Jana"_s, u"{\"a\":2}"_s);
         later.Since = later.Since.addSecs(600);
         ASSERT_TRUE(journal.Save(later));
+        // Unsent bills name tables and staff: the terminal's user's only, its log file too.
+        for (const QString& name : QStringList{file, file + u"-wal"_s})
+            EXPECT_EQ(UnixMode(name), 0600) << name.toStdString();
     }
     TUnsentJournal reopened(file);
     ASSERT_TRUE(reopened.IsOpen());
@@ -175,12 +180,11 @@ TEST(UnsentJournal, AJournalThatCannotBeOpenedAnswersFalseAndEmpty) {
 
 TEST(UnsentJournal, TheNoticeNamesTablesTimeAndUser) {
     const QDateTime now(QDate(2026, 3, 7), QTime(18, 0));
-    TUnsentEntry eight = Entry(8, u"8"_s, u"Petr Svoboda"_s, {});
+    TUnsentEntry eight = Entry(8, u"Stůl 8"_s, u"Petr Svoboda"_s, {});
     eight.Since = QDateTime(QDate(2026, 3, 7), QTime(12, 41));
     TUnsentEntry bar = Entry(3, u"Bar"_s, u"Jana Malá"_s, {});
     bar.Since = QDateTime(QDate(2026, 3, 6), QTime(23, 5));
-    EXPECT_EQ(u"Neodeslané změny: stůl 8 (12:41, Petr Svoboda)"_s, UnsentNotice({eight}, now));
-    EXPECT_EQ(
-        u"Neodeslané změny: stůl 8 (12:41, Petr Svoboda), stůl Bar (6. 3. 23:05, Jana Malá)"_s,
-        UnsentNotice({eight, bar}, now));
+    EXPECT_EQ(u"Neodeslané změny: Stůl 8 (12:41, Petr Svoboda)"_s, UnsentNotice({eight}, now));
+    EXPECT_EQ(u"Neodeslané změny: Stůl 8 (12:41, Petr Svoboda), Bar (6. 3. 23:05, Jana Malá)"_s,
+              UnsentNotice({eight, bar}, now));
 }

@@ -136,7 +136,7 @@ TEST_F(ClosingTicketsTest, TallyTicketFitsItsColumnsToThePaper) {
     QFile::remove(fDir.file(u"OrdersDeadlineSlipTicket.fr3"_s));
     QFile::copy(fDir.file(u"tally.fr3"_s), fDir.file(u"OrdersDeadlineSlipTicket.fr3"_s));
     EXPECT_FALSE(slip.Print()) << "a design without the page ReportPage";
-    EXPECT_TRUE(ReadTextFile(fDir.file(u"error.log"_s)).contains(u"ReportPgae"_s));
+    EXPECT_TRUE(ReadLogFile(fDir.file(u"error.log"_s)).contains(u"ReportPgae"_s));
 }
 
 TEST_F(ClosingTicketsTest, StockTakingMarksShortfallsBeyondTheTolerance) {

@@ -13,6 +13,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTest>
 #include <QThread>
@@ -366,6 +367,10 @@ TEST_F(PrintQueueTest, WaitingJobsSurviveARestartPrintOnceAndCanBeMovedOrDropped
     }
     QDir queueFolder(folder);
     EXPECT_EQ(queueFolder.entryList({u"*.job"_s}).size(), 3);
+    // Documents name tables and sums: the terminal's user's only.
+    EXPECT_EQ(UnixMode(folder), 0700);
+    for (const QFileInfo& job : queueFolder.entryInfoList({u"*.job"_s}))
+        EXPECT_EQ(UnixMode(job.filePath()), 0600) << job.fileName().toStdString();
     QFile damaged(queueFolder.filePath(u"0000000000001-000001.job"_s));
     ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
     damaged.write("not a job");

@@ -95,7 +95,7 @@ TEST_F(RestaurantTest, FailureClearsLogsAndKeepsDefaults) {
     EXPECT_FALSE(fRestaurant.Assign(missing));
     EXPECT_TRUE(LogHasLine(u"Chybí klíč default_currency_id"_s));
     EXPECT_TRUE(LogHasLine(u"Obsah JSONu: "_s + missing.toJson()));
-    EXPECT_TRUE(ReadTextFile(fDir.file(u"error.log"_s))
+    EXPECT_TRUE(ReadLogFile(fDir.file(u"error.log"_s))
                     .contains(u"] . Chybí klíč default_currency_id\r\n"_s));
 }
 

@@ -58,7 +58,7 @@ TEST_F(StockTest, ProductFailuresClearAndLog) {
         EXPECT_TRUE(LogHasLine(u"Obsah JSONu: "_s + Json(text).toJson()));
     }
     EXPECT_TRUE(LogHasLine(u"] 'yes' is not a valid integer value"_s));
-    EXPECT_TRUE(ReadTextFile(fDir.file(u"error.log"_s)).contains(u"'abc' is not a valid"_s));
+    EXPECT_TRUE(ReadLogFile(fDir.file(u"error.log"_s)).contains(u"'abc' is not a valid"_s));
 }
 
 TEST_F(StockTest, EffectiveValueFromWeight) {

@@ -67,7 +67,7 @@ TEST_F(UserTest, BadIdClearsAndLogs) {
     EXPECT_TRUE(LogHasLine(u"Při načtení dat uživatele z JSONu došlo k chybě: "
                            u"'abc' is not a valid integer value"_s));
     EXPECT_TRUE(LogHasLine(u"Obsah JSONu: "_s + json.toJson()));
-    EXPECT_TRUE(ReadTextFile(fDir.file(u"error.log"_s)).contains(u"'abc' is not a valid"_s));
+    EXPECT_TRUE(ReadLogFile(fDir.file(u"error.log"_s)).contains(u"'abc' is not a valid"_s));
 }
 
 TEST_F(UserTest, AFailedReadKeepsCodeAndChipOutOfTheLogs) {
@@ -78,7 +78,7 @@ TEST_F(UserTest, AFailedReadKeepsCodeAndChipOutOfTheLogs) {
         uR"(Obsah JSONu: {"bar_user_id":"abc","name":"Karel","pin":"***","chip":"***"})"_s));
     // A value that is not an object quotes the record in the error itself.
     EXPECT_FALSE(user.Assign(Json(uR"([{"pin":4711,"chip":"A1B2C3"}])"_s)));
-    const QString logs = ReadLogLines().join(u'\n') + ReadTextFile(fDir.file(u"error.log"_s));
+    const QString logs = ReadLogLines().join(u'\n') + ReadLogFile(fDir.file(u"error.log"_s));
     EXPECT_TRUE(logs.contains(uR"([{"pin":"***","chip":"***"}])"_s)) << logs.toStdString();
     for (const QString& secret : {u"0042"_s, u"4711"_s, u"A1B2C3"_s})
         EXPECT_FALSE(logs.contains(secret)) << secret.toStdString();

@@ -48,6 +48,30 @@ TEST(ServerDesks, CreateDeskByNameReturnsTheOpenDeskInsteadOfADuplicate) {
         u"1007"_s);
 }
 
+// A number typed on the keypad and the map's key reach the same table.
+TEST(ServerDesks, ATypedNumberIsTheMapsTableOfThatNumberWhenThereIsOne) {
+    TestServer server;
+    server.registerDevice();
+    const QString fromMap = createDesk(server, u"Stůl 7"_s);
+    const JsonValue typed = server.call(u"CreateDesk"_s, uR"("name":"7","created_by":"2")"_s);
+    EXPECT_EQ(At(typed, u"desk.id"_s), fromMap);
+    EXPECT_EQ(At(typed, u"desk.name"_s), u"Stůl 7"_s);
+    const struct {
+        QString typed, opened;
+    } cases[] = {
+        {u"9"_s, u"Stůl 9"_s},    // not open yet: opened under the map's name
+        {u"1"_s, u"1"_s},         // "Stůl 1" and "Zahrádka 1": the name as typed
+        {u"42"_s, u"42"_s},       // not on the map
+        {u"Bar 2"_s, u"Bar 2"_s}, // not a number
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(At(server.call(u"CreateDesk"_s,
+                                 u"\"name\":\""_s + c.typed + u"\",\"created_by\":\"2\""_s),
+                     u"desk.name"_s),
+                  c.opened)
+            << c.typed.toStdString();
+}
+
 TEST(ServerDesks, CloseDeskReplacesTheContentThatListProductsInDeskThenShows) {
     TestServer server;
     server.registerDevice();

@@ -29,15 +29,11 @@ QString WriteSeed(const QTemporaryDir& aDir, const std::function<void(QJsonObjec
 } // namespace
 
 SignInTestServer::SignInTestServer(const std::function<void(QJsonObject&)>& aChangeSeed,
-                                   const QString& aAddress)
+                                   const QString& aAddress, const QStringList& aExtra)
     : fAddress(aAddress.isEmpty() ? NextAddress() : aAddress),
-      fProcess({QString::fromUtf8(TAVERNICA_SERVER_PATH),
-                fAddress,
-                Port(),
-                fDir.filePath(QStringLiteral("server.sqlite")),
-                WriteSeed(fDir, aChangeSeed),
-                fDir.path(),
-                {}}) {
+      fProcess({QString::fromUtf8(TAVERNICA_SERVER_PATH), fAddress, Port(),
+                fDir.filePath(QStringLiteral("server.sqlite")), WriteSeed(fDir, aChangeSeed),
+                fDir.path(), aExtra}) {
     fProcess.start();
 }
 

@@ -14,8 +14,9 @@
 class SignInTestServer {
 public:
     // aAddress: where it listens (empty: an address of its own).
+    // aExtra: further arguments of the server.
     explicit SignInTestServer(const std::function<void(QJsonObject&)>& aChangeSeed = {},
-                              const QString& aAddress = {});
+                              const QString& aAddress = {}, const QStringList& aExtra = {});
     ~SignInTestServer();
 
     const QString& Address() const { return fAddress; }

@@ -4,6 +4,7 @@
 #include "core/DeviceIdentity.h"
 #include "core/LocalSettings.h"
 #include "core/Registry.h"
+#include "core/Version.h"
 #include "core/ViewSettings.h"
 #include "records/DataUser.h"
 #include "screens/buttons/RestActionButton.h"
@@ -63,15 +64,16 @@ protected:
 };
 
 TEST_F(SignInWindowTest, ShowingItFindsTheServerRegistersAndListsTheUsers) {
-    SignInTestServer server;
+    // The integrator announces a newer version of the terminals.
+    SignInTestServer server({}, {}, {u"--bar-version"_s, u"99.1"_s});
     UseServer(server);
     StoreDemoAccess();
     ShowAndWaitForUsers();
 
     EXPECT_EQ(login.LabelRestaurace->text(), u"Hostinec U Zlatého Čápa"_s);
     EXPECT_EQ(Status(), u"Připojeno k \""_s + server.Address() +
-                            u":3333\", nainstalovaná verze baru: 1.0.0, dostupná verze: "
-                            u"1.0.0.1 - JE K DISPOZICI AKTUALIZACE"_s);
+                            u":3333\", nainstalovaná verze baru: "_s + GetVersion() +
+                            u", dostupná verze: 99.1 - JE K DISPOZICI AKTUALIZACE"_s);
     EXPECT_FALSE(login.FrameStatusBar->LabelSetConnection()->isVisible());
     EXPECT_TRUE(login.ButtonNewVersion->isVisible());
     EXPECT_TRUE(login.FrameCalculator->isEnabled());
@@ -100,7 +102,7 @@ TEST_F(SignInWindowTest, ShowingItFindsTheServerRegistersAndListsTheUsers) {
         });
     login.ButtonNewVersion->click();
     const QRect screen = login.screen()->geometry();
-    EXPECT_EQ(offered, u"1.0.0.1"_s);
+    EXPECT_EQ(offered, u"99.1"_s);
     EXPECT_EQ(updaterGeometry, QRect(screen.width() / 4, screen.height() / 4, screen.width() / 2,
                                      screen.height() / 2));
 
@@ -109,9 +111,21 @@ TEST_F(SignInWindowTest, ShowingItFindsTheServerRegistersAndListsTheUsers) {
     login.ButtonNewVersion->click();
     SignInHooks::SetUpdaterLauncher({});
     EXPECT_EQ(Informations(),
-              QStringList{u"Tato instalace neobsahuje program pro aktualizaci. Verzi 1.0.0.1 "
+              QStringList{u"Tato instalace neobsahuje program pro aktualizaci. Verzi 99.1 "
                           u"nainstalujte instalačním balíčkem od správce systému."_s});
     EXPECT_TRUE(login.isVisible());
+}
+
+// A server that announces nothing announces its own version, the terminal's too.
+TEST_F(SignInWindowTest, AFreshInstallationOffersNoUpdate) {
+    SignInTestServer server;
+    UseServer(server);
+    StoreDemoAccess();
+    ShowAndWaitForUsers();
+    EXPECT_TRUE(Status().endsWith(u"nainstalovaná verze baru: "_s + GetVersion() +
+                                  u", dostupná verze: "_s + GetVersion()))
+        << Status().toStdString();
+    EXPECT_FALSE(login.ButtonNewVersion->isVisible());
 }
 
 namespace {

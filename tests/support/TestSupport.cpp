@@ -1,11 +1,13 @@
 #include "TestSupport.h"
 
 #include "core/Clock.h"
+#include "core/LogFiles.h"
 #include "platform/Cp1250.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <sys/stat.h>
 
 ScopedWorkDir::ScopedWorkDir() : fPrevious(QDir::currentPath()) {
     QDir::setCurrent(fDir.path());
@@ -43,9 +45,21 @@ QString ReadTextFile(const QString& path) {
     return cp1250::decode(file.readAll());
 }
 
+int UnixMode(const QString& path) {
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 0777) : -1;
+}
+
+QString ReadLogFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return DecodeLogText(file.readAll());
+}
+
 QStringList ReadLogLines() {
     const QString name = OperationLogFileName(DatePart(Clock::Now()));
-    return ReadTextFile(QDir::current().filePath(name))
+    return ReadLogFile(QDir::current().filePath(name))
         .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
 }
 

@@ -55,7 +55,9 @@ public:
     std::vector<std::pair<MessageKind, QString>> messages;
 };
 
-QString ReadTextFile(const QString& path);
-QStringList ReadLogLines(); // today's operation log in the current directory
+QString ReadTextFile(const QString& path); // in Windows-1250
+int UnixMode(const QString& path);         // 0644 and the like; -1 when missing
+QString ReadLogFile(const QString& path);  // in the logs' code page
+QStringList ReadLogLines();                // today's operation log in the current directory
 // The text of a PDF file as pdftotext reads it.
 QString PdfText(const QString& fileName);

@@ -17,6 +17,8 @@ class FailUnansweredBoxes : public ::testing::EmptyTestEventListener {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Logs in each test's own folder, never in the user's state folder.
+    qputenv("TAVERNICA_PORTABLE", "1");
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir runtimeDir;

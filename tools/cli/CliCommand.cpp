@@ -27,6 +27,7 @@ const QString kUsage = QStringLiteral(
     "       tavernica-cli keygen [--out PREFIX]      (update signing keys PREFIX.key, PREFIX.pub)\n"
     "       tavernica-cli sign --key-file SECRET.key FILE...  (writes FILE.sig)\n"
     "       tavernica-cli --help\n"
+    "--log, before all else, keeps a log of the run in the log folder (see the README).\n"
     "A value that starts with [ or { is sent as JSON; any other value as a text.\n"
     "The API login and key are the terminal's, from the machine store (TAVERNICA_MACHINE_STORE).\n"
     "--login replaces the login; the key is taken from --key-file FILE, else from the\n"

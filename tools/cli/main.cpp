@@ -1,10 +1,20 @@
 #include "cli/CliCommand.h"
+#include "core/LogFiles.h"
 #include "prints/PrintTestCommand.h"
 #include "prints/RenderReportCommand.h"
 
 #include <QCoreApplication>
 
 int main(int argc, char** argv) {
+    // A log only when asked for (--log first): the tool runs from any folder, often a shared
+    // one, and its exchanges name users and tables.
+    const bool logAsked = argc > 1 && qstrcmp(argv[1], "--log") == 0;
+    SetLogFilesEnabled(logAsked);
+    if (logAsked) {
+        argv[1] = argv[0];
+        ++argv;
+        --argc;
+    }
     // Rendering needs a GUI application of its own (offscreen), so it runs before any other.
     if (argc > 1 && qstrcmp(argv[1], "render-report") == 0) {
         QStringList arguments;

@@ -29,6 +29,8 @@ struct Options {
     std::string results = "/var/lib/tavernica-update";
     std::string key = "/etc/tavernica/update.pub";
     std::string aptGet = "/usr/bin/apt-get";
+    std::string dpkgDeb = "/usr/bin/dpkg-deb";
+    std::string dpkgQuery = "/usr/bin/dpkg-query";
 };
 
 std::string Errno(const std::string& aWhat) {
@@ -116,13 +118,19 @@ bool SafeName(const std::string& aName) {
     });
 }
 
-// apt-get install of the package file; its exit status, its output in aOutput (the end of it).
-int Install(const Options& aOptions, const std::string& aPackage, std::string& aOutput) {
+// Runs the program with the arguments, stdin from /dev/null and apt-get's environment; its
+// exit status, its output in aOutput (the end of it).
+int Run(const std::string& aProgram, const std::vector<std::string>& aArguments,
+        std::string& aOutput) {
     int pipeFds[2];
     if (pipe2(pipeFds, O_CLOEXEC) != 0) {
         aOutput = Errno("pipe");
         return -1;
     }
+    std::vector<char*> argv;
+    for (const std::string& argument : aArguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
     const pid_t pid = fork();
     if (pid < 0) {
         aOutput = Errno("fork");
@@ -137,19 +145,8 @@ int Install(const Options& aOptions, const std::string& aPackage, std::string& a
         if (null >= 0)
             dup2(null, STDIN_FILENO);
         setenv("DEBIAN_FRONTEND", "noninteractive", 1);
-        // The administrator's changed configuration files stay as they are.
-        const char* argv[] = {"apt-get",
-                              "install",
-                              "-y",
-                              "-q",
-                              "-o",
-                              "Dpkg::Options::=--force-confdef",
-                              "-o",
-                              "Dpkg::Options::=--force-confold",
-                              aPackage.c_str(),
-                              nullptr};
-        execv(aOptions.aptGet.c_str(), const_cast<char* const*>(argv));
-        std::fprintf(stderr, "%s: %s\n", aOptions.aptGet.c_str(), std::strerror(errno));
+        execv(aProgram.c_str(), argv.data());
+        std::fprintf(stderr, "%s: %s\n", aProgram.c_str(), std::strerror(errno));
         _exit(127);
     }
     close(pipeFds[1]);
@@ -169,6 +166,41 @@ int Install(const Options& aOptions, const std::string& aPackage, std::string& a
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// apt-get install of the package file; the administrator's changed configuration files stay
+// as they are.
+int Install(const Options& aOptions, const std::string& aPackage, std::string& aOutput) {
+    return Run(aOptions.aptGet,
+               {"apt-get", "install", "-y", "-q", "-o", "Dpkg::Options::=--force-confdef", "-o",
+                "Dpkg::Options::=--force-confold", aPackage},
+               aOutput);
+}
+
+std::string Trimmed(std::string aText) {
+    while (!aText.empty() && (aText.back() == '\n' || aText.back() == ' '))
+        aText.pop_back();
+    return aText;
+}
+
+// "NAME VERSION" when the package file is that version of a package installed here; empty
+// otherwise (also when either cannot be read: apt-get then has the last word).
+std::string AlreadyInstalled(const Options& aOptions, const std::string& aPackage) {
+    std::string fields;
+    if (Run(aOptions.dpkgDeb,
+            {"dpkg-deb", "--showformat=${Package} ${Version}", "--show", aPackage}, fields) != 0)
+        return {};
+    fields = Trimmed(fields);
+    const size_t space = fields.find(' ');
+    if (space == std::string::npos || fields.find('\n') != std::string::npos)
+        return {};
+    const std::string name = fields.substr(0, space);
+    std::string installed;
+    if (Run(aOptions.dpkgQuery,
+            {"dpkg-query", "--show", "--showformat=${db:Status-Abbrev}${Version}", name},
+            installed) != 0)
+        return {};
+    return Trimmed(installed) == "ii " + fields.substr(space + 1) ? fields : std::string();
 }
 
 // NAME.result, replaced whole: written beside it under a hidden name and renamed.
@@ -229,6 +261,13 @@ bool Handle(const Options& aOptions, int aSpool, const std::string& aName) {
     const std::string copy = folder + "/" + debName;
     const int fd = open(copy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     const bool written = fd >= 0 && WriteAll(fd, package) && close(fd) == 0;
+    if (const std::string same = written ? AlreadyInstalled(aOptions, copy) : std::string();
+        !same.empty()) {
+        unlink(copy.c_str());
+        rmdir(folder.c_str());
+        WriteResult(aOptions, aName, true, "balíček " + same + " už je nainstalován");
+        return true;
+    }
     std::string output;
     int status = -1;
     if (written)
@@ -265,7 +304,8 @@ void RemoveOldResults(const Options& aOptions) {
 
 int Usage() {
     std::fprintf(stderr, "usage: tavernica-update-install [--spool DIR] [--results DIR] "
-                         "[--key FILE] [--apt-get PROGRAM]\n");
+                         "[--key FILE] [--apt-get PROGRAM] [--dpkg-deb PROGRAM] "
+                         "[--dpkg-query PROGRAM]\n");
     return 2;
 }
 
@@ -285,6 +325,10 @@ int main(int argc, char** argv) {
             options.key = argv[i + 1];
         else if (option == "--apt-get")
             options.aptGet = argv[i + 1];
+        else if (option == "--dpkg-deb")
+            options.dpkgDeb = argv[i + 1];
+        else if (option == "--dpkg-query")
+            options.dpkgQuery = argv[i + 1];
         else
             return Usage();
     }

@@ -7,7 +7,7 @@ QString UnsentNotice(const std::vector<TUnsentEntry>& aEntries, const QDateTime&
         const QString when = since.date() == aNow.toLocalTime().date()
                                  ? since.toString(QStringLiteral("HH:mm"))
                                  : since.toString(QStringLiteral("d. M. HH:mm"));
-        tables << QStringLiteral("stůl %1 (%2, %3)").arg(entry.DeskName, when, entry.UserName);
+        tables << QStringLiteral("%1 (%2, %3)").arg(entry.DeskName, when, entry.UserName);
     }
     return QStringLiteral("Neodeslané změny: ") + tables.join(QStringLiteral(", "));
 }

@@ -19,5 +19,5 @@ struct TUnsentEntry {
     QString Operations;
 };
 
-// "Neodeslané změny: stůl 8 (12:41, Petr Svoboda), …"; a day other than today is named.
+// "Neodeslané změny: Stůl 8 (12:41, Petr Svoboda), …"; a day other than today is named.
 QString UnsentNotice(const std::vector<TUnsentEntry>& aEntries, const QDateTime& aNow);

@@ -1,6 +1,7 @@
 #include "orders/journal/UnsentJournal.h"
 
 #include "core/Log.h"
+#include "core/OwnerOnly.h"
 #include "orders/journal/UnsentContent.h"
 
 #include <QAtomicInt>
@@ -138,6 +139,9 @@ bool TUnsentJournal::Open() {
         QSqlDatabase::database(fConnection, false).close();
         QSqlDatabase::removeDatabase(fConnection);
     }
+    // SQLite gives its log files the mode of the database file.
+    if (!OwnerOnlyFile(fFile))
+        Log(QStringLiteral("Deník neodeslaných změn %1 nelze omezit na vlastníka").arg(fFile));
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), fConnection);
         db.setDatabaseName(fFile);

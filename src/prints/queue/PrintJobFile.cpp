@@ -28,7 +28,8 @@ void TPrintJobFile::Store(const TPrintJob& aJob, bool aSync) {
         return ReportError(QStringLiteral("Dokument %1 nelze uložit do tiskové fronty: %2")
                                .arg(aJob.JobName, aWhy));
     };
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        !file.setPermissions(QFile::ReadOwner | QFile::WriteOwner))
         throw refuse(file.errorString());
     if (file.write(WritePrintJob(aJob)) < 0 || !file.flush() ||
         (aSync && !SyncHandle(file.handle())))

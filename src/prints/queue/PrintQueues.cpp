@@ -2,6 +2,7 @@
 
 #include "core/Errors.h"
 #include "core/Log.h"
+#include "core/OwnerOnly.h"
 #include "prints/escpos/EscPosAddress.h"
 #include "prints/escpos/EscPosPrinter.h"
 #include "prints/queue/PrintJobFile.h"
@@ -38,7 +39,7 @@ QString ProblemText(const TPrintJob& aJob, const QString& aError, bool aNotReady
 TPrintQueues::TPrintQueues(TPrintQueueOptions aOptions) : fOptions(std::move(aOptions)) {
     if (!fOptions.StatusReader)
         fOptions.StatusReader = ReadPrinterStatus;
-    if (!fOptions.Folder.isEmpty() && !QDir().mkpath(fOptions.Folder)) {
+    if (!fOptions.Folder.isEmpty() && !OwnerOnlyFolder(fOptions.Folder)) {
         Log(QStringLiteral("Složku tiskové fronty %1 nelze vytvořit, fronta zůstane jen v paměti")
                 .arg(fOptions.Folder));
         fOptions.Folder.clear();

@@ -25,7 +25,7 @@ int KeyOf(const QString& aCaption) {
     if (aCaption == kSpace)
         return Qt::Key_Space;
     const QChar character = aCaption.front().toUpper();
-    return character.unicode() < 128 ? character.unicode() : Qt::Key_unknown;
+    return character.unicode() < 128 ? int(character.unicode()) : int(Qt::Key_unknown);
 }
 
 } // namespace

@@ -377,7 +377,7 @@ bool TFormUsersLoginLarge::RegisterTerminal() {
 void TFormUsersLoginLarge::ShowConnected() {
     LabelRestaurace->setText(GetRestaurant().Name);
     BesidePicture(LabelRestaurace, ImageHome);
-    const QString installed = FileVersionSimple();
+    const QString installed = GetVersion();
     const QString available = GetRestaurant().SoftwareVersions.Bar;
     const bool newer = CompareVersion(installed, available);
     QString status = QStringLiteral("Připojeno k \"") + ClientAPI().GetServerIP() + u':' +
