@@ -20,6 +20,7 @@
 #include "dialogs/payment/FormOrderChoicePayment.h"
 #include "dialogs/storno/FormDeskStorno.h"
 #include "dialogs/transfer/FormDeskTransfer.h"
+#include "prints/report/PrinterList.h"
 #include "records/DataProduct.h"
 #include "records/DataUser.h"
 #include "records/ProductsCache.h"
@@ -31,6 +32,8 @@
 #include "screens/buttons/RestOrderItemButton.h"
 #include "screens/calculator/FrameCalculator.h"
 #include "screens/calculator/FrameCalculatorMini.h"
+#include "screens/keyboard/KeyboardLayout.h"
+#include "screens/keyboard/TouchKeyboard.h"
 #include "screens/map/FrameMap.h"
 #include "screens/order/FrameOrder.h"
 #include "screens/summary/FormOrderNote.h"
@@ -39,7 +42,9 @@
 #include "shell/MainOrderDialogs.h"
 #include "shell/MainUnsent.h"
 #include "shell/Terminal.h"
+#include "signin/connection/ConnectionSeting.h"
 #include "signin/keypad/CalculatorLogin.h"
+#include "signin/login/ServerChoice.h"
 #include "signin/login/UsersLoginLarge.h"
 #include "signin/users/ListUsers.h"
 #include "signin/users/UsersList.h"
@@ -49,11 +54,13 @@
 #include <QDialog>
 #include <QDir>
 #include <QEventLoop>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QTcpServer>
@@ -89,6 +96,32 @@ void Shot(QWidget& aWidget, const QString& aName) {
     std::printf("%s\n", qPrintable(file));
 }
 
+// The windows as they stand on the screen, in one picture: a dialog with the keyboard or a
+// box beside it.
+void ShotTogether(const QList<QWidget*>& aWindows, const QString& aName) {
+    Settle();
+    QRect area;
+    for (const QWidget* window : aWindows)
+        area |= window->geometry();
+    QImage picture(area.size(), QImage::Format_RGB32);
+    picture.fill(QColor(0x30, 0x30, 0x30));
+    QPainter painter(&picture);
+    for (QWidget* window : aWindows)
+        painter.drawPixmap(window->geometry().topLeft() - area.topLeft(), window->grab());
+    painter.end();
+    const QString file = QDir(gOut).filePath(
+        QStringLiteral("%1-%2.png").arg(++gStep, 2, 10, QChar(u'0')).arg(aName));
+    picture.save(file);
+    std::printf("%s\n", qPrintable(file));
+}
+
+template <typename Window> Window* ShownWindow() {
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* found = dynamic_cast<Window*>(window); found && found->isVisible())
+            return found;
+    return nullptr;
+}
+
 void Key(TFrameCalculator& aKeypad, const QString& aDigits) {
     aKeypad.ClearFrame();
     for (QChar digit : aDigits)
@@ -111,6 +144,10 @@ bool SettleUntil(const std::function<bool()>& aDone, int aTimeoutMs) {
 bool gStartServerAtSignIn = false;
 // Set by a step that opens the updater from the sign-in window first.
 bool gOpenUpdater = false;
+// Set by a step that asks for a search of the network ("Hledat server" in the connection
+// window) at the sign-in.
+bool gSearchServers = false;
+bool gServerChoiceShown = false; // the chooser listed both servers
 
 bool ServerControl(const QString& aCommand) {
     const QString control = qEnvironmentVariable("TAVERNICA_DEMO_SERVER_CTL");
@@ -130,6 +167,19 @@ int SignInAsWaiter(TFormUsersLoginLarge& aWindow) {
     }
     if (std::exchange(gOpenUpdater, false))
         aWindow.ButtonNewVersion->click();
+    if (std::exchange(gSearchServers, false)) {
+        aWindow.FrameStatusBarLabelSetConnectionClick();
+        // The search ends once the server is picked: the keypad is enabled again.
+        if (!SettleUntil(
+                [&] {
+                    return gServerChoiceShown && aWindow.FrameCalculator->isEnabled() &&
+                           users.Count() > 0;
+                },
+                30000)) {
+            std::fprintf(stderr, "no staff after the search\n");
+            return QDialog::Rejected;
+        }
+    }
     for (TRestActionButton* button : users.Buttons())
         if (button->text() == gSignInName)
             button->click();
@@ -159,15 +209,30 @@ void PressKey(QWidget& aWidget, int aKey, const QString& aText = {}) {
     QApplication::sendEvent(&aWidget, &release);
 }
 
-const QString kTableNote = QStringLiteral("Bez cibule");
+const QString kTableNote = QStringLiteral("Bez cibule, více omáčky");
 
-// Types the note key by key and closes the dialog with its only button.
+// Types the note by tapping the on-screen keyboard and closes the dialog with its only button.
 void TypeNote(TFormOrderNote& aDialog) {
     aDialog.show();
+    aDialog.activateWindow();
     aDialog.MemoText()->setFocus();
-    for (QChar character : kTableNote)
-        PressKey(*aDialog.MemoText(), 0, character);
-    Shot(aDialog, QStringLiteral("note-typed"));
+    Settle();
+    TTouchKeyboard* keyboard = ShownWindow<TTouchKeyboard>();
+    if (!keyboard) {
+        std::fprintf(stderr, "no keyboard on the screen for the note\n");
+        aDialog.ButtonClose()->click();
+        return;
+    }
+    for (QChar character : kTableNote) {
+        const QString text = character == u' ' ? KeyboardLayout::kSpace : QString(character);
+        if (character.isUpper() && !keyboard->Shifted())
+            Tap(*keyboard->Key(KeyboardLayout::kShift));
+        if (TRestActionButton* key = keyboard->Key(text))
+            Tap(*key);
+        else
+            std::fprintf(stderr, "no key for %s\n", qPrintable(text));
+    }
+    ShotTogether({&aDialog, keyboard}, QStringLiteral("note-keyboard"));
     aDialog.ButtonClose()->click();
 }
 
@@ -491,6 +556,44 @@ bool ShowWaitingPrint(TFormMain& aForm) {
     return true;
 }
 
+// A till with no printer set up anywhere: the ticket is not sent to a printer that is not
+// there; the box says so, and the manager gets the print settings with it.
+bool ShowPrinterNotSet(TFormMain& aForm) {
+    const QStringList keys{QStringLiteral("BillsPrinter"), QStringLiteral("BonsPrinter"),
+                           QStringLiteral("BonsOtherProductsPrinter")};
+    QStringList kept;
+    for (const QString& key : keys) {
+        kept << GetLocalSetingText(key);
+        SetLocalSeting(key, QString());
+    }
+    GetPrinterList().SetSource([] { return QStringList(); }, [] { return QString(); });
+    OrderAndClose(aForm, QStringLiteral("10"), {{38, 1}}); // a starter from the kitchen
+    QWidget* box = nullptr;
+    SettleUntil(
+        [&box] {
+            for (QWidget* window : QApplication::topLevelWidgets())
+                if (window->objectName() == u"PrintProblemBox" && window->isVisible())
+                    box = window;
+            return box != nullptr;
+        },
+        5000);
+    auto* manager = ShownWindow<TFormUsersManager>();
+    if (box && manager)
+        ShotTogether({&aForm, manager, box}, QStringLiteral("printer-not-set"));
+    for (qsizetype i = 0; i < keys.size(); ++i)
+        SetLocalSeting(keys[i], kept[i]);
+    GetPrinterList().SetSource({}, {});
+    if (box)
+        box->close();
+    if (manager)
+        manager->ButtonClose->click();
+    if (!box || !manager) {
+        std::fprintf(stderr, "a till without a printer did not say so to the manager\n");
+        return false;
+    }
+    return true;
+}
+
 // Lines tapped while the server is stopped stay in the journal: the status bar tells of
 // them, and the next sign-in, once the server answers again, offers to send them. That
 // sign-in opens the updater first.
@@ -524,6 +627,41 @@ bool ShowUnsentChanges(TFormMain& aForm) {
     return true;
 }
 
+// A second restaurant's server on the network: the search at the sign-in lists both, and the
+// waiter picks this restaurant's by a tap.
+void AskForSearch(TFormConnectionSeting& aDialog) {
+    aDialog.show();
+    Settle();
+    aDialog.ButtonSearch->click();
+}
+
+void ChooseOwnServer(TFormServerChoice& aDialog) {
+    aDialog.setGeometry(kWidth / 4, kHeight / 4, kWidth / 2, kHeight / 2);
+    aDialog.show();
+    Shot(aDialog, QStringLiteral("server-choice"));
+    gServerChoiceShown = aDialog.ServerButtons().size() == 2;
+    for (TRestActionButton* button : aDialog.ServerButtons())
+        if (button->text().contains(u"127.0.0.1"))
+            Tap(*button);
+}
+
+bool ShowServerChoice(TFormMain& aForm) {
+    if (!ServerControl(QStringLiteral("start-other"))) {
+        std::printf("server choice not shown: no second server\n");
+        return true;
+    }
+    gSearchServers = true;
+    aForm.Lifecycle().Logout();
+    const bool signedIn = SettleUntil([] { return GetUser().Exists; }, 60000);
+    ServerControl(QStringLiteral("stop-other"));
+    if (!signedIn || !gServerChoiceShown) {
+        std::fprintf(stderr, "the search did not offer both servers\n");
+        return false;
+    }
+    Shot(aForm, QStringLiteral("server-chosen"));
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -541,7 +679,11 @@ int main(int argc, char** argv) {
     MessageBox::SetModalRunner([](QDialog& aDialog) {
         if (auto* signIn = dynamic_cast<TFormUsersLoginLarge*>(&aDialog))
             return SignInAsWaiter(*signIn);
-        if (auto* updater = dynamic_cast<TFormUpdater*>(&aDialog))
+        if (auto* connection = dynamic_cast<TFormConnectionSeting*>(&aDialog))
+            AskForSearch(*connection);
+        else if (auto* chooser = dynamic_cast<TFormServerChoice*>(&aDialog))
+            ChooseOwnServer(*chooser);
+        else if (auto* updater = dynamic_cast<TFormUpdater*>(&aDialog))
             ShowUpdaterWithoutKey(*updater);
         else if (auto* queue = dynamic_cast<TFormPrintQueue*>(&aDialog))
             DropWaitingJob(*queue);
@@ -677,8 +819,10 @@ int main(int argc, char** argv) {
     form.ButtonUzaverkaClick();
     Shot(form, QStringLiteral("day-closed"));
 
-    // A printer that is not there, changes the server did not get, and the updater.
-    if (!ShowWaitingPrint(form) || !ShowUnsentChanges(form))
+    // No printer set up, a printer that is not there, changes the server did not get, the
+    // updater, and a search that finds two restaurants' servers.
+    if (!ShowPrinterNotSet(form) || !ShowWaitingPrint(form) || !ShowUnsentChanges(form) ||
+        !ShowServerChoice(form))
         return 1;
     MessageBox::SetModalRunner({});
     return 0;

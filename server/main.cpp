@@ -65,10 +65,9 @@ int ImportRestaurant(const QString& path, const QString& file) {
     try {
         Database database(path);
         const QString name = ImportRestaurantFile(database, file, Clock::Now());
-        std::fputs((u"Restaurace "_s + name + u" nahrána do databáze "_s + path + u'\n')
-                       .toLocal8Bit()
-                       .constData(),
-                   stdout);
+        std::fputs(
+            (u"Nahráno do databáze "_s + path + u": "_s + name + u'\n').toLocal8Bit().constData(),
+            stdout);
         return 0;
     } catch (const std::exception& error) {
         std::fputs((QString::fromUtf8(error.what()) + u'\n').toLocal8Bit().constData(), stderr);

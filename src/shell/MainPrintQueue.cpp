@@ -3,6 +3,7 @@
 #include "backoffice/printqueue/FormPrintQueue.h"
 #include "core/LocalSettings.h"
 #include "prints/report/PrinterList.h"
+#include "records/DataUser.h"
 #include "screens/MessageBox.h"
 #include "shell/FormMain.h"
 
@@ -74,7 +75,18 @@ void TMainPrintQueue::Refresh() {
     fForm.RefreshStatusBar();
 }
 
+bool TMainPrintQueue::Waits(const QString& aJobId) const {
+    for (const TPrintQueues::TPrinterState& printer : fQueues->State())
+        for (const TPrintQueue::TJobState& job : printer.Jobs)
+            if (job.Id == aJobId)
+                return true;
+    return false;
+}
+
 void TMainPrintQueue::ShowProblem(const TPrintProblem& aProblem) {
+    // Reported from the queue's thread: by now the job may be printed or dropped.
+    if (!aProblem.JobId.isEmpty() && !Waits(aProblem.JobId))
+        return;
     QPointer<QMessageBox>& open = fBoxes[aProblem.Printer];
     if (open)
         open->close();
@@ -87,4 +99,9 @@ void TMainPrintQueue::ShowProblem(const TPrintProblem& aProblem) {
     box->show();
     box->raise();
     open = box;
+    // A manager can set the printer up at once; the box stays over the settings.
+    if (aProblem.NoPrinter && GetUser().Exists && GetUser().IsManager) {
+        fForm.ShowSpravce();
+        box->raise();
+    }
 }

@@ -39,6 +39,7 @@ protected:
 private:
     void Refresh();
     void ShowProblem(const TPrintProblem& aProblem);
+    bool Waits(const QString& aJobId) const;
 
     TFormMain& fForm;
     std::unique_ptr<TPrintQueues> fQueues;

@@ -68,8 +68,8 @@ std::optional<QString> EditNote(TFormMain& aForm, const TNoteRequest& aRequest) 
     dialog.setGeometry(QRect(products.mapToGlobal(QPoint(8, 8)),
                              QSize(products.width() + keypad.width() - 14,
                                    keypad.height() - keypad.ButtonMoveItems->height() + 2)));
+    dialog.SetTitle(aRequest.Title);
     dialog.SetNote(aRequest.Note);
-    dialog.Label1()->setText(aRequest.Title);
     if (MessageBox::ShowModal(dialog) != QDialog::Accepted)
         return std::nullopt;
     return dialog.GetNote();

@@ -52,7 +52,8 @@ TEST_F(LocalSettings, MissingFileGivesTheTableDefaultsAndCreatesNothing) {
         {u"BonNote", QString()},
         {u"PrintTicketWidth", 80},
         {u"PrintTicketMargin", 3},
-        {u"BillsPrinter", u"zebra"_s},
+        // No built-in printer: a new till says it has none set up.
+        {u"BillsPrinter", QString()},
         {u"BonsOtherProductsPrinterIndex", 0},
         {u"AdministrationAddress", u"https://admin.tavernica.cz"_s},
         // No built-in update service or key.

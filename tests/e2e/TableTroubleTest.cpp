@@ -10,6 +10,7 @@
 #include "dialogs/payment/FormOrderChoicePayment.h"
 #include "prints/BonTicket.h"
 #include "prints/queue/PrintQueues.h"
+#include "prints/report/PrinterList.h"
 #include "prints/report/PrinterStatus.h"
 #include "records/DataUser.h"
 #include "screens/buttons/RestActionButton.h"
@@ -20,6 +21,8 @@
 #include "shell/Terminal.h"
 #include "signin/rfid/RFIDLoginForm.h"
 
+#include <QApplication>
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -27,8 +30,11 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QTest>
+#include <QThread>
 #include <atomic>
 #include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
 
 // A table when things go wrong: a printer that is not ready, a notification or a second tap
 // while a message waits, a send the server refuses, a server that stops answering.
@@ -312,4 +318,91 @@ TEST(TableTrouble, TheChipWindowClosesOnATapWithTheSameUserSignedIn) {
     EXPECT_TRUE(GetUser().Exists);
     ASSERT_NE(nullptr, shown);
     EXPECT_FALSE(shown->isVisible());
+}
+
+// A new till with no printer anywhere: the ticket and the receipt are told alike, nothing
+// names a printer that is not there, and a manager is taken to the print settings.
+TEST(TableTrouble, ATillWithNoPrinterSaysSoForEveryDocument) {
+    for (const bool manager : {false, true}) {
+        SCOPED_TRACE(manager ? "manager" : "waiter");
+        E2eTerminal terminal(manager ? u"127.0.0.168"_s : u"127.0.0.167"_s, manager ? 1 : 2,
+                             manager ? u"1111"_s : u"2222"_s);
+        terminal.start();
+        for (const QString key :
+             {u"BillsPrinter"_s, u"BonsPrinter"_s, u"BonsOtherProductsPrinter"_s})
+            SetLocalSeting(key, QString());
+        GetPrinterList().SetSource([] { return QStringList(); }, [] { return QString(); });
+        terminal.openTable(u"3"_s);
+        terminal.addProduct(kHermelin, 1);
+        const int printedBefore = terminal.printedFiles().size();
+
+        terminal.form().Keypad().ButtonCloseTable->click();
+        QMessageBox* problem = nullptr;
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                problem =
+                    terminal.form().findChild<QMessageBox*>(QStringLiteral("PrintProblemBox"));
+                return problem && problem->isVisible();
+            },
+            5000));
+        const QString ticketText = problem->text();
+        EXPECT_TRUE(ticketText.startsWith(u"Tiskárna není nastavena"_s))
+            << ticketText.toStdString();
+        EXPECT_TRUE(ticketText.contains(u"Bon"_s)) << ticketText.toStdString();
+        EXPECT_FALSE(ticketText.contains(u"CUPS"_s)) << ticketText.toStdString();
+        EXPECT_EQ(manager, terminal.terminal().UsersManager().isVisible());
+        problem->close();
+        terminal.terminal().UsersManager().close();
+        QApplication::processEvents();
+
+        terminal.openTable(u"3"_s);
+        ModalAnswer payment([](QDialog& aDialog) {
+            dynamic_cast<TFormOrderChoicePayment&>(aDialog).ButtonPlatba->click();
+            return aDialog.result();
+        });
+        terminal.form().Keypad().ButtonPlatba->click();
+        ASSERT_TRUE(terminal.form().Desk().LastOrder().Exists);
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                problem =
+                    terminal.form().findChild<QMessageBox*>(QStringLiteral("PrintProblemBox"));
+                return problem && problem->isVisible() && problem->text() != ticketText;
+            },
+            5000));
+        EXPECT_TRUE(problem->text().startsWith(u"Tiskárna není nastavena"_s))
+            << problem->text().toStdString();
+        EXPECT_TRUE(problem->text().contains(u"Lístek"_s)) << problem->text().toStdString();
+        EXPECT_EQ(printedBefore, terminal.printedFiles().size());
+        // Nothing waits for a printer that does not exist.
+        EXPECT_EQ(0, terminal.terminal().PrintQueues().Waiting());
+        EXPECT_FALSE(terminal.form().StatusText().contains(u"Čeká na tisk"_s));
+        GetPrinterList().SetSource({}, {});
+    }
+}
+
+// The queue reports a failure from its thread; when the till gets to it the document has
+// printed after all: no box tells of a queue that is already empty.
+TEST(TableTrouble, AProblemReportedAfterTheDocumentPrintedShowsNoBox) {
+    E2eTerminal terminal(u"127.0.0.169"_s);
+    terminal.start();
+    std::atomic<int> asked = 0;
+    terminal.setPrinterStatus([&](const QString&) { return ++asked == 1 ? int(psError) : 0; });
+    terminal.openTable(u"19"_s);
+    terminal.addProduct(kHermelin, 1);
+    terminal.form().Keypad().ButtonCloseTable->click();
+    // The user-interface thread is busy meanwhile: the report waits in its event queue.
+    const auto busyUntil = [](const std::function<bool()>& aCondition) {
+        const QDeadlineTimer deadline(5000);
+        while (!aCondition() && !deadline.hasExpired())
+            QThread::msleep(5);
+        return aCondition();
+    };
+    TPrintQueues& queues = terminal.terminal().PrintQueues();
+    ASSERT_TRUE(busyUntil([&] {
+        return asked >= 1 && !queues.State().empty() && queues.State()[0].Jobs[0].Attempts >= 1;
+    }));
+    queues.RetryNow(QString());
+    ASSERT_TRUE(busyUntil([&] { return queues.Waiting() == 0; }));
+    QApplication::processEvents();
+    EXPECT_EQ(nullptr, terminal.form().findChild<QMessageBox*>(u"PrintProblemBox"_s));
 }

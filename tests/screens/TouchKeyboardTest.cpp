@@ -69,6 +69,11 @@ TEST_F(TouchKeyboardTest, ANoteInCzechIsTypedByTaps) {
     const QString text = u"Bez cibule, čistá ř: 2× ne!"_s.replace(u"×"_s, u"x"_s);
     Tap(text);
     EXPECT_EQ(note.MemoText()->toPlainText(), text);
+    // The note's first line, where the text shows, stays in sight.
+    const QPlainTextEdit& memo = *note.MemoText();
+    const QRect firstLine(memo.mapToGlobal(QPoint(0, 0)),
+                          QSize(memo.width(), memo.fontMetrics().height() + 8));
+    EXPECT_FALSE(host.Keyboard()->geometry().intersects(firstLine));
     TapKey(kBackspace);
     EXPECT_EQ(note.MemoText()->toPlainText(), text.chopped(1));
     const QWidget* focus = QApplication::focusWidget();

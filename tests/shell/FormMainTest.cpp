@@ -172,7 +172,7 @@ TEST_F(FormMainTest, NoteKeyEditsTheCheckedLineOrTheTableNoteShownAboveTheSummar
     typed = QStringLiteral("Bez pěny");
     Keypad().ButtonPoznamka->click();
     ASSERT_EQ(1u, opened.size());
-    EXPECT_EQ(QStringLiteral("Poznámka k položce"), opened[0].title);
+    EXPECT_EQ(QStringLiteral("Poznámka k položce - (80 znaků)"), opened[0].title);
     const TFrameProducts& products = fForm->Products();
     EXPECT_EQ(products.mapToGlobal(QPoint(8, 8)), opened[0].geometry.topLeft());
     EXPECT_EQ(products.width() + Keypad().width() - 14, opened[0].geometry.width());
@@ -185,7 +185,7 @@ TEST_F(FormMainTest, NoteKeyEditsTheCheckedLineOrTheTableNoteShownAboveTheSummar
     typed = QStringLiteral("Stůl u okna");
     Keypad().ButtonPoznamka->click();
     ASSERT_EQ(2u, opened.size());
-    EXPECT_EQ(QStringLiteral("Poznámka k objednávce"), opened[1].title);
+    EXPECT_EQ(QStringLiteral("Poznámka k objednávce - (80 znaků)"), opened[1].title);
     EXPECT_EQ(QString(), opened[1].shown);
     EXPECT_EQ(QStringLiteral("Stůl u okna"), fForm->MainBill().Note());
     EXPECT_EQ(QStringLiteral("Bez pěny"), Line(0).Note.str());

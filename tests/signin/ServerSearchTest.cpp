@@ -74,10 +74,12 @@ protected:
     }
     void TearDown() override { SetServerProbe({}); }
 
-    QStringList Search(const QString& aSaved, int aPort = 3333) {
+    QStringList Search(const QString& aSaved, int aPort = 3333,
+                       TServerSearch::TScope aScope = TServerSearch::TScope::SavedFirst) {
         TServerSearch search(aSaved, aPort,
                              {[this](const QString& aAddress) { tested.push_back(aAddress); },
-                              [this] { return stop(); }});
+                              [this] { return stop(); }},
+                             aScope);
         auto found = search.Run();
         stopped = search.Stopped();
         return found;
@@ -99,6 +101,13 @@ TEST_F(ServerSearchTest, AReachableSavedServerIsTheOnlyAddressTried) {
     network.answerAfterMs[Host(2)] = 0;
     EXPECT_EQ(Search(Host(1)), QStringList{Host(1)});
     EXPECT_EQ(network.Probed(), std::vector<QString>{Host(1)});
+}
+
+// "Hledat server": the saved server answers, and every other one is listed beside it.
+TEST_F(ServerSearchTest, ASearchTheUserAskedForListsEveryServerBesideTheSavedOne) {
+    network.answerAfterMs[Host(1)] = 0;
+    network.answerAfterMs[Host(2)] = 0;
+    EXPECT_EQ(Search(Host(1), 3333, TServerSearch::TScope::Every), (QStringList{Host(1), Host(2)}));
 }
 
 // Without the saved address, every server that answers is found, in the order of the

@@ -205,8 +205,8 @@ TEST_F(SignInWindowTest, AtTheFirstStartTheUserPicksAmongTheServersFound) {
         return aDialog.result();
     });
     ShowAndWaitForUsers();
-    EXPECT_EQ(offered, (QStringList{u"Hostinec U Zlatého Čápa\n"_s + first.Address(),
-                                    u"Pivnice Na Rohu\n"_s + second.Address()}));
+    EXPECT_EQ(offered, (QStringList{u"Hostinec U Zlatého Čápa ("_s + first.Address() + u')',
+                                    u"Pivnice Na Rohu ("_s + second.Address() + u')'}));
     EXPECT_EQ(login.LabelRestaurace->text(), u"Pivnice Na Rohu"_s);
     EXPECT_EQ(GetLocalSetingText(u"Server"_s), second.Address());
     EXPECT_EQ(GetLocalSetingText(u"ServerRestaurant"_s), u"Pivnice Na Rohu"_s);

@@ -155,7 +155,8 @@ TPrintQueue& TPrintQueues::QueueOf(const QString& aPrinter) {
                 problem = fProblem;
             }
             if (problem)
-                problem({aJob.Printer, aJob.JobName, ProblemText(aJob, aError, aNotReady)});
+                problem(
+                    {aJob.Printer, aJob.JobName, ProblemText(aJob, aError, aNotReady), aJob.Id});
         };
         context.FirstRetryMs = fOptions.FirstRetryMs;
         context.LastRetryMs = fOptions.LastRetryMs;
@@ -246,7 +247,26 @@ void TPrintQueues::WakeAll() {
         queue->Wake();
 }
 
+QString NoPrinterText(const QString& aJobName) {
+    return QStringLiteral("Tiskárna není nastavena") + QChar(13) +
+           QStringLiteral("Dokument %1 se nevytiskl. Tiskárnu nastaví vedoucí v nastavení tisku.")
+               .arg(aJobName);
+}
+
 QString TPrintQueues::Add(TPrintRequest aRequest) {
+    if (aRequest.Printer.isEmpty()) {
+        Log(QStringLiteral("Tiskárna není nastavena, dokument %1 se nevytiskl")
+                .arg(aRequest.JobName));
+        std::function<void(const TPrintProblem&)> problem;
+        {
+            const std::lock_guard lock(fObserverMutex);
+            problem = fProblem;
+        }
+        if (problem)
+            problem(
+                {QString(), aRequest.JobName, NoPrinterText(aRequest.JobName), QString(), true});
+        return QString();
+    }
     auto job = std::make_unique<TPrintJob>();
     static_cast<TPrintRequest&>(*job) = std::move(aRequest);
     job->Id = NewPrintJobId();

@@ -29,8 +29,13 @@ class QThread;
 struct TPrintProblem {
     QString Printer;
     QString JobName;
-    QString Text; // the message, naming the printer and the document
+    QString Text;           // the message, naming the printer and the document
+    QString JobId;          // the job that waits; empty for one that was never queued
+    bool NoPrinter = false; // the till has no printer set up for the document
 };
+
+// The message of a document the till has no printer for.
+QString NoPrinterText(const QString& aJobName);
 
 // The print queues, one per printer, that the print modules hand their documents to. Each
 // job is written to the folder right after Add (and always before it is first tried) and
@@ -53,7 +58,8 @@ public:
     QStringList SetAside() const;
     void ForgetSetAside();
     // Queues the request and returns its job id. A job that cannot be written to the folder
-    // is logged and waits in memory.
+    // is logged and waits in memory. A request that names no printer is not queued: it is
+    // reported as a problem and the id is empty.
     QString Add(TPrintRequest aRequest);
 
     struct TPrinterState {

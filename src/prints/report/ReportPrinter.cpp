@@ -72,6 +72,8 @@ QString PrintPreparedDocument(const TPreparedDocument& document, const QString& 
                               const QString& jobName) {
     if (document.IsEmpty())
         throw ReportError(QStringLiteral("Sestava nemá žádnou stránku k tisku"));
+    if (printerName.isEmpty())
+        throw ReportError(QStringLiteral("Tiskárna není nastavena"));
     if (!IsFilePrinter(printerName)) {
         PrintToSystemPrinter(document, printerName, jobName);
         return QString();

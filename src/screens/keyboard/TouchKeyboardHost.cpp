@@ -77,8 +77,11 @@ void TTouchKeyboardHost::ShowFor(QWidget* aField) {
     const int width = std::min(screen.width(), kMaxWidth);
     QRect place(screen.x() + (screen.width() - width) / 2, screen.bottom() + 1 - kHeight, width,
                 kHeight);
-    const QRect field(aField->mapToGlobal(QPoint(0, 0)), aField->size());
-    if (place.intersects(field))
+    // What is typed shows at the field's top: a tall field (a note) keeps its first lines
+    // in sight and the rest may be covered.
+    const int typingHeight = std::min(aField->height(), 2 * aField->fontMetrics().height() + 8);
+    const QRect typing(aField->mapToGlobal(QPoint(0, 0)), QSize(aField->width(), typingHeight));
+    if (place.intersects(typing))
         place.moveTop(screen.top());
     fKeyboard->setGeometry(place);
     const bool shown = fKeyboard->isVisible();

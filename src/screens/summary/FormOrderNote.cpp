@@ -141,7 +141,12 @@ void TFormOrderNote::LimitLength(int aPosition, int aAdded) {
     fLimiting = false;
 }
 
+void TFormOrderNote::SetTitle(const QString& aTitle) {
+    fTitle = aTitle;
+    ShowCharactersLeft();
+}
+
 void TFormOrderNote::ShowCharactersLeft() {
     const int left = MaxLength - static_cast<int>(fMemoText->toPlainText().length());
-    fLabel1->setText(QStringLiteral("Poznámka k položce - (%1 znaků)").arg(left));
+    fLabel1->setText(QStringLiteral("%1 - (%2 znaků)").arg(fTitle).arg(left));
 }

@@ -20,6 +20,9 @@ public:
     void ClearForm();
     void SetNote(const QString& aNote);
     QString GetNote() const;
+    // Whose note it is ("Poznámka k položce", "Poznámka k objednávce"): the header says it
+    // beside the characters left.
+    void SetTitle(const QString& aTitle);
 
     // Tells whether a line of the main bill is checked; the dialog is then smaller.
     void SetLineCheckedSource(std::function<bool()> aSource) { fLineChecked = std::move(aSource); }
@@ -46,5 +49,6 @@ private:
     TRestActionButton* fButtonClose;
     QPlainTextEdit* fMemoText;
     std::function<bool()> fLineChecked;
+    QString fTitle = QStringLiteral("Poznámka k položce");
     bool fLimiting = false;
 };

@@ -16,7 +16,7 @@ constexpr int kKeyHeight = 70;
 QString Caption(const TFoundServer& aServer) {
     const QString name = aServer.RestaurantName.isEmpty() ? QStringLiteral("Server bez označení")
                                                           : aServer.RestaurantName;
-    return name + QStringLiteral("\n") + aServer.Address;
+    return name + QStringLiteral(" (") + aServer.Address + u')';
 }
 
 } // namespace

@@ -44,8 +44,9 @@ void LogFailedProbe(const TProbeResult& aResult) {
 
 } // namespace
 
-TServerSearch::TServerSearch(QString aSavedServer, int aPort, TEvents aEvents)
-    : fSavedServer(std::move(aSavedServer)), fPort(aPort), fEvents(std::move(aEvents)) {}
+TServerSearch::TServerSearch(QString aSavedServer, int aPort, TEvents aEvents, TScope aScope)
+    : fSavedServer(std::move(aSavedServer)), fPort(aPort), fEvents(std::move(aEvents)),
+      fScope(aScope) {}
 
 QStringList TServerSearch::Run() {
     const QStringList candidates = Candidates();
@@ -58,7 +59,7 @@ QStringList TServerSearch::Run() {
             fStopped = true;
             return {};
         }
-        if (first == 0 && !answered.isEmpty())
+        if (first == 0 && !answered.isEmpty() && fScope == TScope::SavedFirst)
             return answered;
         first += size;
         size = kBatchSize;

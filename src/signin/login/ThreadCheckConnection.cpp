@@ -99,7 +99,9 @@ void TThreadCheckConnection::Search(const QString& aSaved, int aPort, bool aChoo
                                             QStringLiteral(" ..."),
                                         true);
                           },
-                          [this] { return TerminatedRunning(); }});
+                          [this] { return TerminatedRunning(); }},
+                         aChooseAlways ? TServerSearch::TScope::Every
+                                       : TServerSearch::TScope::SavedFirst);
     const QStringList addresses = search.Run();
     if (addresses.isEmpty() || TerminatedRunning()) {
         NotFound(search.Stopped() || TerminatedRunning());
