@@ -47,8 +47,7 @@ public:
         int line = at ? fText.lineOf(at->characters()) : 0;
         if (line == 0 && fValue.isObject() && !fValue.members().empty())
             line = fText.lineOf(fValue.members().front().key.data());
-        throw SeedError(u"Seed: "_s +
-                        (line > 0 ? u"řádek "_s + QString::number(line) + u", "_s : QString()) +
+        throw SeedError((line > 0 ? u"řádek "_s + QString::number(line) + u", "_s : QString()) +
                         (fWhere.isEmpty() ? u"soubor"_s : fWhere) + u": "_s + problem);
     }
     bool has(QStringView key) const { return fValue.contains(key); }
@@ -359,6 +358,8 @@ void SeedDatabase(Database& aDatabase, const QString& seedPath, TDateTime now) {
     Transaction transaction(aDatabase);
     try {
         seed(aDatabase, *root, SeedText{content, *root}, now);
+    } catch (const SeedError& e) {
+        throw SeedError(u"Seed "_s + seedPath + u": "_s + QString::fromUtf8(e.what()));
     } catch (const StorageError& e) {
         // Duplicate ids and unknown categories end up here, through the table constraints.
         throw SeedError(u"Seed "_s + seedPath + u": "_s + QString::fromUtf8(e.what()));

@@ -1,13 +1,13 @@
 #include "screens/ButtonsFrame.h"
 
 #include "screens/ButtonGrid.h"
+#include "screens/Palette.h"
 #include "screens/buttons/BaseRestButton.h"
 
 #include <QScrollBar>
 #include <QWheelEvent>
 
 namespace {
-const QColor kBackground{0x13, 0x13, 0x13};
 constexpr int kWheelStep = 10;
 } // namespace
 
@@ -17,7 +17,7 @@ TButtonsFrame::TButtonsFrame(QWidget* aParent) : QScrollArea(aParent) {
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     verticalScrollBar()->setTracking(true);
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, kBackground);
+    palette.setColor(QPalette::Window, Palette::kWindow);
     setPalette(palette);
     viewport()->setAutoFillBackground(true);
     viewport()->setPalette(palette);

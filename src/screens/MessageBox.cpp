@@ -1,6 +1,7 @@
 #include "screens/MessageBox.h"
 
 #include "core/SupportLibrary.h"
+#include "screens/Palette.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -49,11 +50,12 @@ std::unique_ptr<QMessageBox> CreateBox(QWidget* aParent, const Request& aRequest
                                              aRequest.text, aRequest.buttons, aParent);
     // The terminal's colours and fonts, and keys a finger can hit.
     box->setStyleSheet(
-        QStringLiteral("QMessageBox{background:#131313}"
-                       "QLabel{color:white;font-family:Dosis;font-size:19px}"
-                       "QPushButton{background:#3598DB;color:white;border:none;font-family:Dosis;"
-                       "font-size:18px;min-height:%1px;min-width:120px;padding:0 16px}"
-                       "QPushButton:pressed{background:#1F6FA3}")
+        Palette::Css(
+            QStringLiteral("QMessageBox{background:{window}}"
+                           "QLabel{color:white;font-family:Dosis;font-size:19px}"
+                           "QPushButton{background:{key};color:white;border:none;font-family:Dosis;"
+                           "font-size:18px;min-height:%1px;min-width:120px;padding:0 16px}"
+                           "QPushButton:pressed{background:#1F6FA3}"))
             .arg(kButtonHeight));
     for (QAbstractButton* button : box->buttons())
         button->setText(CzechCaption(box->standardButton(button)));

@@ -8,6 +8,7 @@
 #include "core/Log.h"
 #include "records/DataUser.h"
 #include "records/RecordHooks.h"
+#include "screens/Palette.h"
 #include "screens/buttons/RestActionButton.h"
 #include "screens/buttons/RestFoodButton.h"
 #include "screens/calculator/FrameCalculator.h"
@@ -63,9 +64,10 @@ TFormMain::TFormMain(TMainServices aServices, QWidget* aParent) : QWidget(aParen
     setObjectName(QStringLiteral("FormMain"));
     setWindowTitle(QStringLiteral("Tavernica Bar"));
     // White only for the window's own captions: the summary and note panels are silver.
-    setStyleSheet(QStringLiteral("TFormMain{background:#131313} TFormMain>QLabel{color:white} "
-                                 "#PanelOpenDeskTitle{background:#E88A05} "
-                                 "#PanelOpenDeskTitle>QLabel{color:white}"));
+    setStyleSheet(
+        Palette::Css(QStringLiteral("TFormMain{background:{window}} TFormMain>QLabel{color:white} "
+                                    "#PanelOpenDeskTitle{background:#E88A05} "
+                                    "#PanelOpenDeskTitle>QLabel{color:white}")));
     setAttribute(Qt::WA_StyledBackground);
     CreateHeader();
     CreateSections();
@@ -104,17 +106,16 @@ void TFormMain::CreateHeader() {
     LabelLogedUser = Named<QLabel>(this, QStringLiteral("LabelLogedUser"));
     LabelLogedUser->setText(QStringLiteral("Přihlášený uživatel"));
     ButtonLogout = HeaderButton(this, QStringLiteral("ButtonLogout"), QStringLiteral("Odhlásit"),
-                                QColor(0x5B, 0x3A, 0xB6), 105);
+                                Palette::kAccount, 105);
     ImageCategory = Named<QLabel>(this, QStringLiteral("ImageCategory"));
     LabelCategory = Named<QLabel>(this, QStringLiteral("LabelCategory"));
     LabelCategory->setText(QStringLiteral("Kategorie"));
     ButtonInventura = HeaderButton(this, QStringLiteral("ButtonInventura"),
-                                   QStringLiteral("Inventura"), QColor(0xA4, 0x00, 0xAA), 145);
+                                   QStringLiteral("Inventura"), Palette::kManager, 145);
     ButtonUzaverka = HeaderButton(this, QStringLiteral("ButtonUzaverka"),
-                                  QStringLiteral("Uzávěrka"), QColor(0xA4, 0x00, 0xAA), 145);
-    ButtonShowBar =
-        HeaderButton<TRestFoodButton>(this, QStringLiteral("ButtonShowBar"), QStringLiteral("Bar"),
-                                      QColor(0xE8, 0x8A, 0x06), 145);
+                                  QStringLiteral("Uzávěrka"), Palette::kManager, 145);
+    ButtonShowBar = HeaderButton<TRestFoodButton>(this, QStringLiteral("ButtonShowBar"),
+                                                  QStringLiteral("Bar"), Palette::kAltKey, 145);
     ButtonShowBar->SetTag(1);
     ButtonShowBar->SetPriceFontColor(Qt::white);
     PanelOpenDeskTitle = Named<QFrame>(this, QStringLiteral("PanelOpenDeskTitle"));

@@ -27,6 +27,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QTest>
@@ -405,4 +406,17 @@ TEST(TableTrouble, AProblemReportedAfterTheDocumentPrintedShowsNoBox) {
     ASSERT_TRUE(busyUntil([&] { return queues.Waiting() == 0; }));
     QApplication::processEvents();
     EXPECT_EQ(nullptr, terminal.form().findChild<QMessageBox*>(u"PrintProblemBox"_s));
+}
+
+// A table that does not open leaves nothing of its name on the keypad.
+TEST(TableTrouble, ATableThatDoesNotOpenLeavesTheKeypadEmpty) {
+    E2eTerminal terminal(u"127.0.0.170"_s);
+    terminal.start();
+    terminal.server().stop();
+    BoxRecorder boxes;
+    // As a tap on the map's table does.
+    terminal.form().Keypad().EditInput->setText(u"Stůl 5"_s);
+    terminal.form().Keypad().ButtonOpenTable->click();
+    ASSERT_EQ(1u, boxes.boxes.size());
+    EXPECT_EQ(terminal.form().Keypad().EditInput->text(), u"1"_s);
 }

@@ -88,7 +88,9 @@ TEST(UsersManager, EveryRowWritesItsSettingAtOnce) {
                            Slide{manager.TrackBarTicketMargin, "PrintTicketMargin", 12,
                                  manager.PanelTicketMargin, u"nastaveno na 12 mm."_s},
                            Slide{manager.TrackBarFontSize, "PrintFontSize", -3,
-                                 manager.PanelFontSize, u"nastavena na  -3 ."_s}}) {
+                                 manager.PanelFontSize, u"nastavena na -3."_s},
+                           Slide{manager.TrackBarFontSize, "PrintFontSize", 2,
+                                 manager.PanelFontSize, u"nastavena na +2."_s}}) {
         s.slider->setValue(s.value);
         EXPECT_EQ(s.value, GetLocalSetingInt(QString::fromLatin1(s.key))) << s.key;
         EXPECT_TRUE(s.panel->Description()->text().endsWith(s.ending))

@@ -253,3 +253,22 @@ TEST(PrintWait, WaitsMoreThanTheWholeSecondsWhileEventsRun) {
     EXPECT_GE(waited, 6);
     EXPECT_LT(waited, 7);
 }
+
+// A line's note prints whole after the name, on one line or wrapped on narrow paper.
+TEST_F(BonTicketTest, ALineNotePrintsWholeAfterTheName) {
+    TDataOrderItem& dumpling = Add(2, 2, 1);
+    dumpling.Name = u"Houskový knedlík"_s;
+    dumpling.Note = u"bez cibule"_s;
+    fNote = QString();
+    for (const int width : {80, 58}) {
+        SetLocalSeting(u"PrintTicketWidth"_s, width);
+        ASSERT_TRUE(fBon.SetOrderItems(Bill()));
+        ASSERT_TRUE(fBon.Print());
+        QStringList lines;
+        for (const TPreparedText* name : fBon.PreparedPages().FindTexts(u"frxDBDataset1name"_s))
+            for (const TPreparedTextLine& line : name->Lines)
+                if (!line.Text.trimmed().isEmpty()) // the spacer row after a course
+                    lines << line.Text;
+        EXPECT_EQ(lines.join(u' '), u"Houskový knedlík(bez cibule)"_s) << width;
+    }
+}

@@ -59,6 +59,23 @@ TEST_F(BillTest, AProductAlreadySentMakesANewLineAboveTheSentBlock) {
     EXPECT_EQ(Dividers().size(), 1u);
 }
 
+// A reopened table: its sent lines keep their courses, the latest on top behind a rule.
+TEST_F(BillTest, AReopenedTableShowsItsSentCoursesLatestFirstBehindARule) {
+    ::AddSentLine(fServer, 7, 1, 2);
+    ::AddSentLine(fServer, 8, 3, 1);
+    ::AddSentLine(fServer, 9, 2, 3);
+    fServer.Items[2]->IDGroup = 1; // the second course
+    fServer.Revision = 3;
+    fBill.Load(fServer);
+
+    ASSERT_EQ(Lines().size(), 3u);
+    ASSERT_EQ(Line(2).IDGroup, 1);
+    EXPECT_EQ(TopOf(2), 0);
+    EXPECT_EQ(TopOf(0), H + S + (S + 1) + S);
+    EXPECT_EQ(TopOf(1), TopOf(0) + H + S);
+    EXPECT_EQ(Dividers().size(), 1u);
+}
+
 TEST_F(BillTest, AProductAddedWhileANewLineIsCheckedIsDrawnWithItsSubGroup) {
     fFrame.Add(1, 1, false);
     fFrame.Add(3, 1, false);

@@ -8,6 +8,8 @@
 #include "screens/buttons/RestFoodButton.h"
 
 #include <QCoreApplication>
+#include <QMouseEvent>
+#include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -129,4 +131,36 @@ TEST_F(FrameMapTest, TheScrollKeysMoveTheStripOneButtonAtATimeAndStopAtItsEnds) 
     }
     EXPECT_EQ(kKeyOff, left.BackColor());
     EXPECT_EQ(0, Strip().front()->parentWidget()->x());
+}
+
+// A table dragged onto another: the label names both whole ("Stůl 3 -> Stůl 15").
+TEST_F(FrameMapTest, TheDragLabelShowsBothTablesWhole) {
+    GetRestaurant().Map =
+        uR"([{"name":"Lokál","desks":[{"name":"Stůl 3","top":0,"left":0,"width":20,"height":20},
+                                      {"name":"Stůl 15","top":50,"left":50,"width":20,"height":20}]}])"_s;
+    fMap.show();
+    fMap.RepaintMap(true);
+    fMap.RefreshOpenedDesks(List(0));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    TRestFoodButton* from = nullptr;
+    TRestFoodButton* to = nullptr;
+    for (auto* button : fMap.findChildren<TRestFoodButton*>()) {
+        if (button->text() == u"Stůl 3"_s)
+            from = button;
+        if (button->text() == u"Stůl 15"_s)
+            to = button;
+    }
+    ASSERT_TRUE(from && to);
+    const QPointF start = QRectF(from->rect()).center();
+    const QPointF end = from->mapFromGlobal(to->mapToGlobal(QRectF(to->rect()).center()));
+    QMouseEvent press(QEvent::MouseButtonPress, start, from->mapToGlobal(start), Qt::RightButton,
+                      Qt::RightButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(from, &press);
+    QMouseEvent move(QEvent::MouseMove, end, from->mapToGlobal(end), Qt::NoButton, Qt::RightButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(from, &move);
+    const auto* label = fMap.findChild<QPushButton*>(u"TableButton"_s);
+    ASSERT_NE(nullptr, label);
+    EXPECT_EQ(u"Stůl 3 -> Stůl 15"_s, label->text());
+    EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()));
 }

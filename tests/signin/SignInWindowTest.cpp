@@ -256,6 +256,7 @@ TEST_F(SignInWindowTest, LoginNeedsAUserAndTheRightCode) {
         EXPECT_TRUE(login.isVisible());
         EXPECT_FALSE(GetUser().Exists);
     }
+    EXPECT_EQ(login.FrameCalculator->EditInput->text(), QString()) << "a wrong code is not kept";
 
     messages.messages.clear();
     UserButtons()[1]->click();

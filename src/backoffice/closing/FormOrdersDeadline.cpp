@@ -12,6 +12,7 @@
 #include "records/DataUser.h"
 #include "screens/Fonts.h"
 #include "screens/MessageBox.h"
+#include "screens/Palette.h"
 #include "screens/buttons/ActionKey.h"
 #include "screens/buttons/RestActionButton.h"
 
@@ -25,8 +26,6 @@ constexpr int kWidth = 720;
 constexpr int kHeight = 620;
 constexpr int kTopHeight = 105;
 constexpr int kBorder = 8;
-const QColor kPurple(0xA4, 0x00, 0xAA);
-const QColor kGreen(0x00, 0x96, 0x00);
 const QString kUnknown = QStringLiteral("??");
 const QString kConfirm = QStringLiteral("Potvrdit uzávěrku");
 constexpr int kManagerRequiredCode = 1023;
@@ -45,20 +44,20 @@ TFormOrdersDeadline::TFormOrdersDeadline(TTimeline& aTimeline, std::function<voi
     setObjectName(QStringLiteral("FormOrdersDeadline"));
     setWindowTitle(QStringLiteral("Uzávěrka"));
     resize(kWidth, kHeight);
-    setStyleSheet(QStringLiteral("QDialog{background:#131313} QLabel{color:white}"));
+    setStyleSheet(Palette::Css(QStringLiteral("QDialog{background:{window}} QLabel{color:white}")));
 
     PanelTop = new QFrame(this);
     PanelTop->setObjectName(QStringLiteral("PanelTop"));
-    PanelTop->setStyleSheet(QStringLiteral("background:#A400AA"));
+    PanelTop->setStyleSheet(Palette::Css(QStringLiteral("background:{manager}")));
     auto* title = new QLabel(QStringLiteral("Uzávěrka"), PanelTop);
     title->setFont(DosisFont(33));
     title->setGeometry(24, 30, 400, 45);
     ButtonClose = Key(PanelTop, QStringLiteral("ButtonClose"), QStringLiteral("Zavřít uzávěrku"),
-                      QColor(0x5B, 0x00, 0x5E));
+                      Palette::kManagerClose);
     ButtonClose->resize(120, 90);
     connect(ButtonClose, &QAbstractButton::clicked, this, &QDialog::reject);
     PanelRight = new QFrame(this);
-    PanelRight->setStyleSheet(QStringLiteral("background:#A400AA"));
+    PanelRight->setStyleSheet(Palette::Css(QStringLiteral("background:{manager}")));
 
     auto* heading = new QLabel(QStringLiteral("Náhled stavu uzávěrky"), this);
     heading->setFont(DosisFont(24));
@@ -98,12 +97,12 @@ TFormOrdersDeadline::TFormOrdersDeadline(TTimeline& aTimeline, std::function<voi
     LabelSumStorno = row(QStringLiteral("LabelSumStorno"), QStringLiteral("Storna hodnota :"));
 
     ButtonPrintSlipTicket = Key(this, QStringLiteral("ButtonPrintSlipTicket"),
-                                QStringLiteral("Tisknout pouze výčetku"), kPurple);
+                                QStringLiteral("Tisknout pouze výčetku"), Palette::kManager);
     // The key breaks its caption at spaces: narrow enough for "výčetku" to go below.
     ButtonPrintSlipTicket->resize(150, 90);
     connect(ButtonPrintSlipTicket, &QAbstractButton::clicked, this,
             &TFormOrdersDeadline::ButtonPrintSlipTicketClick);
-    ButtonCloseOrders = Key(this, QStringLiteral("ButtonCloseOrders"), kConfirm, kGreen);
+    ButtonCloseOrders = Key(this, QStringLiteral("ButtonCloseOrders"), kConfirm, Palette::kConfirm);
     ButtonCloseOrders->resize(220, 90);
     connect(ButtonCloseOrders, &QAbstractButton::clicked, this,
             &TFormOrdersDeadline::ButtonCloseOrdersClick);

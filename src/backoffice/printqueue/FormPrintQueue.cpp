@@ -5,6 +5,7 @@
 #include "prints/queue/PrintQueues.h"
 #include "screens/Fonts.h"
 #include "screens/MessageBox.h"
+#include "screens/Palette.h"
 #include "screens/buttons/ActionKey.h"
 #include "screens/buttons/RestActionButton.h"
 
@@ -16,9 +17,6 @@
 
 namespace {
 
-const QColor kBlue(0x35, 0x98, 0xDB);
-const QColor kGreen(0x00, 0x96, 0x00);
-const QColor kRed(0x7C, 0x05, 0x23);
 constexpr int kIdRole = Qt::UserRole;
 constexpr int kPrinterRole = Qt::UserRole + 1;
 
@@ -51,14 +49,15 @@ TFormPrintQueue::TFormPrintQueue(TPrintQueues& aQueues, std::function<QStringLis
     setObjectName(QStringLiteral("FormPrintQueue"));
     setWindowTitle(QStringLiteral("Tisková fronta"));
     // The blue edge sets the frameless window apart from the dark main window under it.
-    setStyleSheet(QStringLiteral("QDialog{background:#3598DB}"
-                                 "QWidget#PanelBody{background:#131313}"
-                                 "QLabel{color:white}"
-                                 "QListWidget{background:#202020;color:white;font-size:17px}"
-                                 "QListWidget::item{padding:10px}"
-                                 "QListWidget::item:selected{background:#3598DB}"
-                                 // A finger drags it: as wide as a key is tall.
-                                 "QScrollBar:vertical{width:54px}"));
+    setStyleSheet(
+        Palette::Css(QStringLiteral("QDialog{background:{key}}"
+                                    "QWidget#PanelBody{background:{window}}"
+                                    "QLabel{color:white}"
+                                    "QListWidget{background:#202020;color:white;font-size:17px}"
+                                    "QListWidget::item{padding:10px}"
+                                    "QListWidget::item:selected{background:{key}}"
+                                    // A finger drags it: as wide as a key is tall.
+                                    "QScrollBar:vertical{width:54px}")));
     resize(760, 560);
     auto* edge = new QVBoxLayout(this);
     edge->setContentsMargins(6, 6, 6, 6);
@@ -77,12 +76,13 @@ TFormPrintQueue::TFormPrintQueue(TPrintQueues& aQueues, std::function<QStringLis
     ListJobs->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     layout->addWidget(ListJobs, 1);
     auto* keys = new QHBoxLayout;
-    ButtonRetry =
-        Key(this, QStringLiteral("ButtonRetry"), QStringLiteral("Tisknout znovu"), kGreen);
+    ButtonRetry = Key(this, QStringLiteral("ButtonRetry"), QStringLiteral("Tisknout znovu"),
+                      Palette::kConfirm);
     ButtonMove =
-        Key(this, QStringLiteral("ButtonMove"), QStringLiteral("Na jinou tiskárnu"), kBlue);
-    ButtonDrop = Key(this, QStringLiteral("ButtonDrop"), QStringLiteral("Zahodit"), kRed);
-    ButtonClose = Key(this, QStringLiteral("ButtonClose"), QStringLiteral("Zavřít"), kBlue);
+        Key(this, QStringLiteral("ButtonMove"), QStringLiteral("Na jinou tiskárnu"), Palette::kKey);
+    ButtonDrop =
+        Key(this, QStringLiteral("ButtonDrop"), QStringLiteral("Zahodit"), Palette::kClose);
+    ButtonClose = Key(this, QStringLiteral("ButtonClose"), QStringLiteral("Zavřít"), Palette::kKey);
     for (TRestActionButton* key : {ButtonRetry, ButtonMove, ButtonDrop, ButtonClose})
         keys->addWidget(key);
     layout->addLayout(keys);

@@ -11,6 +11,7 @@
 #include "prints/report/PrinterList.h"
 #include "screens/Fonts.h"
 #include "screens/MessageBox.h"
+#include "screens/Palette.h"
 #include "screens/TouchScrolling.h"
 #include "screens/buttons/RestActionButton.h"
 
@@ -25,9 +26,6 @@
 namespace {
 
 constexpr int kTitleHeight = 80;
-const QColor kTabColor(0x35, 0x98, 0xDB);       // 14391349
-const QColor kPovolitChecked(0x00, 0x96, 0x00); // 38400
-const QColor kKeyColor(0x5B, 0x3A, 0xB6);
 
 QFont Face(int aPixelSize) {
     QFont font(ViewSettings().FontName);
@@ -47,10 +45,11 @@ QString MarginText(int aValue) {
            QString::number(aValue) + QStringLiteral(" mm.");
 }
 
+// The size is a step up or down from the design's: a sign says which.
 QString FontSizeText(int aValue) {
     return QStringLiteral("Nastavení velikosti písma, při tisku tiskové soustavy. Velikost je "
-                          "nastavena na  ") +
-           QString::number(aValue) + QStringLiteral(" .");
+                          "nastavena na ") +
+           (aValue > 0 ? QStringLiteral("+") : QString()) + QString::number(aValue) + u'.';
 }
 
 // The chooser's list: the system printers, then the folder printers the settings name.
@@ -70,13 +69,13 @@ TFormUsersManager::TFormUsersManager(TUsersManagerHooks aHooks, QWidget* aParent
     : QDialog(aParent, Qt::FramelessWindowHint | Qt::Window), fHooks(std::move(aHooks)) {
     setObjectName(QStringLiteral("FormUsersManager"));
     setWindowTitle(QStringLiteral("Přístup správce"));
-    setStyleSheet(QStringLiteral("TFormUsersManager{background:#131313}"));
+    setStyleSheet(Palette::Css(QStringLiteral("TFormUsersManager{background:{window}}")));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 8);
 
     PanelTitle = new QFrame(this);
     PanelTitle->setFixedHeight(kTitleHeight);
-    PanelTitle->setStyleSheet(QStringLiteral("background:#A400AA"));
+    PanelTitle->setStyleSheet(Palette::Css(QStringLiteral("background:{manager}")));
     auto* title = new QLabel(QStringLiteral("Správce"), PanelTitle);
     title->setFont(Face(33));
     title->setStyleSheet(QStringLiteral("color:white"));
@@ -84,7 +83,7 @@ TFormUsersManager::TFormUsersManager(TUsersManagerHooks aHooks, QWidget* aParent
     ButtonClose = new TRestActionButton(PanelTitle);
     ButtonClose->setObjectName(QStringLiteral("ButtonClose"));
     ButtonClose->setText(QStringLiteral("Zavřít správce"));
-    ButtonClose->SetBackColor(QColor(0x5B, 0x00, 0x5E));
+    ButtonClose->SetBackColor(Palette::kManagerClose);
     ButtonClose->SetFontColor(Qt::white);
     ButtonClose->setFont(Face(16));
     ButtonClose->resize(120, kTitleHeight - 16);
@@ -97,8 +96,8 @@ TFormUsersManager::TFormUsersManager(TUsersManagerHooks aHooks, QWidget* aParent
         auto* button = new TRestActionButton(this);
         button->setObjectName(aName);
         button->setText(aCaption);
-        button->SetBackColor(kTabColor);
-        button->SetBackColorChecked(kPovolitChecked);
+        button->SetBackColor(Palette::kKey);
+        button->SetBackColorChecked(Palette::kConfirm);
         button->SetFontColor(Qt::white);
         button->setFont(Face(ViewSettings().FontSize));
         button->setMinimumHeight(54);
@@ -120,7 +119,7 @@ TFormUsersManager::TFormUsersManager(TUsersManagerHooks aHooks, QWidget* aParent
         aArea->setFrameShape(QFrame::NoFrame);
         auto* canvas = new QWidget;
         canvas->setObjectName(QStringLiteral("Canvas"));
-        canvas->setStyleSheet(QStringLiteral("#Canvas{background:#131313}"));
+        canvas->setStyleSheet(Palette::Css(QStringLiteral("#Canvas{background:{window}}")));
         auto* rows = new QVBoxLayout(canvas);
         rows->setAlignment(Qt::AlignTop);
         aArea->setWidget(canvas);
@@ -140,7 +139,7 @@ TRestActionButton* TFormUsersManager::Key(const QString& aName, const QString& a
     auto* key = new TRestActionButton(this);
     key->setObjectName(aName);
     key->setText(aCaption);
-    key->SetBackColor(kKeyColor);
+    key->SetBackColor(Palette::kAccount);
     key->SetFontColor(Qt::white);
     key->setFont(Face(ViewSettings().FontSize));
     key->setFixedSize(220, 60);
@@ -153,7 +152,7 @@ TRestActionButton* TFormUsersManager::Toggle(const QString& aName, const QString
                                              std::function<bool()> aAllowed) {
     TRestActionButton* button = Key(aName, aCaption);
     button->SetDesignCheckbox(true);
-    button->SetBackColorChecked(kPovolitChecked);
+    button->SetBackColorChecked(Palette::kConfirm);
     connect(button, &QAbstractButton::clicked, this,
             [this, button, aKey, aAfter = std::move(aAfter), aAllowed = std::move(aAllowed)] {
                 if (aAllowed && !aAllowed())
@@ -183,9 +182,9 @@ QSlider* TFormUsersManager::Slider(const QString& aName, const QString& aKey, in
     slider->setObjectName(aName);
     slider->setRange(aMin, aMax);
     slider->setMinimumHeight(48); // a finger drags it
-    slider->setStyleSheet(
-        QStringLiteral("QSlider::groove:horizontal{height:10px;background:#555555}"
-                       "QSlider::handle:horizontal{width:40px;margin:-16px 0;background:#3598DB}"));
+    slider->setStyleSheet(Palette::Css(
+        QStringLiteral("QSlider::groove:horizontal{height:10px;background:{dim}}"
+                       "QSlider::handle:horizontal{width:40px;margin:-16px 0;background:{key}}")));
     connect(slider, &QSlider::valueChanged, this,
             [this, aKey, aAfter = std::move(aAfter)](int aValue) {
                 SetLocalSeting(aKey, aValue);
@@ -277,7 +276,7 @@ void TFormUsersManager::BuildPrintPage(QVBoxLayout* aPage) {
     EditEscPosPrinters->setMinimumHeight(54);
     EditEscPosPrinters->setFont(DosisFont(16));
     EditEscPosPrinters->setStyleSheet(
-        QStringLiteral("QLineEdit{background:white;color:#131313;padding:0 8px}"));
+        Palette::Css(QStringLiteral("QLineEdit{background:white;color:{window};padding:0 8px}")));
     connect(EditEscPosPrinters, &QLineEdit::editingFinished, this,
             &TFormUsersManager::SaveEscPosPrinters);
     escPos->AddControl(EditEscPosPrinters);

@@ -4,6 +4,7 @@
 #include "prints/report/ReportPrinter.h"
 #include "screens/Fonts.h"
 #include "screens/MessageBox.h"
+#include "screens/Palette.h"
 #include "screens/TouchScrolling.h"
 #include "screens/buttons/ActionKey.h"
 #include "screens/buttons/RestActionButton.h"
@@ -16,8 +17,6 @@
 
 namespace {
 
-const QColor kBlue(0x35, 0x98, 0xDB);
-const QColor kGreen(0x00, 0x96, 0x00);
 constexpr int kKeyHeight = 60;
 
 TRestActionButton* Key(QWidget* aParent, const QString& aName, const QString& aCaption,
@@ -37,7 +36,7 @@ TFormPrinterChoice::TFormPrinterChoice(QWidget* aParent)
     : QDialog(aParent, Qt::FramelessWindowHint | Qt::Dialog) {
     setObjectName(QStringLiteral("FormPrinterChoice"));
     setWindowTitle(QStringLiteral("Výběr tiskárny"));
-    setStyleSheet(QStringLiteral("QDialog{background:#131313}"));
+    setStyleSheet(Palette::Css(QStringLiteral("QDialog{background:{window}}")));
     resize(520, 560);
     auto* layout = new QVBoxLayout(this);
     auto* scroll = new QScrollArea(this);
@@ -49,12 +48,12 @@ TFormPrinterChoice::TFormPrinterChoice(QWidget* aParent)
     fList->layout()->setAlignment(Qt::AlignTop);
     scroll->setWidget(fList);
     layout->addWidget(scroll, 1);
-    ButtonSetup =
-        Key(this, QStringLiteral("ButtonSetup"), QStringLiteral("Nastavení tiskárny"), kBlue);
+    ButtonSetup = Key(this, QStringLiteral("ButtonSetup"), QStringLiteral("Nastavení tiskárny"),
+                      Palette::kKey);
     auto* keys = new QHBoxLayout;
-    ButtonOK = Key(this, QStringLiteral("ButtonOK"), QStringLiteral("Vybrat"), kGreen);
-    ButtonCancel = Key(this, QStringLiteral("ButtonCancel"), QStringLiteral("Zrušit"),
-                       QColor(0x7C, 0x05, 0x23));
+    ButtonOK = Key(this, QStringLiteral("ButtonOK"), QStringLiteral("Vybrat"), Palette::kConfirm);
+    ButtonCancel =
+        Key(this, QStringLiteral("ButtonCancel"), QStringLiteral("Zrušit"), Palette::kClose);
     keys->addWidget(ButtonSetup);
     keys->addWidget(ButtonCancel);
     keys->addWidget(ButtonOK);
@@ -76,9 +75,9 @@ void TFormPrinterChoice::SetPrinters(const QStringList& aPrinters, int aSelected
             caption = QStringLiteral("Do složky: ") + name.mid(kFilePrinterPrefix.size());
         else if (IsEscPosPrinter(name))
             caption = QStringLiteral("Pokladní tiskárna: ") + name.mid(kEscPosPrefix.size());
-        auto* button = Key(fList, QStringLiteral("ButtonPrinter%1").arg(i), caption, kBlue);
+        auto* button = Key(fList, QStringLiteral("ButtonPrinter%1").arg(i), caption, Palette::kKey);
         button->SetDesignCheckbox(true);
-        button->SetBackColorChecked(kGreen);
+        button->SetBackColorChecked(Palette::kConfirm);
         connect(button, &QAbstractButton::clicked, this, [this, i] { Select(i); });
         fList->layout()->addWidget(button);
         fButtons.push_back(button);

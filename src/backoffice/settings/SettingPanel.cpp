@@ -1,6 +1,7 @@
 #include "backoffice/settings/SettingPanel.h"
 
 #include "core/ViewSettings.h"
+#include "screens/Palette.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -20,7 +21,7 @@ TSettingPanel::TSettingPanel(const QString& aHeading, const QString& aDescriptio
     QFont small(view.FontName);
     small.setPixelSize(view.FontSize + 2);
     fDescription->setFont(small);
-    fDescription->setStyleSheet(QStringLiteral("color:#999999"));
+    fDescription->setStyleSheet(Palette::Css(QStringLiteral("color:{field}")));
     fDescription->setWordWrap(true);
 
     auto* texts = new QVBoxLayout;

@@ -8,6 +8,7 @@
 #include "core/ViewSettings.h"
 #include "prints/StockTakingTicket.h"
 #include "records/DataUser.h"
+#include "screens/Palette.h"
 #include "screens/TouchScrolling.h"
 #include "screens/buttons/ActionKey.h"
 #include "screens/buttons/RestActionButton.h"
@@ -28,9 +29,6 @@ constexpr int kCategoryWidth = 130;
 constexpr int kCategoryHeight = 41;
 constexpr int kCategoryLeft = 14;
 constexpr int kCategoryTop = 112;
-const QColor kBlue(0x35, 0x98, 0xDB); // 14391349
-const QColor kPurple(0xA4, 0x00, 0xAA);
-const QColor kGreen(0x00, 0x96, 0x00);
 
 int HalfEven(double aValue) {
     return static_cast<int>(std::nearbyint(aValue));
@@ -57,15 +55,15 @@ TFormStockTaking::TFormStockTaking(TTimeline& aTimeline, std::function<Extended(
       fScaleReading(std::move(aScaleReading)) {
     setObjectName(QStringLiteral("FormStockTaking"));
     setWindowTitle(QStringLiteral("Inventura"));
-    setStyleSheet(QStringLiteral("QDialog{background:#131313} QLabel{color:white}"));
+    setStyleSheet(Palette::Css(QStringLiteral("QDialog{background:{window}} QLabel{color:white}")));
 
     PanelTitle = new QFrame(this);
-    PanelTitle->setStyleSheet(QStringLiteral("background:#A400AA"));
+    PanelTitle->setStyleSheet(Palette::Css(QStringLiteral("background:{manager}")));
     auto* title = new QLabel(QStringLiteral("Inventura"), PanelTitle);
     title->setFont(Face(33));
     title->setGeometry(24, 30, 400, 45);
     ButtonClose = Key(PanelTitle, QStringLiteral("ButtonClose"), QStringLiteral("Zavřít inventuru"),
-                      QColor(0x5B, 0x00, 0x5E), {120, 90});
+                      Palette::kManagerClose, {120, 90});
     connect(ButtonClose, &QAbstractButton::clicked, this, [this] {
         ResetInputs();
         reject();
@@ -73,18 +71,18 @@ TFormStockTaking::TFormStockTaking(TTimeline& aTimeline, std::function<Extended(
     PanelRight = new QFrame(this);
     PanelBottom = new QFrame(this);
     for (QFrame* border : {PanelRight, PanelBottom})
-        border->setStyleSheet(QStringLiteral("background:#A400AA"));
+        border->setStyleSheet(Palette::Css(QStringLiteral("background:{manager}")));
 
-    ButtonFromScale =
-        Key(this, QStringLiteral("ButtonFromScale"), QStringLiteral("Z váhy"), kBlue, {160, 60});
+    ButtonFromScale = Key(this, QStringLiteral("ButtonFromScale"), QStringLiteral("Z váhy"),
+                          Palette::kKey, {160, 60});
     ButtonFromScaleAdd = Key(this, QStringLiteral("ButtonFromScaleAdd"),
-                             QStringLiteral("Přičíst z váhy"), kBlue, {160, 60});
-    ButtonPrint =
-        Key(this, QStringLiteral("ButtonPrint"), QStringLiteral("Tisknout"), kPurple, {160, 60});
+                             QStringLiteral("Přičíst z váhy"), Palette::kKey, {160, 60});
+    ButtonPrint = Key(this, QStringLiteral("ButtonPrint"), QStringLiteral("Tisknout"),
+                      Palette::kManager, {160, 60});
     ButtonPrint->SetDesignCheckbox(true);
-    ButtonPrint->SetBackColorChecked(kPurple); // the check mark shows the state
+    ButtonPrint->SetBackColorChecked(Palette::kManager); // the check mark shows the state
     ButtonCloseOrders = Key(this, QStringLiteral("ButtonCloseOrders"),
-                            QStringLiteral("Potvrdit inventuru"), kGreen, {220, 60});
+                            QStringLiteral("Potvrdit inventuru"), Palette::kConfirm, {220, 60});
     // Touch keys must not take the focus from the box they act on.
     for (TRestActionButton* key : {ButtonFromScale, ButtonFromScaleAdd, ButtonPrint})
         key->setFocusPolicy(Qt::NoFocus);
@@ -153,9 +151,9 @@ void TFormStockTaking::RefreshValues(const TOwningList<TDataStockCategory>& aCat
         auto copy = std::make_unique<TDataStockCategory>();
         copy->Assign(category.get());
         auto* button = Key(this, QStringLiteral("ButtonCategory") + QString::number(category->ID),
-                           category->Name, kBlue, {kCategoryWidth, kCategoryHeight});
+                           category->Name, Palette::kKey, {kCategoryWidth, kCategoryHeight});
         button->setFont(Face(ViewSettings().FontSize));
-        button->SetBackColorChecked(kGreen);
+        button->SetBackColorChecked(Palette::kConfirm);
         button->SetTag(category->ID);
         button->setGeometry(left, top, kCategoryWidth, kCategoryHeight);
         button->show();
@@ -187,8 +185,8 @@ QScrollArea* TFormStockTaking::AddCategoryPanel(const TDataStockCategory& aCateg
     panel->setObjectName(QStringLiteral("PanelCategory") + QString::number(aCategory.ID));
     panel->setFrameShape(QFrame::NoFrame);
     panel->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    panel->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget"
-                                        "{background:#131313}"));
+    panel->setStyleSheet(Palette::Css(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget"
+                                                     "{background:{window}}")));
     panel->setGeometry(kCategoryLeft, aTop, width() - 30, height() - (aTop - 50) - 142);
     auto* canvas = new QWidget;
     int x = 1;
@@ -225,18 +223,18 @@ TStockInput* TFormStockTaking::AddProduct(QWidget* aPanel, const TDataStockProdu
     auto* box = new QFrame(aPanel);
     box->setObjectName(QStringLiteral("PanelInput") + QString::number(aProduct.ID));
     box->setGeometry(aX, label->geometry().bottom() + 1 + 4, aCellWidth - 50, 50);
-    box->setStyleSheet(QStringLiteral("QFrame{background:#999999}"));
+    box->setStyleSheet(Palette::Css(QStringLiteral("QFrame{background:{field}}")));
     auto* input = new TStockInput(aProduct.ID, box);
     input->setObjectName(QStringLiteral("Input") + QString::number(aProduct.ID));
     input->setGeometry(8, 12, box->width() - 16, 27);
     input->setFont(Face(view.FontSizeLarge));
-    input->setStyleSheet(QStringLiteral("background:#999999; color:black"));
+    input->setStyleSheet(Palette::Css(QStringLiteral("background:{field}; color:black")));
 
     auto* units = new QLabel(aProduct.Units.str(), aPanel);
     units->setObjectName(QStringLiteral("PanelUnits") + QString::number(aProduct.ID));
     units->setAlignment(Qt::AlignCenter);
     units->setFont(Face(view.FontSize));
-    units->setStyleSheet(QStringLiteral("background:#3598DB; color:white"));
+    units->setStyleSheet(Palette::Css(QStringLiteral("background:{key}; color:white")));
     units->setGeometry(box->geometry().right() + 1, box->y(), 40, 50);
 
     try {
@@ -288,8 +286,9 @@ void TFormStockTaking::Entered(TStockInput* aInput) {
 void TFormStockTaking::Left(TStockInput* aInput) {
     ButtonFromScale->SetChecked(false);
     lastInput = aInput;
-    aInput->setStyleSheet(QStringLiteral("background:#999999; color:black"));
-    aInput->parentWidget()->setStyleSheet(QStringLiteral("QFrame{background:#999999}"));
+    aInput->setStyleSheet(Palette::Css(QStringLiteral("background:{field}; color:black")));
+    aInput->parentWidget()->setStyleSheet(
+        Palette::Css(QStringLiteral("QFrame{background:{field}}")));
     activeInput = nullptr;
 }
 

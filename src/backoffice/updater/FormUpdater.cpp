@@ -8,6 +8,7 @@
 #include "core/Log.h"
 #include "core/UpdateSignature.h"
 #include "screens/Fonts.h"
+#include "screens/Palette.h"
 #include "screens/buttons/ActionKey.h"
 #include "screens/buttons/RestActionButton.h"
 
@@ -29,7 +30,6 @@ namespace {
 const QColor kPanel(0x2B, 0x2B, 0x2B);
 const QColor kWaiting(Qt::white);
 const QColor kDone(0x00, 0xC8, 0x00);
-const QColor kCloseColor(0x00, 0x96, 0x00);
 
 const QString kVersionsPath = QStringLiteral("/api/v1/versions");
 constexpr qint64 kMaxVersionsAnswer = qint64(1) << 20;
@@ -100,7 +100,7 @@ TFormUpdater::TFormUpdater(QWidget* aParent)
     }
     steps->addStretch();
     ButtonClose = NewActionKey(PanelLeft, QStringLiteral("ButtonClose"), QStringLiteral("Zavřít"),
-                               kCloseColor, DosisFont(18));
+                               Palette::kConfirm, DosisFont(18));
     ButtonClose->setMinimumHeight(60);
     steps->addWidget(ButtonClose);
     connect(ButtonClose, &QAbstractButton::clicked, this, &TFormUpdater::ButtonCloseClick);

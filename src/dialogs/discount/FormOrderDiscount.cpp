@@ -4,6 +4,7 @@
 #include "orders/BaseDataOrderItem.h"
 #include "screens/Fonts.h"
 #include "screens/HeaderDrag.h"
+#include "screens/Palette.h"
 #include "screens/buttons/ChoiceKey.h"
 #include "screens/buttons/RestActionButton.h"
 #include "screens/calculator/FrameCalculatorMini.h"
@@ -17,7 +18,6 @@ namespace {
 constexpr int kFullWidth = 745;
 constexpr int kHeight = 660;
 constexpr int kListWidth = 249;
-const QColor kOrange(0xE8, 0x8B, 0x06);
 
 } // namespace
 
@@ -26,7 +26,7 @@ TFormOrderDiscount::TFormOrderDiscount(QWidget* aParent)
     setObjectName(QStringLiteral("FormOrderDiscount"));
     setWindowTitle(QStringLiteral("Sleva"));
     resize(kFullWidth, kHeight);
-    setStyleSheet(QStringLiteral("QDialog{background:#131313} QLabel{color:white}"));
+    setStyleSheet(Palette::Css(QStringLiteral("QDialog{background:{window}} QLabel{color:white}")));
     setFont(DosisFont(12, true));
 
     Panel1 = new QFrame(this);
@@ -34,7 +34,7 @@ TFormOrderDiscount::TFormOrderDiscount(QWidget* aParent)
     new THeaderDrag(*Panel1); // dragging the header moves the window
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setGeometry(0, 0, kFullWidth, 105);
-    Panel1->setStyleSheet(QStringLiteral("background:#E88B06"));
+    Panel1->setStyleSheet(Palette::Css(QStringLiteral("background:{header}")));
     Label3 = new QLabel(QStringLiteral("Sleva na celý nákup"), Panel1);
     Label3->setObjectName(QStringLiteral("Label3"));
     Label3->setFont(DosisFont(33));
@@ -43,14 +43,14 @@ TFormOrderDiscount::TFormOrderDiscount(QWidget* aParent)
     ButtonCancel = new TRestActionButton(Panel1);
     ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));
     ButtonCancel->setText(QStringLiteral("Zrušit"));
-    ButtonCancel->SetBackColor(QColor(0x7C, 0x05, 0x23));
+    ButtonCancel->SetBackColor(Palette::kClose);
     ButtonCancel->SetFontColor(Qt::white);
     ButtonCancel->setFont(DosisFont(16));
     ButtonCancel->setGeometry(kFullWidth - 89 - 8, 8, 89, 90);
     connect(ButtonCancel, &QAbstractButton::clicked, this, &QDialog::reject);
     for (int i = 0; i < 3; ++i) {
         auto* strip = new QFrame(this);
-        strip->setStyleSheet(QStringLiteral("background:#E88B06"));
+        strip->setStyleSheet(Palette::Css(QStringLiteral("background:{header}")));
         fStrips.push_back(strip);
     }
 
@@ -69,7 +69,7 @@ TFormOrderDiscount::TFormOrderDiscount(QWidget* aParent)
     ButtonSave = new TRestActionButton(this);
     ButtonSave->setObjectName(QStringLiteral("ButtonSave"));
     ButtonSave->setText(QStringLiteral("Uložit slevu"));
-    ButtonSave->SetBackColor(QColor(0x7B, 0x04, 0x24));
+    ButtonSave->SetBackColor(Palette::kCommit);
     ButtonSave->SetFontColor(Qt::white);
     ButtonSave->setFont(DosisFont(19, true));
     ButtonSave->setGeometry(225, 584, 234, 61);

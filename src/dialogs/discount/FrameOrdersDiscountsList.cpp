@@ -4,6 +4,7 @@
 #include "core/NumberText.h"
 #include "core/ViewSettings.h"
 #include "orders/bill/Bill.h"
+#include "screens/Palette.h"
 #include "screens/buttons/RestActionButton.h"
 
 #include <QHBoxLayout>
@@ -26,9 +27,9 @@ TFrameOrdersDiscountsList::TFrameOrdersDiscountsList(QWidget* aParent) : QScroll
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setStyleSheet(QStringLiteral("QScrollArea{background:#131313}"));
+    setStyleSheet(Palette::Css(QStringLiteral("QScrollArea{background:{window}}")));
     fCanvas = new QWidget;
-    fCanvas->setStyleSheet(QStringLiteral("background:#131313"));
+    fCanvas->setStyleSheet(Palette::Css(QStringLiteral("background:{window}")));
     fLayout = new QVBoxLayout(fCanvas);
     fLayout->setContentsMargins(0, 0, 0, 0);
     fLayout->setSpacing(6);

@@ -1,6 +1,7 @@
 #include "dialogs/orders/FormClosedOrders.h"
 
 #include "dialogs/orders/FrameOrdersList.h"
+#include "screens/Palette.h"
 #include "screens/buttons/RestActionButton.h"
 
 #include <QHBoxLayout>
@@ -11,7 +12,7 @@ TFormClosedOrders::TFormClosedOrders(QWidget* aParent)
     : QDialog(aParent, Qt::FramelessWindowHint | Qt::Dialog) {
     setObjectName(QStringLiteral("FormClosedOrders"));
     setWindowTitle(QStringLiteral("Objednávky"));
-    setStyleSheet(QStringLiteral("QDialog{background:#131313} QLabel{color:white}"));
+    setStyleSheet(Palette::Css(QStringLiteral("QDialog{background:{window}} QLabel{color:white}")));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
     auto* header = new QHBoxLayout;
@@ -23,7 +24,7 @@ TFormClosedOrders::TFormClosedOrders(QWidget* aParent)
     auto* close = new TRestActionButton(this);
     close->setObjectName(QStringLiteral("ButtonClose"));
     close->setText(QStringLiteral("Zavřít"));
-    close->SetBackColor(QColor(0x7C, 0x05, 0x23));
+    close->SetBackColor(Palette::kClose);
     close->SetFontColor(Qt::white);
     close->setFixedSize(89, 90);
     connect(close, &QAbstractButton::clicked, this, &QDialog::accept);

@@ -9,6 +9,7 @@
 #include "screens/Fonts.h"
 #include "screens/HeaderDrag.h"
 #include "screens/MessageBox.h"
+#include "screens/Palette.h"
 #include "screens/TouchScrolling.h"
 #include "screens/buttons/ActionKey.h"
 #include "screens/buttons/RestActionButton.h"
@@ -77,7 +78,8 @@ TFormOrderDetail::TFormOrderDetail(QWidget* aParent)
     setStyleSheet(QStringLiteral("QDialog{background:black}"));
     resize(800, 600);
 
-    Panel1 = Panel(this, QStringLiteral("Panel1"), QStringLiteral("background:#E88B06"));
+    Panel1 =
+        Panel(this, QStringLiteral("Panel1"), Palette::Css(QStringLiteral("background:{header}")));
 
     new THeaderDrag(*Panel1); // dragging the header moves the window
     LabelTitle = new QLabel(QStringLiteral("Detail objednávky #___"), Panel1);
@@ -88,16 +90,17 @@ TFormOrderDetail::TFormOrderDetail(QWidget* aParent)
     ButtonClose = new TRestActionButton(Panel1);
     ButtonClose->setObjectName(QStringLiteral("ButtonClose"));
     ButtonClose->setText(QStringLiteral("Zavřít detail"));
-    ButtonClose->SetBackColor(QColor(0x7C, 0x05, 0x23));
+    ButtonClose->SetBackColor(Palette::kClose);
     ButtonClose->SetFontColor(Qt::white);
     ButtonClose->setFont(DosisFont(16));
     ButtonClose->resize(89, 90);
     connect(ButtonClose, &QAbstractButton::clicked, this, &QDialog::accept);
     for (int i = 0; i < 3; ++i)
         fStrips.push_back(Panel(this, QStringLiteral("Strip") + QString::number(i),
-                                QStringLiteral("background:#E88B06")));
+                                Palette::Css(QStringLiteral("background:{header}"))));
 
-    PanelMain = Panel(this, QStringLiteral("PanelMain"), QStringLiteral("background:#131313"));
+    PanelMain = Panel(this, QStringLiteral("PanelMain"),
+                      Palette::Css(QStringLiteral("background:{window}")));
     auto* mainLayout = new QHBoxLayout(PanelMain);
     mainLayout->setContentsMargins(8, 8, 8, 8);
     PanelDetail = Panel(PanelMain, QStringLiteral("PanelDetail"));
@@ -133,7 +136,7 @@ TFormOrderDetail::TFormOrderDetail(QWidget* aParent)
         right->addWidget(label);
     right->addStretch(1);
     ButtonTiskUctenky = Key(PanelInfoRight, QStringLiteral("ButtonTiskUctenky"),
-                            QStringLiteral("TISK ÚČTENKY"), QColor(0xE8, 0x8B, 0x06));
+                            QStringLiteral("TISK ÚČTENKY"), Palette::kHeader);
     right->addWidget(ButtonTiskUctenky);
     connect(ButtonTiskUctenky, &QAbstractButton::clicked, this,
             &TFormOrderDetail::ButtonTiskUctenkyClick);
@@ -147,7 +150,7 @@ TFormOrderDetail::TFormOrderDetail(QWidget* aParent)
     sb->setWidgetResizable(true);
     sb->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     fItemsCanvas = new QWidget;
-    fItemsCanvas->setStyleSheet(QStringLiteral("background:#131313"));
+    fItemsCanvas->setStyleSheet(Palette::Css(QStringLiteral("background:{window}")));
     fItemsLayout = new QVBoxLayout(fItemsCanvas);
     fItemsLayout->setContentsMargins(0, 0, 0, 0);
     fItemsLayout->setSpacing(ViewSettings().SpaceBetweenButtons);

@@ -8,6 +8,7 @@
 #include "core/WorkerThread.h"
 #include "dialogs/orders/FormOrderDetail.h"
 #include "screens/MessageBox.h"
+#include "screens/Palette.h"
 #include "screens/TouchScrolling.h"
 #include "screens/buttons/RestOrderButton.h"
 
@@ -62,8 +63,8 @@ TFrameOrdersList::TFrameOrdersList(QWidget* aParent) : QScrollArea(aParent) {
     fCanvas = new QWidget;
     fCanvas->setObjectName(QStringLiteral("OrdersCanvas"));
     // Dark also where the window around it has a style sheet.
-    viewport()->setStyleSheet(QStringLiteral(
-        "QWidget#qt_scrollarea_viewport, QWidget#OrdersCanvas {background:#131313}"));
+    viewport()->setStyleSheet(Palette::Css(QStringLiteral(
+        "QWidget#qt_scrollarea_viewport, QWidget#OrdersCanvas {background:{window}}")));
     setWidget(fCanvas);
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));

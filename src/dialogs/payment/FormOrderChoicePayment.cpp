@@ -10,6 +10,7 @@
 #include "screens/Fonts.h"
 #include "screens/HeaderDrag.h"
 #include "screens/MessageBox.h"
+#include "screens/Palette.h"
 #include "screens/buttons/ChoiceKey.h"
 #include "screens/buttons/RestActionButton.h"
 #include "screens/calculator/FrameCalculatorMini.h"
@@ -27,7 +28,7 @@ TFormOrderChoicePayment::TFormOrderChoicePayment(QWidget* aParent)
     setObjectName(QStringLiteral("FormOrderChoicePayment"));
     setWindowTitle(QStringLiteral("Platba"));
     setFixedSize(795, 742);
-    setStyleSheet(QStringLiteral("QDialog{background:#131313} QLabel{color:white}"));
+    setStyleSheet(Palette::Css(QStringLiteral("QDialog{background:{window}} QLabel{color:white}")));
     CreateHeader();
 
     Caption(QStringLiteral("Způsob úhrady :"), 22, 118, 27);
@@ -75,7 +76,7 @@ TFormOrderChoicePayment::TFormOrderChoicePayment(QWidget* aParent)
     ButtonPlatba = new TRestActionButton(this);
     ButtonPlatba->setObjectName(QStringLiteral("ButtonPlatba"));
     ButtonPlatba->setText(QStringLiteral("Uhradit"));
-    ButtonPlatba->SetBackColor(QColor(0x7B, 0x04, 0x24));
+    ButtonPlatba->SetBackColor(Palette::kCommit);
     ButtonPlatba->SetFontColor(Qt::white);
     ButtonPlatba->setFont(DosisFont(19, true));
     ButtonPlatba->setGeometry(544, 670, 239, 61);
@@ -101,14 +102,14 @@ void TFormOrderChoicePayment::CreateHeader() {
     new THeaderDrag(*Panel1); // dragging the header moves the window
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setGeometry(0, 0, 795, 105);
-    Panel1->setStyleSheet(QStringLiteral("background:#E88B06"));
+    Panel1->setStyleSheet(Palette::Css(QStringLiteral("background:{header}")));
     auto* title = new QLabel(QStringLiteral("Platba"), Panel1);
     title->setFont(DosisFont(33));
     title->setGeometry(110, 30, 300, 45);
     ButtonStorno = new TRestActionButton(Panel1);
     ButtonStorno->setObjectName(QStringLiteral("ButtonStorno"));
     ButtonStorno->setText(QStringLiteral("Zrušit"));
-    ButtonStorno->SetBackColor(QColor(0x7C, 0x05, 0x23));
+    ButtonStorno->SetBackColor(Palette::kClose);
     ButtonStorno->SetFontColor(Qt::white);
     ButtonStorno->setFont(DosisFont(16));
     ButtonStorno->setGeometry(795 - 89 - 8, 8, 89, 90);
@@ -116,7 +117,7 @@ void TFormOrderChoicePayment::CreateHeader() {
     ButtonRozdelitUcet = new TRestActionButton(Panel1);
     ButtonRozdelitUcet->setObjectName(QStringLiteral("ButtonRozdelitUcet"));
     ButtonRozdelitUcet->setText(QStringLiteral("Rozdělit účet"));
-    ButtonRozdelitUcet->SetBackColor(QColor(0x35, 0x98, 0xDB));
+    ButtonRozdelitUcet->SetBackColor(Palette::kKey);
     ButtonRozdelitUcet->SetFontColor(Qt::white);
     ButtonRozdelitUcet->setFont(DosisFont(16));
     ButtonRozdelitUcet->setGeometry(ButtonStorno->x() - 8 - 110, 8, 110, 90);
@@ -135,7 +136,7 @@ void TFormOrderChoicePayment::CreateHeader() {
          {QRect(0, 105, 8, 637), QRect(787, 105, 8, 637), QRect(0, 734, 795, 8)}) {
         auto* frame = new QFrame(this);
         frame->setGeometry(strip);
-        frame->setStyleSheet(QStringLiteral("background:#E88B06"));
+        frame->setStyleSheet(Palette::Css(QStringLiteral("background:{header}")));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "screens/Fonts.h"
 #include "screens/HeaderDrag.h"
+#include "screens/Palette.h"
 #include "screens/buttons/RestActionButton.h"
 
 #include <QLabel>
@@ -13,7 +14,7 @@ TRestActionButton* ChoiceKey(QWidget* aParent, const QString& aName, const QStri
     auto* key = new TRestActionButton(aParent);
     key->setObjectName(aName);
     key->setText(aCaption);
-    key->SetBackColor(QColor(0x00, 0x96, 0x00));
+    key->SetBackColor(Palette::kConfirm);
     key->SetFontColor(Qt::white);
     key->setFont(DosisFont(16, true));
     key->resize(164, 73);
@@ -27,13 +28,13 @@ TFormDeskStorno::TFormDeskStorno(QWidget* aParent)
     setObjectName(QStringLiteral("FormDeskStorno"));
     setWindowTitle(QStringLiteral("Storno"));
     resize(982, 663);
-    setStyleSheet(QStringLiteral("QDialog{background:#131313} QLabel{color:white}"));
+    setStyleSheet(Palette::Css(QStringLiteral("QDialog{background:{window}} QLabel{color:white}")));
 
     Panel1 = new QFrame(this);
 
     new THeaderDrag(*Panel1); // dragging the header moves the window
     Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setStyleSheet(QStringLiteral("background:#E88B06"));
+    Panel1->setStyleSheet(Palette::Css(QStringLiteral("background:{header}")));
     LabelTitle = new QLabel(QStringLiteral("Storno"), Panel1);
     LabelTitle->setFont(DosisFont(33));
     LabelTitle->setStyleSheet(QStringLiteral("color:white"));
@@ -41,14 +42,14 @@ TFormDeskStorno::TFormDeskStorno(QWidget* aParent)
     ButtonClose = new TRestActionButton(Panel1);
     ButtonClose->setObjectName(QStringLiteral("ButtonClose"));
     ButtonClose->setText(QStringLiteral("Zavřít storno"));
-    ButtonClose->SetBackColor(QColor(0x7C, 0x05, 0x23));
+    ButtonClose->SetBackColor(Palette::kClose);
     ButtonClose->SetFontColor(Qt::white);
     ButtonClose->setFont(DosisFont(16));
     ButtonClose->setGeometry(0, 8, 89, 90);
     connect(ButtonClose, &QAbstractButton::clicked, this, &QDialog::reject);
     for (QFrame*& strip : fStrips) {
         strip = new QFrame(this);
-        strip->setStyleSheet(QStringLiteral("background:#E88B06"));
+        strip->setStyleSheet(Palette::Css(QStringLiteral("background:{header}")));
     }
 
     // What is being cancelled, so that the waiter confirms the right thing.

@@ -9,6 +9,7 @@
 #include "records/DataUser.h"
 #include "screens/Fonts.h"
 #include "screens/HeaderDrag.h"
+#include "screens/Palette.h"
 #include "screens/buttons/RestActionButton.h"
 
 #include <QLabel>
@@ -20,7 +21,6 @@ namespace {
 constexpr int kWidth = 752;
 constexpr int kHeight = 589;
 const QColor kRed(0xFF, 0x00, 0x00);
-const QColor kGreen(0x00, 0x96, 0x00);
 
 } // namespace
 
@@ -45,7 +45,7 @@ TFormOrderStornoSelector::TFormOrderStornoSelector(QWidget* aParent)
     ButtonClose = new TRestActionButton(Panel1);
     ButtonClose->setObjectName(QStringLiteral("ButtonClose"));
     ButtonClose->setText(QStringLiteral("Zavřít storno"));
-    ButtonClose->SetBackColor(QColor(0x7C, 0x05, 0x23));
+    ButtonClose->SetBackColor(Palette::kClose);
     ButtonClose->SetFontColor(Qt::white);
     ButtonClose->setFont(DosisFont(16));
     ButtonClose->setGeometry(kWidth - 89 - 8, 8, 89, 90);
@@ -86,7 +86,7 @@ TFormOrderStornoSelector::TFormOrderStornoSelector(QWidget* aParent)
     BtnCreateStorno = new TRestActionButton(this);
     BtnCreateStorno->setObjectName(QStringLiteral("BtnCreateStorno"));
     BtnCreateStorno->setText(QStringLiteral("STORNOVAT OBJEDNÁVKU"));
-    BtnCreateStorno->SetBackColor(kGreen);
+    BtnCreateStorno->SetBackColor(Palette::kConfirm);
     BtnCreateStorno->SetFontColor(Qt::white);
     QFont tahoma(QStringLiteral("Tahoma"));
     tahoma.setPixelSize(20);
@@ -103,7 +103,7 @@ TRestActionButton* TFormOrderStornoSelector::CheckKey(const QString& aName, cons
     key->setObjectName(aName);
     key->setText(aCaption);
     key->SetDesignCheckbox(true);
-    key->SetBackColor(kGreen);
+    key->SetBackColor(Palette::kConfirm);
     key->SetFontColor(Qt::white);
     key->setFont(DosisFont(17, true));
     key->move(aLeft, aTop);

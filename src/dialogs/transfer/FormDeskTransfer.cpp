@@ -5,6 +5,7 @@
 #include "core/ViewSettings.h"
 #include "orders/DataOrderItem.h"
 #include "records/DataUser.h"
+#include "screens/Palette.h"
 #include "screens/buttons/RestActionButton.h"
 #include "screens/calculator/FrameCalculator.h"
 #include "screens/map/FrameDeskOpened.h"
@@ -46,9 +47,10 @@ TFormDeskTransfer::TFormDeskTransfer(TTransferHooks aHooks, QWidget* aParent)
     setObjectName(QStringLiteral("FormDeskTransfer"));
     setWindowTitle(QStringLiteral("Přesuny položek mezi stoly"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    setStyleSheet(QStringLiteral("TFormDeskTransfer{background:#131313} "
-                                 "#PanelChoiceLeft,#PanelChoiceRight{background:#403236} "
-                                 "#PanelChoiceLeft>QLabel,#PanelChoiceRight>QLabel{color:white}"));
+    setStyleSheet(Palette::Css(
+        QStringLiteral("TFormDeskTransfer{background:{window}} "
+                       "#PanelChoiceLeft,#PanelChoiceRight{background:#403236} "
+                       "#PanelChoiceLeft>QLabel,#PanelChoiceRight>QLabel{color:white}")));
     setAttribute(Qt::WA_StyledBackground);
     PanelChoiceLeft = MakeChoicePanel(QStringLiteral("PanelChoiceLeft"), LabelDeskLeftName, true);
     PanelChoiceRight =

@@ -5,6 +5,7 @@
 #include "orders/bill/Bill.h"
 #include "records/DataProduct.h"
 #include "records/DataUser.h"
+#include "screens/Palette.h"
 #include "screens/buttons/RestActionButton.h"
 #include "screens/calculator/TypedInput.h"
 #include "screens/order/FrameOrder.h"
@@ -16,15 +17,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-const QColor Background{0x13, 0x13, 0x13};
-const QColor InputGrey{0x99, 0x99, 0x99};
-const QColor Red{0xCD, 0x4B, 0x27};
-const QColor Blue{0x35, 0x98, 0xDB};
-const QColor Orange{0xE8, 0x8A, 0x06};
-const QColor Green{0x00, 0x96, 0x00};
-const QColor Wine{0x7B, 0x04, 0x24};
-const QColor TransferWine{0x7C, 0x05, 0x23};
 
 constexpr int ActionPixels = 15;
 constexpr int DigitPixels = 24;
@@ -45,29 +37,35 @@ bool MoveOpenedOrderEnabled() {
 } // namespace
 
 TFrameCalculator::TFrameCalculator(QWidget* aParent) : QFrame(aParent), fCalculator(this) {
-    SetFill(*this, Background);
+    SetFill(*this, Palette::kWindow);
     QFont font(QStringLiteral("Dosis-Medium"));
     font.setPixelSize(ActionPixels);
     QFrame::setFont(font);
 
-    ButtonRychlaPlatba = MakeKey(u"ButtonRychlaPlatba"_s, u"Rychlá platba"_s, Red, ActionPixels);
-    ButtonSleva = MakeKey(u"ButtonSleva"_s, u"Sleva"_s, Blue, ActionPixels);
-    ButtonPlatba = MakeKey(u"ButtonPlatba"_s, u"Platba"_s, Red, ActionPixels);
-    ButtonMoveToLeft = MakeKey(u"ButtonMoveToLeft"_s, u"<< Platit"_s, Red, ActionPixels);
-    ButtonPoznamka = MakeKey(u"ButtonPoznamka"_s, u"Poznámka k účtu"_s, Red, ActionPixels);
-    ButtonPrintNahled = MakeKey(u"ButtonPrintNahled"_s, u"Tisk náhledu"_s, Red, ActionPixels);
-    ButtonMoveToRight = MakeKey(u"ButtonMoveToRight"_s, u"Platit >>"_s, Red, ActionPixels);
-    ButtonDalsiChod = MakeKey(u"ButtonDalsiChod"_s, u"Další chod"_s, Orange, ActionPixels);
+    ButtonRychlaPlatba =
+        MakeKey(u"ButtonRychlaPlatba"_s, u"Rychlá platba"_s, Palette::kAction, ActionPixels);
+    ButtonSleva = MakeKey(u"ButtonSleva"_s, u"Sleva"_s, Palette::kKey, ActionPixels);
+    ButtonPlatba = MakeKey(u"ButtonPlatba"_s, u"Platba"_s, Palette::kAction, ActionPixels);
+    ButtonMoveToLeft =
+        MakeKey(u"ButtonMoveToLeft"_s, u"<< Platit"_s, Palette::kAction, ActionPixels);
+    ButtonPoznamka =
+        MakeKey(u"ButtonPoznamka"_s, u"Poznámka k účtu"_s, Palette::kAction, ActionPixels);
+    ButtonPrintNahled =
+        MakeKey(u"ButtonPrintNahled"_s, u"Tisk náhledu"_s, Palette::kAction, ActionPixels);
+    ButtonMoveToRight =
+        MakeKey(u"ButtonMoveToRight"_s, u"Platit >>"_s, Palette::kAction, ActionPixels);
+    ButtonDalsiChod =
+        MakeKey(u"ButtonDalsiChod"_s, u"Další chod"_s, Palette::kAltKey, ActionPixels);
 
     PanelInput = new QFrame(this);
     PanelInput->setObjectName(u"PanelInput"_s);
-    SetFill(*PanelInput, InputGrey);
+    SetFill(*PanelInput, Palette::kField);
     EditInput = new QLineEdit(PanelInput);
     EditInput->setObjectName(u"EditInput"_s);
     EditInput->setProperty("ownKeypad", true); // the keys beside it type here
     EditInput->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     EditInput->setFrame(false);
-    SetFill(*EditInput, InputGrey);
+    SetFill(*EditInput, Palette::kField);
     QFont editFont = font;
     editFont.setPixelSize(21);
     EditInput->setFont(editFont);
@@ -75,33 +73,39 @@ TFrameCalculator::TFrameCalculator(QWidget* aParent) : QFrame(aParent), fCalcula
     EditInput->setText(u"1"_s);
     fTypedInput = new TTypedInput(*EditInput, fCalculator);
 
-    ButtonSpravce = MakeKey(u"ButtonSpravce"_s, u"Správce"_s, Red, ActionPixels);
-    Button7 = MakeKey(u"Button7"_s, u"7"_s, Blue, DigitPixels);
-    Button8 = MakeKey(u"Button8"_s, u"8"_s, Blue, DigitPixels);
-    Button9 = MakeKey(u"Button9"_s, u"9"_s, Blue, DigitPixels);
-    ButtonPlus = MakeKey(u"ButtonPlus"_s, u"+"_s, Orange, PlusPixels);
+    ButtonSpravce = MakeKey(u"ButtonSpravce"_s, u"Správce"_s, Palette::kAction, ActionPixels);
+    Button7 = MakeKey(u"Button7"_s, u"7"_s, Palette::kKey, DigitPixels);
+    Button8 = MakeKey(u"Button8"_s, u"8"_s, Palette::kKey, DigitPixels);
+    Button9 = MakeKey(u"Button9"_s, u"9"_s, Palette::kKey, DigitPixels);
+    ButtonPlus = MakeKey(u"ButtonPlus"_s, u"+"_s, Palette::kAltKey, PlusPixels);
     ButtonOpenTableLeft =
-        MakeKey(u"ButtonOpenTableLeft"_s, u"Otevřít stůl vlevo"_s, Green, ActionPixels);
-    Button4 = MakeKey(u"Button4"_s, u"4"_s, Blue, DigitPixels);
-    Button5 = MakeKey(u"Button5"_s, u"5"_s, Blue, DigitPixels);
-    Button6 = MakeKey(u"Button6"_s, u"6"_s, Blue, DigitPixels);
-    ButtonPresunOtevrenouObj =
-        MakeKey(u"ButtonPresunOtevrenouObj"_s, u"Přesun nových položek"_s, Orange, ActionPixels);
-    Button1 = MakeKey(u"Button1"_s, u"1"_s, Blue, DigitPixels);
-    Button2 = MakeKey(u"Button2"_s, u"2"_s, Blue, DigitPixels);
-    Button3 = MakeKey(u"Button3"_s, u"3"_s, Blue, DigitPixels);
-    ButtonOpenTable = MakeKey(u"ButtonOpenTable"_s, u"Otevřít stůl"_s, Green, ActionPixels);
-    Button0 = MakeKey(u"Button0"_s, u"0"_s, Blue, DigitPixels);
-    ButtonPoint = MakeKey(u"ButtonPoint"_s, u"."_s, Blue, DigitPixels);
-    ButtonC = MakeKey(u"ButtonC"_s, u"C"_s, Blue, DigitPixels);
-    ButtonOther = MakeKey(u"ButtonOther"_s, u"Ostatní"_s, Orange, ActionPixels);
-    ButtonHalf = MakeKey(u"ButtonHalf"_s, u"1/2 porce"_s, Orange, ActionPixels);
-    ButtonCE = MakeKey(u"ButtonCE"_s, u"CE"_s, Orange, DigitPixels);
-    ButtonCloseTable = MakeKey(u"ButtonCloseTable"_s, u"Zavřít stůl"_s, Wine, ActionPixels);
-    ButtonStornoItems = MakeKey(u"ButtonStornoItems"_s, u"Storno položky"_s, Red, ActionPixels);
-    ButtonDeleteItems = MakeKey(u"ButtonDeleteItems"_s, u"Odebrat položku"_s, Red, ActionPixels);
-    ButtonMoveItems = MakeKey(u"ButtonMoveItems"_s, u"Přesun položek"_s, Red, ActionPixels);
-    ButtonRozdelitUcet = MakeKey(u"ButtonRozdelitUcet"_s, u"Rozdělit účet"_s, Orange, ActionPixels);
+        MakeKey(u"ButtonOpenTableLeft"_s, u"Otevřít stůl vlevo"_s, Palette::kConfirm, ActionPixels);
+    Button4 = MakeKey(u"Button4"_s, u"4"_s, Palette::kKey, DigitPixels);
+    Button5 = MakeKey(u"Button5"_s, u"5"_s, Palette::kKey, DigitPixels);
+    Button6 = MakeKey(u"Button6"_s, u"6"_s, Palette::kKey, DigitPixels);
+    ButtonPresunOtevrenouObj = MakeKey(u"ButtonPresunOtevrenouObj"_s, u"Přesun nových položek"_s,
+                                       Palette::kAltKey, ActionPixels);
+    Button1 = MakeKey(u"Button1"_s, u"1"_s, Palette::kKey, DigitPixels);
+    Button2 = MakeKey(u"Button2"_s, u"2"_s, Palette::kKey, DigitPixels);
+    Button3 = MakeKey(u"Button3"_s, u"3"_s, Palette::kKey, DigitPixels);
+    ButtonOpenTable =
+        MakeKey(u"ButtonOpenTable"_s, u"Otevřít stůl"_s, Palette::kConfirm, ActionPixels);
+    Button0 = MakeKey(u"Button0"_s, u"0"_s, Palette::kKey, DigitPixels);
+    ButtonPoint = MakeKey(u"ButtonPoint"_s, u"."_s, Palette::kKey, DigitPixels);
+    ButtonC = MakeKey(u"ButtonC"_s, u"C"_s, Palette::kKey, DigitPixels);
+    ButtonOther = MakeKey(u"ButtonOther"_s, u"Ostatní"_s, Palette::kAltKey, ActionPixels);
+    ButtonHalf = MakeKey(u"ButtonHalf"_s, u"1/2 porce"_s, Palette::kAltKey, ActionPixels);
+    ButtonCE = MakeKey(u"ButtonCE"_s, u"CE"_s, Palette::kAltKey, DigitPixels);
+    ButtonCloseTable =
+        MakeKey(u"ButtonCloseTable"_s, u"Zavřít stůl"_s, Palette::kCommit, ActionPixels);
+    ButtonStornoItems =
+        MakeKey(u"ButtonStornoItems"_s, u"Storno položky"_s, Palette::kAction, ActionPixels);
+    ButtonDeleteItems =
+        MakeKey(u"ButtonDeleteItems"_s, u"Odebrat položku"_s, Palette::kAction, ActionPixels);
+    ButtonMoveItems =
+        MakeKey(u"ButtonMoveItems"_s, u"Přesun položek"_s, Palette::kAction, ActionPixels);
+    ButtonRozdelitUcet =
+        MakeKey(u"ButtonRozdelitUcet"_s, u"Rozdělit účet"_s, Palette::kAltKey, ActionPixels);
 
     ConnectKeys();
     resize(327, 798);
@@ -375,7 +379,7 @@ void TFrameCalculator::SetTemplateNormal() {
         key->hide();
     ButtonPresunOtevrenouObj->setVisible(MoveOpenedOrderEnabled());
     ButtonMoveItems->setText(u"Přesun položek"_s);
-    ButtonMoveItems->SetBackColor(Red);
+    ButtonMoveItems->SetBackColor(Palette::kAction);
     ButtonOpenTable->setText(u"Otevřít stůl"_s);
     FrameResize();
 }
@@ -392,7 +396,7 @@ void TFrameCalculator::SetTemplateToTransfer() {
          std::initializer_list<QWidget*>{ButtonMoveToLeft, ButtonMoveToRight, ButtonOpenTableLeft})
         key->show();
     ButtonMoveItems->setText(u"Zavřít přesun položek"_s);
-    ButtonMoveItems->SetBackColor(TransferWine);
+    ButtonMoveItems->SetBackColor(Palette::kClose);
     ButtonOpenTable->setText(u"Otevřít stůl vpravo"_s);
     FrameResize();
 }

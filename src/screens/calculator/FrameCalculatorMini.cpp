@@ -1,6 +1,7 @@
 #include "screens/calculator/FrameCalculatorMini.h"
 
 #include "core/Regional.h"
+#include "screens/Palette.h"
 #include "screens/buttons/RestActionButton.h"
 #include "screens/calculator/TypedInput.h"
 
@@ -13,11 +14,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-const QColor Background{0x13, 0x13, 0x13};
-const QColor InputGrey{0x99, 0x99, 0x99};
-const QColor Blue{0x35, 0x98, 0xDB};
-const QColor Orange{0xE8, 0x8A, 0x06};
 
 // The design: three columns of 75 × 83 keys under the input panel.
 constexpr int KeyWidth = 75;
@@ -44,14 +40,14 @@ QRegularExpression TFrameCalculatorMini::AmountPattern() {
 }
 
 TFrameCalculatorMini::TFrameCalculatorMini(QWidget* aParent) : QFrame(aParent), fCalculator(this) {
-    SetFill(*this, Background);
+    SetFill(*this, Palette::kWindow);
     QFont font(QStringLiteral("Dosis-Medium"));
     font.setPixelSize(24);
     QFrame::setFont(font);
 
     PanelInput = new QFrame(this);
     PanelInput->setObjectName(u"PanelInput"_s);
-    SetFill(*PanelInput, InputGrey);
+    SetFill(*PanelInput, Palette::kField);
     PanelInput->setGeometry(Column[0], 0, Column[2] + KeyWidth, KeyHeight);
     fRows.push_back({PanelInput, 0});
     EditInput = new QLineEdit(PanelInput);
@@ -59,7 +55,7 @@ TFrameCalculatorMini::TFrameCalculatorMini(QWidget* aParent) : QFrame(aParent), 
     EditInput->setProperty("ownKeypad", true); // the keys beside it type here
     EditInput->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     EditInput->setFrame(false);
-    SetFill(*EditInput, InputGrey);
+    SetFill(*EditInput, Palette::kField);
     QFont editFont = font;
     editFont.setPixelSize(29);
     EditInput->setFont(editFont);
@@ -73,19 +69,19 @@ TFrameCalculatorMini::TFrameCalculatorMini(QWidget* aParent) : QFrame(aParent), 
     });
     connect(EditInput, &QLineEdit::textChanged, this, &TFrameCalculatorMini::ValueChanged);
 
-    Button7 = MakeKey(u"Button7"_s, u"7"_s, Blue, 1, 0);
-    Button8 = MakeKey(u"Button8"_s, u"8"_s, Blue, 1, 1);
-    Button9 = MakeKey(u"Button9"_s, u"9"_s, Blue, 1, 2);
-    Button4 = MakeKey(u"Button4"_s, u"4"_s, Blue, 2, 0);
-    Button5 = MakeKey(u"Button5"_s, u"5"_s, Blue, 2, 1);
-    Button6 = MakeKey(u"Button6"_s, u"6"_s, Blue, 2, 2);
-    Button1 = MakeKey(u"Button1"_s, u"1"_s, Blue, 3, 0);
-    Button2 = MakeKey(u"Button2"_s, u"2"_s, Blue, 3, 1);
-    Button3 = MakeKey(u"Button3"_s, u"3"_s, Blue, 3, 2);
-    Button0 = MakeKey(u"Button0"_s, u"0"_s, Blue, 4, 0);
-    ButtonPoint = MakeKey(u"ButtonPoint"_s, u"."_s, Blue, 4, 1);
-    ButtonCEc = MakeKey(u"ButtonCEc"_s, u"CE"_s, Orange, 4, 1);
-    ButtonC = MakeKey(u"ButtonC"_s, u"C"_s, Blue, 4, 2);
+    Button7 = MakeKey(u"Button7"_s, u"7"_s, Palette::kKey, 1, 0);
+    Button8 = MakeKey(u"Button8"_s, u"8"_s, Palette::kKey, 1, 1);
+    Button9 = MakeKey(u"Button9"_s, u"9"_s, Palette::kKey, 1, 2);
+    Button4 = MakeKey(u"Button4"_s, u"4"_s, Palette::kKey, 2, 0);
+    Button5 = MakeKey(u"Button5"_s, u"5"_s, Palette::kKey, 2, 1);
+    Button6 = MakeKey(u"Button6"_s, u"6"_s, Palette::kKey, 2, 2);
+    Button1 = MakeKey(u"Button1"_s, u"1"_s, Palette::kKey, 3, 0);
+    Button2 = MakeKey(u"Button2"_s, u"2"_s, Palette::kKey, 3, 1);
+    Button3 = MakeKey(u"Button3"_s, u"3"_s, Palette::kKey, 3, 2);
+    Button0 = MakeKey(u"Button0"_s, u"0"_s, Palette::kKey, 4, 0);
+    ButtonPoint = MakeKey(u"ButtonPoint"_s, u"."_s, Palette::kKey, 4, 1);
+    ButtonCEc = MakeKey(u"ButtonCEc"_s, u"CE"_s, Palette::kAltKey, 4, 1);
+    ButtonC = MakeKey(u"ButtonC"_s, u"C"_s, Palette::kKey, 4, 2);
 
     const std::map<TRestActionButton*, TypeCalculatorButton> presses = {
         {Button1, TypeCalculatorButton::Num1},        {Button2, TypeCalculatorButton::Num2},

@@ -1,19 +1,19 @@
 #include "screens/catalogue/ListCategories.h"
 
 #include "screens/ColorText.h"
+#include "screens/Palette.h"
 #include "screens/buttons/RestCategoryButton.h"
 #include "screens/catalogue/FrameCategories.h"
 
 namespace {
 // A category whose colour cannot be read still gets a readable button.
-const QColor kUnknownColor{0x55, 0x55, 0x55};
 } // namespace
 
 void TListCategories::Add(const TDataCategory& aCategory, bool aOpen) {
     fItems.push_back(CloneAs(aCategory));
     auto* button = fFrame.MakeButton<TRestCategoryButton>();
     button->setText(aCategory.Name);
-    button->SetBackColor(RGBTextColor(aCategory.Color, kUnknownColor));
+    button->SetBackColor(RGBTextColor(aCategory.Color, Palette::kDim));
     button->SetFontColor(Qt::white);
     button->SetTag(aCategory.ID);
     TFrameCategories* frame = &fFrame;

@@ -1,19 +1,18 @@
 #include "screens/catalogue/ListProducts.h"
 
 #include "screens/ColorText.h"
+#include "screens/Palette.h"
 #include "screens/buttons/RestFoodButton.h"
 #include "screens/catalogue/FrameProducts.h"
 
-namespace {
-const QColor kUnknownColor{0x55, 0x55, 0x55};
-} // namespace
+namespace {} // namespace
 
 void TListProducts::Add(const TDataProduct& aItem) {
     fItems.push_back(CloneAs(aItem));
     auto* button = fFrame.MakeButton<TRestFoodButton>();
     button->resize(0, button->height());
     button->setText(aItem.Name);
-    button->SetBackColor(RGBTextColor(aItem._CategoryColor, kUnknownColor));
+    button->SetBackColor(RGBTextColor(aItem._CategoryColor, Palette::kDim));
     button->SetFontColor(Qt::white);
     QFont priceFont(fFrame.font().family());
     priceFont.setPointSize(fFrame.font().pointSize());

@@ -2,6 +2,7 @@
 
 #include "screens/Fonts.h"
 #include "screens/MessageBox.h"
+#include "screens/Palette.h"
 #include "screens/buttons/ActionKey.h"
 #include "screens/buttons/RestActionButton.h"
 
@@ -13,7 +14,6 @@ using namespace KeyboardLayout;
 
 namespace {
 
-const QColor kKey(0x35, 0x98, 0xDB);
 const QColor kSpecial(0x2C, 0x3E, 0x50);
 constexpr int kColumns = 24; // two cells a key, so that rows may be offset by half a key
 
@@ -36,7 +36,7 @@ TTouchKeyboard::TTouchKeyboard(QWidget* aParent) : QWidget(aParent) {
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAutoFillBackground(true);
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor(0x13, 0x13, 0x13));
+    palette.setColor(QPalette::Window, Palette::kWindow);
     setPalette(palette);
     fGrid = new QGridLayout(this);
     fGrid->setSpacing(4);
@@ -77,7 +77,7 @@ void TTouchKeyboard::Rebuild() {
             const int cells = caption == kSpace ? spaceCells : 2;
             TRestActionButton* key =
                 NewActionKey(this, QStringLiteral("Key") + caption, caption,
-                             IsSpecial(caption) ? kSpecial : kKey, DosisFont(22, true));
+                             IsSpecial(caption) ? kSpecial : Palette::kKey, DosisFont(22, true));
             key->setFocusPolicy(Qt::NoFocus);
             key->setMinimumSize(40, MessageBox::kButtonHeight);
             if (caption == kShift)

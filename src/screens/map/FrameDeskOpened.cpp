@@ -2,6 +2,7 @@
 
 #include "api/ClientRequestDesks.h"
 #include "screens/Fonts.h"
+#include "screens/Palette.h"
 #include "screens/TouchScrolling.h"
 #include "screens/buttons/RestDeskButton.h"
 
@@ -74,7 +75,7 @@ void TFrameDeskOpened::Display(int aWithout, QWidget* aParent,
             button->setObjectName(QStringLiteral("DeskOpened"));
             button->SetTag(desk->ID);
             button->setGeometry(kMargin, y, buttonWidth, kRowHeight);
-            button->SetBackColor(QColor(0x99, 0x99, 0x99));
+            button->SetBackColor(Palette::kField);
             button->setFont(DosisFont(16, true));
             button->SetFontColor(Qt::white);
             button->setText(desk->Name.str());

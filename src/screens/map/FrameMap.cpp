@@ -4,6 +4,7 @@
 #include "core/LocalSettings.h"
 #include "core/Log.h"
 #include "records/DataRestaurant.h"
+#include "screens/Palette.h"
 #include "screens/buttons/RestActionButton.h"
 #include "screens/buttons/RestCategoryButton.h"
 #include "screens/buttons/RestFoodButton.h"
@@ -15,13 +16,13 @@
 
 namespace {
 
-const QColor kFree{0x35, 0x98, 0xDB};
-const QColor kOpen{0x7B, 0x04, 0x24};
-const QColor kStaffEmpty{0xE8, 0x8A, 0x06};
-const QColor kStaffOwing{0xCD, 0x4B, 0x27};
-const QColor kSelectedTab{0x00, 0x96, 0x00};
-const QColor kKeyOff{0x13, 0x13, 0x13};
-const QColor kKeyOn{0x00, 0x96, 0x00};
+const QColor kFree = Palette::kKey;
+const QColor kOpen = Palette::kCommit;
+const QColor kStaffEmpty = Palette::kAltKey;
+const QColor kStaffOwing = Palette::kAction;
+const QColor kSelectedTab = Palette::kConfirm;
+const QColor kKeyOff = Palette::kWindow;
+const QColor kKeyOn = Palette::kConfirm;
 
 constexpr int kRoomsHeight = 60;
 constexpr int kStripHeight = 54;
@@ -440,16 +441,22 @@ void TFrameMap::MapTableMove(TBaseRestButton* aTable, const QPoint& aPointer) {
     }
     fTableButtonMoveFrom = aTable->text();
     fTableButtonMoveTo.clear();
-    fTableButton->setText(fTableButtonMoveFrom);
+    ShowDragText(fTableButtonMoveFrom);
     const QPoint centre = aTable->mapTo(this, aPointer);
-    fTableButton->setGeometry(centre.x() - kDragSize / 2, centre.y() - kDragSize / 2, kDragSize,
-                              kDragSize);
+    fTableButton->move(centre.x() - kDragSize / 2, centre.y() - kDragSize / 2);
     fTableButton->show();
     fTableButton->raise();
     // TableButtonMouseDown: the drag starts where the pointer is now.
     fTableButtonDragging = true;
     fMouseDownLocation = aTable->mapToGlobal(aPointer);
     fButtonStartingLocation = fTableButton->pos();
+}
+
+// The label grows to the right to show both tables' names whole.
+void TFrameMap::ShowDragText(const QString& aText) {
+    fTableButton->setText(aText);
+    const int textWidth = fTableButton->fontMetrics().horizontalAdvance(aText) + 24;
+    fTableButton->resize(std::max(kDragSize, textWidth), kDragSize);
 }
 
 void TFrameMap::TableButtonMouseMove(const QPoint& aGlobal) {
@@ -460,10 +467,10 @@ void TFrameMap::TableButtonMouseMove(const QPoint& aGlobal) {
     TBaseRestButton* target = TableAt(pointer);
     if (target && target->text() != fTableButtonMoveFrom) {
         fTableButtonMoveTo = target->text();
-        fTableButton->setText(fTableButtonMoveFrom + QStringLiteral(" -> ") + fTableButtonMoveTo);
+        ShowDragText(fTableButtonMoveFrom + QStringLiteral(" -> ") + fTableButtonMoveTo);
     } else {
         fTableButtonMoveTo.clear();
-        fTableButton->setText(fTableButtonMoveFrom);
+        ShowDragText(fTableButtonMoveFrom);
     }
     fTableButton->move(fButtonStartingLocation + aGlobal - fMouseDownLocation);
 }

@@ -93,6 +93,7 @@ private:
     TRestFoodButton* MakeTable(QWidget* aParent, const QString& aName);
     void MapTableMove(TBaseRestButton* aTable, const QPoint& aPointer);
     void TableButtonMouseMove(const QPoint& aGlobal);
+    void ShowDragText(const QString& aText);
     void TableButtonMouseUp();
     TBaseRestButton* TableAt(const QPoint& aPoint) const;
     QRect RectInMap(const QWidget* aWidget) const;

@@ -5,6 +5,7 @@
 #include "orders/bill/BillProduct.h"
 #include "screens/ColorText.h"
 #include "screens/MessageBox.h"
+#include "screens/Palette.h"
 #include "screens/TouchScrolling.h"
 #include "screens/buttons/RestActionButton.h"
 #include "screens/buttons/RestOrderItemButton.h"
@@ -19,10 +20,9 @@
 
 namespace {
 
-const QColor FrameBackground{0x13, 0x13, 0x13};
 const QColor DividerColor{0x80, 0x80, 0x80};
-const QColor MoveOneColor{0xE8, 0x8A, 0x06};
-const QColor MoveAllColor{0xCD, 0x4B, 0x27};
+const QColor MoveOneColor = Palette::kAltKey;
+const QColor MoveAllColor = Palette::kAction;
 constexpr Extended kLargeAdd = 10000;
 
 void UseBillFont(QWidget& aButton, const QFont& aFont) {
@@ -42,7 +42,7 @@ TFrameOrder::TFrameOrder(QWidget* aParent) : QScrollArea(aParent), fCanvas(new Q
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setWidgetResizable(false);
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, FrameBackground);
+    palette.setColor(QPalette::Window, Palette::kWindow);
     setPalette(palette);
     setAutoFillBackground(true);
     viewport()->setAutoFillBackground(true);

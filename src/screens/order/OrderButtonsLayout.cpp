@@ -31,17 +31,19 @@ void TOrderButtonsLayout::Run() {
     fButtonWidth = fFrame.GetMode() == TFrameOrderMode::fmNone
                        ? fWorkWidth
                        : fWorkWidth - 2 * fSpace - 2 * fHeight;
+    // New lines first, then the sent ones (a reopened table), each by course with a divider
+    // between courses: the latest course on top.
     int counts = 0;
-    for (const int course : NewCoursesDescending())
-        counts = DrawButtons(true, counts > 0, course, std::nullopt);
-    DrawButtons(false, counts > 0, std::nullopt, std::nullopt);
+    for (const bool newLines : {true, false})
+        for (const int course : CoursesDescending(newLines))
+            counts += DrawButtons(newLines, counts > 0, course, std::nullopt);
     fFrame.SetCanvasSize(fWorkWidth, fTop);
 }
 
-std::vector<int> TOrderButtonsLayout::NewCoursesDescending() const {
+std::vector<int> TOrderButtonsLayout::CoursesDescending(bool aNew) const {
     std::vector<int> courses;
     for (const TEntry& entry : fEntries)
-        if (HasNewItems(*entry.Line))
+        if (HasNewItems(*entry.Line) == aNew)
             courses.push_back(entry.Line->IDGroup);
     std::sort(courses.begin(), courses.end(), std::greater<>());
     courses.erase(std::unique(courses.begin(), courses.end()), courses.end());

@@ -29,7 +29,7 @@ private:
     int DrawButtons(bool aNew, bool aFirstSpace, std::optional<int> aIDGroup,
                     std::optional<int> aIDSubGroup, bool aUnderSubGroupHead = false);
     void Place(TEntry& aEntry);
-    std::vector<int> NewCoursesDescending() const;
+    std::vector<int> CoursesDescending(bool aNew) const;
 
     TFrameOrder& fFrame;
     std::vector<TEntry> fEntries; // in the order the buttons were made

@@ -2,6 +2,7 @@
 
 #include "screens/Fonts.h"
 #include "screens/HeaderDrag.h"
+#include "screens/Palette.h"
 #include "screens/buttons/RestActionButton.h"
 
 #include <QKeyEvent>
@@ -13,8 +14,6 @@
 
 namespace {
 
-const QColor kOrange{0xE8, 0x8B, 0x06};
-const QColor kDark{0x13, 0x13, 0x13};
 const QColor kLight{0xDD, 0xDD, 0xDD};
 constexpr int kHeaderHeight = 105;
 constexpr int kStrip = 8;
@@ -38,7 +37,7 @@ QWidget* Panel(QWidget* aParent, const QColor& aColor, int aPadding) {
 TFormOrderNote::TFormOrderNote(QWidget* aParent) : QDialog(aParent) {
     setWindowTitle(QStringLiteral("Poznámka k účtu"));
     setWindowFlag(Qt::FramelessWindowHint);
-    fPanel1 = Panel(this, kOrange, 0);
+    fPanel1 = Panel(this, Palette::kHeader, 0);
     new THeaderDrag(*fPanel1); // dragging the header moves the window
     fLabel1 = new QLabel(QStringLiteral("Poznámka k položce (80 znaků)"), fPanel1);
     fLabel1->setFont(DosisFont(33));
@@ -48,16 +47,16 @@ TFormOrderNote::TFormOrderNote(QWidget* aParent) : QDialog(aParent) {
     fButtonClose = new TRestActionButton(fPanel1);
     fButtonClose->setText(QStringLiteral("Zavřít poznámku"));
     fButtonClose->resize(89, 90);
-    fButtonClose->SetBackColor(QColor(0x7C, 0x05, 0x23));
+    fButtonClose->SetBackColor(Palette::kClose);
     fButtonClose->SetFontColor(Qt::white);
     fButtonClose->setFont(DosisFont(16));
     connect(fButtonClose, &QAbstractButton::clicked, this, &QDialog::accept);
 
     // Orange strips on the sides and at the bottom around a dark panel, which holds
     // the light panel of the text.
-    QWidget* body = Panel(this, kOrange, kStrip);
+    QWidget* body = Panel(this, Palette::kHeader, kStrip);
     body->layout()->setContentsMargins(kStrip, 0, kStrip, kStrip);
-    QWidget* dark = Panel(body, kDark, kStrip);
+    QWidget* dark = Panel(body, Palette::kWindow, kStrip);
     body->layout()->addWidget(dark);
     QWidget* light = Panel(dark, kLight, 16);
     dark->layout()->addWidget(light);

@@ -1,5 +1,7 @@
 #include "screens/summary/FrameDeskNoteSummary.h"
 
+#include "screens/Palette.h"
+
 #include <QFontMetricsF>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
@@ -9,7 +11,6 @@
 
 namespace {
 
-const QColor kSilver{0xC0, 0xC0, 0xC0};
 constexpr int kBarHeight = 17;
 constexpr int kLineHeight = 17;
 constexpr int kMaxLines = 5;
@@ -42,8 +43,8 @@ int LineCount(const QString& aText, const QFont& aFont, int aWidth) {
 TFrameDeskNoteSummary::TFrameDeskNoteSummary(QWidget* aParent) : QFrame(aParent) {
     setAutoFillBackground(true);
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, kSilver);
-    palette.setColor(QPalette::Base, kSilver);
+    palette.setColor(QPalette::Window, Palette::kSummary);
+    palette.setColor(QPalette::Base, Palette::kSummary);
     setPalette(palette);
     QFont font(QStringLiteral("Dosis"));
     font.setPixelSize(15);
@@ -52,7 +53,7 @@ TFrameDeskNoteSummary::TFrameDeskNoteSummary(QWidget* aParent) : QFrame(aParent)
     fPanel1 = new QWidget(this);
     fPanel1->setAutoFillBackground(true);
     QPalette bar = fPanel1->palette();
-    bar.setColor(QPalette::Window, QColor(0x35, 0x98, 0xDB));
+    bar.setColor(QPalette::Window, Palette::kKey);
     fPanel1->setPalette(bar);
 
     fMemoText = new QPlainTextEdit(this);

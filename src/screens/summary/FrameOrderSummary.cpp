@@ -1,13 +1,13 @@
 #include "screens/summary/FrameOrderSummary.h"
 
+#include "screens/Palette.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
 namespace {
 
-const QColor kSilver{0xC0, 0xC0, 0xC0};
-const QColor kBar{0xCD, 0x4B, 0x27};
 constexpr int kTitleMargin = 8;
 constexpr int kValueMarginOnRefresh = 24;
 constexpr int kValueMarginOnResize = 16;
@@ -35,7 +35,7 @@ QLabel* Label(QWidget* aParent, const QString& aText, int aPixelSize, Qt::Alignm
 // A row panel: the title at the left, the value at the right.
 QWidget* Row(QWidget* aParent, int aHeight, QLabel*& aTitle, const QString& aTitleText,
              int aTitleSize, QLabel*& aValue, int aValueSize) {
-    QWidget* panel = ColoredPanel(aParent, aHeight, kSilver);
+    QWidget* panel = ColoredPanel(aParent, aHeight, Palette::kSummary);
     aTitle = Label(panel, aTitleText, aTitleSize, Qt::AlignLeft);
     aValue = Label(panel, QString(), aValueSize, Qt::AlignRight);
     auto* layout = new QHBoxLayout(panel);
@@ -50,8 +50,8 @@ QWidget* Row(QWidget* aParent, int aHeight, QLabel*& aTitle, const QString& aTit
 
 TFrameOrderSummary::TFrameOrderSummary(QWidget* aParent) : QFrame(aParent) {
     setAutoFillBackground(true);
-    fPanel1 = ColoredPanel(this, 17, kBar);
-    fPanel2 = ColoredPanel(this, 10, kSilver);
+    fPanel1 = ColoredPanel(this, 17, Palette::kAction);
+    fPanel2 = ColoredPanel(this, 10, Palette::kSummary);
     fPanelSlevaProdukty = Row(this, 32, fTitleSlevyProdukty, QStringLiteral("Slevy na produkty"),
                               16, fLabelSlevyProdukty, 16);
     fPanelSlevaCelyStul =
@@ -71,7 +71,7 @@ TFrameOrderSummary::TFrameOrderSummary(QWidget* aParent) : QFrame(aParent) {
 
 void TFrameOrderSummary::ClearFrame() {
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, kSilver);
+    palette.setColor(QPalette::Window, Palette::kSummary);
     setPalette(palette);
     for (QLabel* title : {fTitleSlevyProdukty, fTitleSlevyStul}) {
         QFont font = title->font();

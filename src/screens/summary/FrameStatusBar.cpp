@@ -1,5 +1,6 @@
 #include "screens/summary/FrameStatusBar.h"
 
+#include "screens/Palette.h"
 #include "screens/summary/ClickableLabel.h"
 
 #include <QPainter>
@@ -30,7 +31,7 @@ TFrameStatusBar::TFrameStatusBar(QWidget* aParent) : QFrame(aParent) {
     setFixedHeight(kHeight);
     setAutoFillBackground(true);
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor(0x13, 0x13, 0x13));
+    palette.setColor(QPalette::Window, Palette::kWindow);
     palette.setColor(QPalette::WindowText, Qt::white);
     setPalette(palette);
     setFont(StatusFont());

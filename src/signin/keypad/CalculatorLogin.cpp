@@ -2,17 +2,12 @@
 
 #include "core/NumberText.h"
 #include "core/ViewSettings.h"
+#include "screens/Palette.h"
 #include "screens/buttons/RestActionButton.h"
 
 #include <QKeyEvent>
 
 namespace {
-
-const QColor kKeyColor(0x35, 0x98, 0xDB);
-const QColor kClearColor(0xE8, 0x8A, 0x06);
-const QColor kLoginColor(0x00, 0x96, 0x00);
-const QColor kInputColor(0x99, 0x99, 0x99);
-const QColor kBackground(0x13, 0x13, 0x13);
 
 constexpr int kColumns = 4;
 constexpr int kFirstLeft = 2;
@@ -56,12 +51,12 @@ constexpr std::array<TypeCalculatorButton, 10> kDigitKeys = {
 TFrameCalculatorLogin::TFrameCalculatorLogin(QWidget* aParent) : QFrame(aParent) {
     setAutoFillBackground(true);
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, kBackground);
+    palette.setColor(QPalette::Window, Palette::kWindow);
     setPalette(palette);
 
     PanelInput = new QFrame(this);
     PanelInput->setAutoFillBackground(true);
-    palette.setColor(QPalette::Window, kInputColor);
+    palette.setColor(QPalette::Window, Palette::kField);
     PanelInput->setPalette(palette);
 
     EditInput = new QLineEdit(PanelInput);
@@ -69,20 +64,20 @@ TFrameCalculatorLogin::TFrameCalculatorLogin(QWidget* aParent) : QFrame(aParent)
     EditInput->setProperty("ownKeypad", true); // the keys beside it type here
     EditInput->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     EditInput->setFrame(false);
-    EditInput->setStyleSheet(QStringLiteral(
-        "QLineEdit { background: #999999; border: none; lineedit-password-character: 8226; }"));
+    EditInput->setStyleSheet(Palette::Css(QStringLiteral(
+        "QLineEdit { background: {field}; border: none; lineedit-password-character: 8226; }")));
     EditInput->installEventFilter(this);
 
     for (int digit = 0; digit < 10; ++digit) {
-        Buttons[digit] = CreateKey(QString::number(digit), kKeyColor);
+        Buttons[digit] = CreateKey(QString::number(digit), Palette::kKey);
         connect(Buttons[digit], &QAbstractButton::clicked, this,
                 [this, digit] { GetCalculator().Press(kDigitKeys[digit]); });
     }
-    ButtonC = CreateKey(QStringLiteral("C"), kKeyColor);
+    ButtonC = CreateKey(QStringLiteral("C"), Palette::kKey);
     connect(ButtonC, &QAbstractButton::clicked, this, [this] { GetCalculator().BackSpace(); });
-    ButtonCE = CreateKey(QStringLiteral("CE"), kClearColor);
+    ButtonCE = CreateKey(QStringLiteral("CE"), Palette::kAltKey);
     connect(ButtonCE, &QAbstractButton::clicked, this, [this] { GetCalculator().Clear(); });
-    ButtonLogin = CreateKey(QStringLiteral("LOGIN"), kLoginColor);
+    ButtonLogin = CreateKey(QStringLiteral("LOGIN"), Palette::kConfirm);
     connect(ButtonLogin, &QAbstractButton::clicked, this,
             [this] { emit LoginRequested(EditInput->text()); });
 }

@@ -1,6 +1,7 @@
 #include "signin/login/ServerChoice.h"
 
 #include "screens/Fonts.h"
+#include "screens/Palette.h"
 #include "screens/buttons/ActionKey.h"
 #include "screens/buttons/RestActionButton.h"
 
@@ -9,8 +10,6 @@
 
 namespace {
 
-const QColor kBlue(0x35, 0x98, 0xDB);
-const QColor kRed(0x7C, 0x05, 0x23);
 constexpr int kKeyHeight = 70;
 
 QString Caption(const TFoundServer& aServer) {
@@ -25,7 +24,7 @@ TFormServerChoice::TFormServerChoice(const std::vector<TFoundServer>& aServers, 
     : QDialog(aParent, Qt::FramelessWindowHint | Qt::Dialog) {
     setObjectName(QStringLiteral("FormServerChoice"));
     setWindowTitle(QStringLiteral("Výběr serveru"));
-    setStyleSheet(QStringLiteral("QDialog{background:#131313} QLabel{color:white}"));
+    setStyleSheet(Palette::Css(QStringLiteral("QDialog{background:{window}} QLabel{color:white}")));
     resize(560, 140 + int(aServers.size()) * (kKeyHeight + 8));
     auto* layout = new QVBoxLayout(this);
     auto* title =
@@ -35,7 +34,7 @@ TFormServerChoice::TFormServerChoice(const std::vector<TFoundServer>& aServers, 
     layout->addWidget(title);
     for (std::size_t i = 0; i < aServers.size(); ++i) {
         TRestActionButton* key = NewActionKey(this, QStringLiteral("ButtonServer%1").arg(i),
-                                              Caption(aServers[i]), kBlue, DosisFont(18));
+                                              Caption(aServers[i]), Palette::kKey, DosisFont(18));
         key->setMinimumHeight(kKeyHeight);
         connect(key, &QAbstractButton::clicked, this, [this, i] {
             fChosen = int(i);
@@ -45,7 +44,7 @@ TFormServerChoice::TFormServerChoice(const std::vector<TFoundServer>& aServers, 
         fButtons.push_back(key);
     }
     ButtonCancel = NewActionKey(this, QStringLiteral("ButtonCancel"), QStringLiteral("Zrušit"),
-                                kRed, DosisFont(18));
+                                Palette::kClose, DosisFont(18));
     ButtonCancel->setMinimumHeight(kKeyHeight);
     connect(ButtonCancel, &QAbstractButton::clicked, this, &QDialog::reject);
     layout->addWidget(ButtonCancel);

@@ -14,6 +14,7 @@
 #include "records/ServerIdentity.h"
 #include "screens/AppCursor.h"
 #include "screens/MessageBox.h"
+#include "screens/Palette.h"
 #include "screens/WholeScreen.h"
 #include "screens/buttons/RestActionButton.h"
 #include "screens/summary/FrameStatusBar.h"
@@ -32,9 +33,7 @@
 
 namespace {
 
-const QColor kBackground(0x13, 0x13, 0x13);
-const QColor kCloseColor(0x7C, 0x05, 0x23);
-const QColor kNewVersionColor(0xE8, 0x8B, 0x06);
+const QColor kNewVersionColor = Palette::kHeader;
 constexpr int kMaxKeypadWidth = 327;
 constexpr int kLabelGap = 15;
 constexpr int kListHeight = 320;
@@ -79,7 +78,7 @@ TFormUsersLoginLarge::TFormUsersLoginLarge(TFormConnectionSeting& aConnection,
     FillScreen(*this);
     setAutoFillBackground(true);
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, kBackground);
+    palette.setColor(QPalette::Window, Palette::kWindow);
     setPalette(palette);
 
     FrameUsers = new TFrameUsersList(this);
@@ -97,7 +96,7 @@ TFormUsersLoginLarge::TFormUsersLoginLarge(TFormConnectionSeting& aConnection,
     ImageSelectedUser->setScaledContents(true);
     LabelSelectedUser = WhiteLabel(PanelInfo);
 
-    ButtonClose = Key(this, QStringLiteral("Zavřít"), kCloseColor);
+    ButtonClose = Key(this, QStringLiteral("Zavřít"), Palette::kClose);
     ButtonNewVersion = Key(this, QStringLiteral("Stáhnout novou verzi"), kNewVersionColor);
     ButtonNewVersion->hide();
 
@@ -164,6 +163,9 @@ bool TFormUsersLoginLarge::CheckLogin(const QString& aCode) {
     }
     if (!ClientAPI().LoginUser(GetUser().ID, aCode, false)) {
         Chyba(QStringLiteral("Přístupové údaje nebyli nalezeny"));
+        // The next try starts from an empty field.
+        FrameCalculator->ClearFrame();
+        FrameCalculator->EditInput->clear();
         return false;
     }
     accept();

@@ -4,6 +4,7 @@
 #include "core/Log.h"
 #include "records/DataUser.h"
 #include "screens/MessageBox.h"
+#include "screens/Palette.h"
 #include "screens/buttons/RestActionButton.h"
 
 #include <QKeyEvent>
@@ -35,7 +36,7 @@ TRFIDLoginFrom::TRFIDLoginFrom(QWidget* aParent) : QDialog(aParent) {
     ButtonClose = new TRestActionButton(this);
     ButtonClose->setObjectName(QStringLiteral("ButtonClose"));
     ButtonClose->setText(QStringLiteral("Zavřít"));
-    ButtonClose->SetBackColor(QColor(0x7C, 0x05, 0x23));
+    ButtonClose->SetBackColor(Palette::kClose);
     ButtonClose->SetFontColor(Qt::white);
     ButtonClose->setFixedHeight(kCloseKeyHeight);
     // The reader types into the window, never into the key.

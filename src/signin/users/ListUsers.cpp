@@ -1,6 +1,7 @@
 #include "signin/users/ListUsers.h"
 
 #include "core/ViewSettings.h"
+#include "screens/Palette.h"
 #include "screens/buttons/RestActionButton.h"
 #include "signin/users/UserIcons.h"
 #include "signin/users/UsersList.h"
@@ -9,7 +10,6 @@
 
 namespace {
 
-const QColor kButtonColor(0x99, 0x99, 0x99);
 const QColor kCheckedColor(0x54, 0xE4, 0x4E);
 constexpr int kWidthReserve = 25;
 
@@ -33,7 +33,7 @@ void TListUsers::Add(std::unique_ptr<TDataUser> aUser, bool aSelect) {
                         fFrame.width() - height - kWidthReserve, height);
     button->setText(aUser->Name);
     button->SetCaptionAlign(taLeft);
-    button->SetBackColor(kButtonColor);
+    button->SetBackColor(Palette::kField);
     button->SetBackColorChecked(kCheckedColor);
     button->setFont(fFrame.font());
     button->SetFontColor(Qt::black);

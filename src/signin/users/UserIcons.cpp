@@ -1,5 +1,7 @@
 #include "signin/users/UserIcons.h"
 
+#include "screens/Palette.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <functional>
@@ -7,7 +9,7 @@
 namespace {
 
 const QColor kIconColor(0xFF, 0xFF, 0xFF);
-const QColor kManagerMark(0xE8, 0x8B, 0x06);
+const QColor kManagerMark = Palette::kHeader;
 
 // Draws on a square of side 100, scaled to the size asked for.
 QPixmap Draw(int aSize, const std::function<void(QPainter&)>& aPaint) {

@@ -3,6 +3,7 @@
 #include "api/ClientRequestUsers.h"
 #include "core/LocalSettings.h"
 #include "core/ViewSettings.h"
+#include "screens/Palette.h"
 #include "screens/buttons/RestActionButton.h"
 
 #include <QApplication>
@@ -15,7 +16,6 @@ constexpr int kWheelStep = 10;
 constexpr int kNoticeMargin = 16;
 constexpr int kRefreshWidth = 120;
 constexpr int kRefreshHeight = 50;
-const QColor kRefreshColor(0x35, 0x98, 0xDB);
 
 } // namespace
 
@@ -32,7 +32,7 @@ TFrameUsersList::TFrameUsersList(QWidget* aParent) : QScrollArea(aParent), fCont
 
     ButtonRefresh = new TRestActionButton(fContent);
     ButtonRefresh->setText(QStringLiteral("Obnovit"));
-    ButtonRefresh->SetBackColor(kRefreshColor);
+    ButtonRefresh->SetBackColor(Palette::kKey);
     ButtonRefresh->SetFontColor(Qt::white);
     ButtonRefresh->setCursor(Qt::PointingHandCursor);
     ButtonRefresh->resize(kRefreshWidth, kRefreshHeight);
