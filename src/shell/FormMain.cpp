@@ -205,6 +205,9 @@ void TFormMain::CreateMap(std::function<QStringList()> aUserNames) {
 }
 
 void TFormMain::OpenMapTable(const QString& aName) {
+    // The table opens through the key; while it is disabled the keypad keeps what it shows.
+    if (!FrameCalculator->ButtonOpenTable->isEnabled())
+        return;
     FrameCalculator->EditInput->setText(aName);
     FrameCalculator->ButtonOpenTable->click();
 }

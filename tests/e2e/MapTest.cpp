@@ -156,6 +156,14 @@ TEST(Map, SeedRoomsTablesStripStaffAndBarKey) {
     EXPECT_TRUE(Colored(form, u"Eva Dvořáková"_s, kStaffOwing));
     EXPECT_TRUE(Colored(form, u"Jana Nováková"_s, kStaffEmpty));
 
+    // A tap while the table key is disabled opens nothing and leaves the keypad as it was.
+    const QString keyed = form.Keypad().EditInput->text();
+    form.Keypad().ButtonOpenTable->setEnabled(false);
+    QTest::mouseClick(MapButton(form, u"Stůl 4"_s), Qt::LeftButton);
+    EXPECT_EQ(keyed, form.Keypad().EditInput->text());
+    EXPECT_FALSE(form.DeskOpened());
+    form.Keypad().ButtonOpenTable->setEnabled(true);
+
     // The "Bar" key opens the startup table.
     bar->click();
     EXPECT_TRUE(form.DeskOpened());
