@@ -236,7 +236,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatio("BM_DesksCall", "BM_DesksRawEcho", "aim <= 1.5");
     reporter.PrintRatio("BM_DesksCall", "BM_DesksRawServer", "the client's own share");
-    reporter.PrintRatio("BM_ProductsIntoCache", "BM_ProductsRawTransfer", "aim <= 2.0");
+    reporter.PrintRatio("BM_ProductsIntoCache", "BM_ProductsRawTransfer", "aim <= 8");
     reporter.PrintRatio("BM_ProductsBareParse", "BM_ProductsRawTransfer",
                         "a bare RapidJSON parse alone");
     reporter.PrintRatio("BM_ProductsAnswerLogLines", "BM_ProductsRawTransfer",

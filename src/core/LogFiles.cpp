@@ -52,7 +52,7 @@ void AppendLogText(QByteArray& aLine, QByteArrayView aWindows1250Text) {
     if (gCodePage == LogCodePage::Windows1250)
         aLine += aWindows1250Text;
     else
-        aLine += cp1250::decode(aWindows1250Text).toUtf8();
+        cp1250::appendUtf8(aLine, aWindows1250Text);
 }
 
 QString DecodeLogText(QByteArrayView aContent) {

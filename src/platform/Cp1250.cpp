@@ -1,6 +1,8 @@
 #include "platform/Cp1250.h"
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 namespace cp1250 {
 namespace {
@@ -98,6 +100,43 @@ QString decode(QByteArrayView bytes) {
     for (const char b : bytes)
         *dst++ = kDecodeTable[static_cast<unsigned char>(b)];
     return out;
+}
+
+void appendUtf8(QByteArray& out, QByteArrayView bytes) {
+    const qsizetype start = out.size();
+    out.resize(start + 3 * bytes.size()); // a character of the code page takes at most 3
+    char* dst = out.data() + start;
+    const char* src = bytes.data();
+    const char* const end = src + bytes.size();
+    while (src != end) {
+        // Most of an answer is ASCII: eight bytes at a time while none has the high bit.
+        std::uint64_t word;
+        if (end - src >= 8 && (std::memcpy(&word, src, 8), (word & 0x8080808080808080ULL) == 0)) {
+            std::memcpy(dst, src, 8);
+            src += 8;
+            dst += 8;
+            continue;
+        }
+        const char b = *src++;
+        const auto byte = static_cast<unsigned char>(b);
+        if (byte < 0x80) {
+            *dst++ = b;
+            continue;
+        }
+        const char16_t c = kDecodeTable[byte];
+        if (c < 0x80) { // a byte the code page leaves unassigned reads as "?"
+            *dst++ = static_cast<char>(c);
+            continue;
+        }
+        if (c < 0x800) {
+            *dst++ = static_cast<char>(0xC0 | (c >> 6));
+        } else {
+            *dst++ = static_cast<char>(0xE0 | (c >> 12));
+            *dst++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        }
+        *dst++ = static_cast<char>(0x80 | (c & 0x3F));
+    }
+    out.truncate(dst - out.constData());
 }
 
 QString limit(QStringView text) {

@@ -11,6 +11,8 @@ QByteArray encode(QStringView text);
 // Encodes the text onto the end of out.
 void appendEncoded(QByteArray& out, QStringView text);
 QString decode(QByteArrayView bytes);
+// The bytes as UTF-8 onto the end of out, in one pass (logs of whole answers).
+void appendUtf8(QByteArray& out, QByteArrayView bytes);
 
 // The text as the code page can hold it (encode, then decode).
 QString limit(QStringView text);

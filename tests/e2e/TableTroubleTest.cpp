@@ -329,7 +329,7 @@ TEST(TableTrouble, ATillWithNoPrinterSaysSoForEveryDocument) {
         E2eTerminal terminal(manager ? u"127.0.0.168"_s : u"127.0.0.167"_s, manager ? 1 : 2,
                              manager ? u"1111"_s : u"2222"_s);
         terminal.start();
-        for (const QString key :
+        for (const QString& key :
              {u"BillsPrinter"_s, u"BonsPrinter"_s, u"BonsOtherProductsPrinter"_s})
             SetLocalSeting(key, QString());
         GetPrinterList().SetSource([] { return QStringList(); }, [] { return QString(); });

@@ -17,6 +17,21 @@ TEST(Cp1250, EveryByteDecodesAndEncodesBackUnlessTheCodePageLeavesItUnassigned) 
     EXPECT_EQ(cp1250::encode(text), expected);
 }
 
+// The one-pass conversion for the logs writes what decoding and UTF-8 encoding would, after
+// whatever the line already holds.
+TEST(Cp1250, EveryByteAppendsAsUtf8) {
+    QByteArray all;
+    for (int b = 0; b < 256; ++b)
+        all += static_cast<char>(b);
+    QByteArray line = "x ";
+    cp1250::appendUtf8(line, all);
+    QByteArray expected = "x ";
+    expected += cp1250::decode(all).toUtf8();
+    EXPECT_EQ(line, expected);
+    EXPECT_TRUE(line.contains("\xC5\xA0")) << "Š";     // 0x8A
+    EXPECT_TRUE(line.contains("\xE2\x82\xAC")) << "€"; // 0x80, three bytes
+}
+
 TEST(Cp1250, CharactersOutsideTheCodePageBecomeOneQuestionMarkEach) {
     EXPECT_EQ(cp1250::encode(u"Příliš €"), QByteArray("P\xf8\xedli\x9a \x80"));
     EXPECT_EQ(cp1250::encode(u"a\u00e6b\U0001F37Ac\xd800"), QByteArray("a?b?c?"));

@@ -328,6 +328,7 @@ TEST_F(FormMainTest, BackOfficeKeysReachTheirWindowsAndNumpadStarTakesTheWeight)
     fForm->SetBackOfficeHooks({[&] { shown << QStringLiteral("uzávěrka"); },
                                [&] { shown << QStringLiteral("inventura"); },
                                [&] { shown << QStringLiteral("lístek"); },
+                               {},
                                {}});
     Part<TRestActionButton>("ButtonUzaverka").click();
     Part<TRestActionButton>("ButtonInventura").click();
