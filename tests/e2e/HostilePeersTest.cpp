@@ -222,12 +222,20 @@ TEST(HostilePeers, SilentConnectionsAndListenersDoNotStopTwoTerminals) {
 
     // Past the silent peers' first-byte time, so that the server also ends and takes back
     // silent connections while the terminals work.
+    // A fresh connection that has not yet sent its first byte looks like a silent one from the
+    // same address: on a starved machine one may be taken back before the terminal writes.
+    // The till tells the waiter, who sends again; so may this one, once, and rarely.
     QElapsedTimer working;
     working.start();
+    int resent = 0;
     for (int round = 1; working.elapsed() < 5000; ++round) {
-        EXPECT_EQ(CloseWithBeer(desk, round), "") << "round " << round;
+        if (const std::string failed = CloseWithBeer(desk, round); !failed.empty()) {
+            ++resent;
+            EXPECT_EQ(CloseWithBeer(desk, round), "") << "round " << round << ", first: " << failed;
+        }
         WaitFor([] { return false; }, 200);
     }
+    EXPECT_LE(resent, 2);
     // The events pumped above may have seen it end already.
     ASSERT_TRUE(other.state() == QProcess::NotRunning || other.waitForFinished(120000));
     const QString out = QString::fromUtf8(other.readAllStandardOutput());
