@@ -31,7 +31,6 @@ TEST(WrapText, BreaksGreedilyAndCutsWithEllipsis) {
     const QString twoWide = QStringLiteral("Alpha Bravo ...");
     const WrapCase cases[] = {
         {"fits", four, four + QStringLiteral(" ..."), UnlimitedLines, {four}},
-        // " ..." is reserved while measuring, so two words make a line.
         {"two lines",
          four,
          twoWide,
@@ -53,6 +52,12 @@ TEST(WrapText, BreaksGreedilyAndCutsWithEllipsis) {
          twoWide,
          2,
          {QStringLiteral("Alpha Bravo"), QStringLiteral("Delta Gamma ...")}},
+        // The cut mark takes no room from a caption that fits its lines.
+        {"two full lines whole",
+         four,
+         QStringLiteral("Alpha Bravo"),
+         2,
+         {QStringLiteral("Alpha Bravo"), QStringLiteral("Delta Gamma")}},
         {"long word whole",
          QStringLiteral("Nejneobhospodařovávatelnějšími"),
          QStringLiteral("Ab"),

@@ -15,34 +15,40 @@ int Half(int aValue) {
     return static_cast<int>(RoundToEven(aValue / 2.0L));
 }
 
+// The last line a limited caption may have, marked as cut: words go until the mark fits.
+QString CutLine(const QFontMetrics& aMetrics, int aWidth, QString aLine) {
+    while (aMetrics.horizontalAdvance(aLine + kEllipsis) > aWidth && aLine.contains(u' '))
+        aLine.truncate(aLine.lastIndexOf(u' '));
+    return aLine + kEllipsis;
+}
+
 } // namespace
 
+// Greedy lines; the cut mark takes room only on a last line that is cut, so a caption that
+// fits its lines is shown whole.
 QStringList WrapText(const QFontMetrics& aMetrics, int aWidth, int aMaxLines,
                      const QString& aText) {
     QStringList lines;
     QString current;
-    const auto limitReached = [&] {
-        return aMaxLines != UnlimitedLines && lines.size() >= aMaxLines;
-    };
     for (const QString& word : aText.split(u' ')) {
-        if (!current.isEmpty() &&
-            aMetrics.horizontalAdvance(current + u' ' + word + kEllipsis) > aWidth) {
-            if (limitReached()) {
-                if (!lines.isEmpty())
-                    lines.last() += kEllipsis;
-                return lines;
-            }
-            lines.append(current);
-            current.clear();
+        if (current.isEmpty()) {
+            current = word;
+            continue;
         }
-        current = current.isEmpty() ? word : current + u' ' + word;
+        const QString longer = current + u' ' + word;
+        if (aMetrics.horizontalAdvance(longer) <= aWidth) {
+            current = longer;
+            continue;
+        }
+        if (aMaxLines != UnlimitedLines && lines.size() + 1 >= aMaxLines) {
+            lines.append(CutLine(aMetrics, aWidth, current));
+            return lines;
+        }
+        lines.append(current);
+        current = word;
     }
-    if (!current.isEmpty()) {
-        if (!limitReached())
-            lines.append(current);
-        else if (!lines.isEmpty())
-            lines.last() += kEllipsis;
-    }
+    if (!current.isEmpty())
+        lines.append(current);
     return lines;
 }
 
