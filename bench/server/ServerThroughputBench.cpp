@@ -1,9 +1,11 @@
-// The server's throughput of "Desks" calls from four terminals at once. The baseline in the
+// The server's throughput of "Desks" calls from four terminals at once, against the same
+// clients on a raw echo of its answer. A second baseline in the
 // same run is another server binary given in $TAVERNICA_BASELINE_SERVER (an earlier build):
 // the ratio of the two tells what a change of the server costs. Without it only this build
 // runs and its requests per second are printed. The same calls are measured again while four
 // addresses flood the server with large requests of unchecked callers.
 #include "LoopbackFlood.h"
+#include "LoopbackPeer.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -29,6 +31,7 @@
 namespace {
 
 constexpr int kPort = 3333;
+constexpr const char* kEchoAddress = "127.0.50.12";
 constexpr int kClients = 4;
 constexpr int kCallsPerClient = 25; // per iteration
 const char* const kEnvelope =
@@ -112,11 +115,8 @@ private:
     bool fReady = false;
 };
 
-void DesksFromFourClients(benchmark::State& state, const BenchServer* aServer) {
-    if (!aServer->ready()) {
-        state.SkipWithError("the server did not come up");
-        return;
-    }
+// Four terminals calling "Desks" at the address at once.
+void DesksFromFourClientsAt(benchmark::State& state, const char* aAddress) {
     const QByteArray request = Request("Desks");
     std::atomic<int> refused{0};
     for (auto _ : state) {
@@ -124,7 +124,7 @@ void DesksFromFourClients(benchmark::State& state, const BenchServer* aServer) {
         for (int c = 0; c < kClients; ++c)
             clients.emplace_back([&] {
                 for (int i = 0; i < kCallsPerClient; ++i)
-                    if (!Exchange(aServer->address(), request).startsWith("{\"status\":true"))
+                    if (!Exchange(aAddress, request).startsWith("{\"status\":true"))
                         ++refused;
             });
         for (std::thread& client : clients)
@@ -133,6 +133,14 @@ void DesksFromFourClients(benchmark::State& state, const BenchServer* aServer) {
     if (refused > 0)
         state.SkipWithError("Desks refused");
     state.SetItemsProcessed(state.iterations() * kClients * kCallsPerClient);
+}
+
+void DesksFromFourClients(benchmark::State& state, const BenchServer* aServer) {
+    if (!aServer->ready()) {
+        state.SkipWithError("the server did not come up");
+        return;
+    }
+    DesksFromFourClientsAt(state, aServer->address());
 }
 
 void DesksUnderFlood(benchmark::State& state, const BenchServer* aServer) {
@@ -190,7 +198,14 @@ int main(int argc, char** argv) {
             ->Repetitions(15)
             ->ReportAggregatesOnly(true);
     };
+    // The floor: the same clients against a raw echo of the server's answer, one at a time as
+    // the server's event loop takes them.
+    const QByteArray desksAnswer = Exchange(current.address(), Request("Desks"));
+    const LoopbackPeer echo(kEchoAddress, kPort,
+                            [desksAnswer](const QByteArray&) { return desksAnswer; });
     measured(benchmark::RegisterBenchmark("BM_DesksFourClients", DesksFromFourClients, &current));
+    measured(benchmark::RegisterBenchmark("BM_DesksFourClientsEcho", DesksFromFourClientsAt,
+                                          kEchoAddress));
     measured(
         benchmark::RegisterBenchmark("BM_DesksFourClientsUnderFlood", DesksUnderFlood, &current));
     if (baseline)
@@ -204,6 +219,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&count, arguments.data());
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRates("BM_DesksFourClients", "BM_DesksFourClientsEcho");
     reporter.PrintRates("BM_DesksFourClients", "BM_DesksFourClientsBaseline");
     reporter.PrintRates("BM_DesksFourClientsUnderFlood", "BM_DesksFourClients");
     benchmark::Shutdown();
