@@ -18,7 +18,7 @@ QString LogFolder() {
     if (qEnvironmentVariable("TAVERNICA_PORTABLE") == u"1")
         return QDir::currentPath();
     QString state = qEnvironmentVariable("XDG_STATE_HOME");
-    // The specification wants an absolute path; a relative one is ignored.
+    // XDG base folders are absolute; a relative one is ignored.
     if (state.isEmpty() || !QDir::isAbsolutePath(state))
         state = QDir::homePath() + QStringLiteral("/.local/state");
     return state + QStringLiteral("/tavernica");
