@@ -3,6 +3,7 @@
 #include "ServerLog.h"
 #include "core/Clock.h"
 #include "core/Version.h"
+#include "display/DisplayServer.h"
 #include "net/KeyChecks.h"
 #include "net/NotificationHub.h"
 #include "net/RequestListener.h"
@@ -71,6 +72,8 @@ bool ServerApp::start(QString* error) {
                  QString::number(kNotificationPort) + u": "_s + reason;
         return false;
     }
+    if (fOptions.displayPort != 0 && !startDisplays(error))
+        return false;
     ServerLog(u"Server naslouchá na "_s + fOptions.listen.toString() + u':' +
               QString::number(fOptions.port) + u", oznámení na portu "_s +
               QString::number(kNotificationPort));
@@ -86,7 +89,28 @@ bool ServerApp::start(QString* error) {
     return true;
 }
 
+bool ServerApp::startDisplays(QString* error) {
+    fDisplays = std::make_unique<DisplayServer>(*fDatabase, fOptions.displayTimes,
+                                                DisplayServer::Finished());
+    QString reason;
+    if (!fDisplays->listen(fOptions.listen, fOptions.displayPort, &reason)) {
+        *error = u"Nelze naslouchat na "_s + fOptions.listen.toString() + u':' +
+                 QString::number(fOptions.displayPort) + u": "_s + reason;
+        return false;
+    }
+    DisplayServer* displays = fDisplays.get();
+    fDispatcher->setDisplays(
+        [displays](const QString& station) { return displays->live(station); },
+        [displays](const QStringList& stations) { displays->stationsChanged(stations); });
+    ServerLog(u"Displeje kuchyně a baru na http://"_s + fOptions.listen.toString() + u':' +
+              QString::number(fOptions.displayPort) + u"/kds/kitchen"_s);
+    return true;
+}
+
 void ServerApp::stop() {
+    if (fDisplays)
+        fDisplays->close();
+    fDisplays.reset();
     if (fListener)
         fListener->close();
     if (fHub)
