@@ -1,0 +1,233 @@
+"use strict";
+// The kitchen display in chromium against a real tavernica-server: what a till sends shows on
+// the kitchen pages, a cook's action reaches every page of the station, a cancellation is
+// struck through, a recall brings a ticket back, and 50 sends through a cut connection, a
+// reload and a server restart show every ticket once, in order.
+const assert = require("node:assert/strict");
+const { spawn } = require("node:child_process");
+const fs = require("node:fs");
+const net = require("node:net");
+const os = require("node:os");
+const path = require("node:path");
+const { createRequire } = require("node:module");
+
+const puppeteer = createRequire(path.join(process.env.KDS_MODULES, "index.js"))("puppeteer-core");
+
+// 127.0.61.x: the displays' block of loopback addresses (tests/support/LoopbackAddresses.h).
+const address = "127.0.61.10";
+const requestPort = 3333;
+const displayPort = 3391;
+const proxyPort = 3392;
+const device = "KDS-BROWSER-TEST";
+const work = fs.mkdtempSync(path.join(os.tmpdir(), "kds-browser-"));
+const step = (name) => console.log("kds_browser: " + name);
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+let server = null;
+async function startServer() {
+  const ready = path.join(work, "ready");
+  fs.rmSync(ready, { force: true });
+  server = spawn(process.env.TAVERNICA_SERVER, [
+    "--listen", address, "--port", String(requestPort), "--db", path.join(work, "server.sqlite"),
+    "--seed", process.env.TAVERNICA_DEMO_SEED, "--display-port", String(displayPort),
+    "--ready-file", ready,
+  ], { stdio: ["ignore", "ignore", fs.openSync(path.join(work, "server.log"), "a")] });
+  for (let i = 0; i < 150 && !fs.existsSync(ready); i++) await sleep(100);
+  assert.ok(fs.existsSync(ready), "the server did not start: " + fs.readFileSync(path.join(work, "server.log"), "utf8"));
+}
+async function stopServer() {
+  const ended = new Promise((resolve) => server.once("exit", resolve));
+  server.kill("SIGTERM");
+  await ended;
+}
+
+// One request per connection, as the till sends it; the answer is Windows-1250, only ASCII
+// of it is read here.
+function call(method, pairs) {
+  const request = JSON.stringify({
+    api_login: "demo", api_app_key: "demo-key", device_id: device, application_type: "bar",
+    method, hash: "", ...pairs,
+  });
+  return new Promise((resolve, reject) => {
+    const socket = net.connect(requestPort, address, () => socket.write(request));
+    const chunks = [];
+    socket.on("data", (chunk) => chunks.push(chunk));
+    socket.on("error", reject);
+    socket.on("close", () => resolve(JSON.parse(Buffer.concat(chunks).toString("latin1"))));
+  });
+}
+
+// The rows of "BonPrint" as the kitchen-ticket module makes them.
+function row(id, name, count, course = 0) {
+  return { item_type: "2", orig_id: String(id), name, count: String(count), is_addon: "0", id_group: String(course) };
+}
+async function send(table, rows) {
+  const answer = await call("BonPrint", { desk_id: table, data: rows });
+  assert.equal(String(answer.status), "true", JSON.stringify(answer));
+  return answer;
+}
+
+// A connection between one page and the server that the test can cut and restore.
+const proxy = { open: true, sockets: new Set() };
+const proxyServer = net.createServer((client) => {
+  if (!proxy.open) return client.destroy();
+  const upstream = net.connect(displayPort, address);
+  for (const [a, b] of [[client, upstream], [upstream, client]]) {
+    a.pipe(b);
+    a.on("error", () => b.destroy());
+    a.on("close", () => b.destroy());
+  }
+  proxy.sockets.add(client);
+  client.on("close", () => proxy.sockets.delete(client));
+});
+function cut() {
+  proxy.open = false;
+  for (const socket of proxy.sockets) socket.destroy();
+}
+
+// What a page shows: its tickets in grid order.
+const shown = (page) => page.$$eval("#grid .ticket", (nodes) => nodes.map((n) => ({
+  id: Number(n.dataset.ticket),
+  table: n.querySelector(".table").textContent,
+  done: n.classList.contains("done"),
+  items: [...n.querySelectorAll(".item")].map((i) => i.textContent),
+})));
+async function until(page, what, test, ms = 8000) {
+  const start = Date.now();
+  let last;
+  while (Date.now() - start < ms) {
+    last = await shown(page);
+    if (test(last)) return last;
+    await sleep(100);
+  }
+  assert.fail(what + "; the page shows " + JSON.stringify(last));
+}
+const ticketOf = (tickets, table) => tickets.find((t) => t.table === table);
+
+async function main() {
+  await startServer();
+  await new Promise((resolve) => proxyServer.listen(proxyPort, address, resolve));
+  assert.equal(String((await call("RegisterClient", {})).status), "true");
+
+  // Headless chromium; as root (CI) it runs only without its sandbox. Two pages side by side
+  // stand for two screens: neither is put to sleep as a hidden tab.
+  const args = process.getuid && process.getuid() === 0 ? ["--no-sandbox"] : [];
+  args.push("--disable-background-timer-throttling", "--disable-renderer-backgrounding",
+    "--disable-backgrounding-occluded-windows");
+  const browser = await puppeteer.launch({
+    executablePath: process.env.CHROMIUM, headless: true, args: [...args, "--headless=new"],
+    defaultViewport: { width: 1920, height: 1080 }, protocolTimeout: 30000,
+  });
+  try {
+    const first = await browser.newPage();
+    const second = await browser.newPage();
+    const errors = [];
+    for (const page of [first, second]) page.on("pageerror", (e) => errors.push(e.message));
+    await first.goto(`http://${address}:${proxyPort}/kds/kitchen`);
+    await second.goto(`http://${address}:${displayPort}/kds/kitchen`);
+    for (const page of [first, second])
+      await page.waitForFunction(() => document.querySelector("#counts").textContent !== "");
+    assert.equal(await first.$eval("#station", (n) => n.textContent), "Kuchyně");
+
+    step("send");
+    // A table's send: the soup half with a note, the main course in course 2.
+    await send("Stůl 5", [
+      row(-34, "1/2 Česnečka se sýrem a krutony(bez sýra)", 2),
+      row(41, "Svíčková na smetaně, houskový knedlík", 1, 1),
+    ]);
+    let tickets = await until(first, "the ticket did not come", (t) => ticketOf(t, "Stůl 5"));
+    const ticket = ticketOf(tickets, "Stůl 5");
+    assert.deepEqual(ticket.items, [
+      "2×½Česnečka se sýrem a krutonybez sýra",
+      "1×Svíčková na smetaně, houskový knedlík",
+    ]);
+    const look = await first.$eval(".item", (n) => ({
+      size: parseFloat(getComputedStyle(n).fontSize),
+      note: getComputedStyle(n.querySelector(".note")).backgroundColor,
+      half: n.querySelector(".half").textContent,
+    }));
+    assert.ok(look.size >= 40, "item text " + look.size + " px");
+    assert.notEqual(look.note, "rgba(0, 0, 0, 0)");
+    assert.match(await first.$eval(".ticket .age", (n) => n.textContent), /^● 0 min/);
+
+    step("bump");
+    // A tap bumps it on both pages; Backspace undoes it; a second tap bumps it again.
+    await first.bringToFront();
+    await first.click(`.ticket[data-ticket="${ticket.id}"] .head`);
+    await until(second, "the bump did not reach the second page", (t) => ticketOf(t, "Stůl 5").done);
+    await first.waitForSelector("#undo:not([hidden])");
+    await first.keyboard.press("Backspace");
+    await until(second, "the undo did not reach the second page", (t) => !ticketOf(t, "Stůl 5").done);
+    await first.keyboard.press("1");
+    await first.keyboard.press("Enter");
+    await until(second, "Enter did not bump", (t) => ticketOf(t, "Stůl 5").done);
+
+    step("cancel");
+    // A cancelled soup: the ticket comes back struck through, and must be acknowledged.
+    await send("Stůl 5", [row(-34, "1/2 Česnečka se sýrem a krutony(bez sýra)", -1)]);
+    tickets = await until(second, "the cancellation did not bring the ticket back",
+      (t) => !ticketOf(t, "Stůl 5").done && ticketOf(t, "Stůl 5").items[0].includes("STORNO"));
+    const storno = await second.$eval(".item.storno .name", (n) => getComputedStyle(n).textDecorationLine);
+    assert.equal(storno, "line-through");
+    assert.ok(await second.$(`.ticket.unseen[data-ticket="${ticket.id}"]`));
+    await second.bringToFront();
+    await second.click(`.ticket[data-ticket="${ticket.id}"] .acknowledge`);
+    await first.waitForFunction((id) => !document.querySelector(`.ticket.unseen[data-ticket="${id}"]`), {}, ticket.id);
+    await second.click(`.ticket[data-ticket="${ticket.id}"] .head`);
+    await until(first, "the bump after the acknowledgement did not come", (t) => ticketOf(t, "Stůl 5").done);
+
+    step("recall");
+    // The recall list of the other page brings it back on both.
+    await second.keyboard.press("r");
+    await second.click(`#recallList li[data-ticket="${ticket.id}"]`);
+    await until(first, "the recall did not bring the ticket back", (t) => !ticketOf(t, "Stůl 5").done);
+    assert.ok(await first.$(`.ticket.recalled[data-ticket="${ticket.id}"]`));
+
+    step("50 sends");
+    // 50 sends: a cut connection, a reload, a server restart. Every ticket once, in order.
+    const tables = [];
+    const sendNext = async () => {
+      tables.push("Test " + (tables.length + 1));
+      await send(tables[tables.length - 1], [row(40, "Bramboráčky s česnekem", 1)]);
+    };
+    await first.bringToFront();
+    cut();
+    for (let i = 0; i < 15; i++) await sendNext();
+    await first.waitForSelector("#lost:not([hidden])", { timeout: 3000 });
+    assert.match(await first.$eval("#lost", (n) => n.textContent), /Spojení se serverem ztraceno/);
+    proxy.open = true;
+    await first.waitForSelector("#lost", { hidden: true, timeout: 8000 });
+    for (let i = 0; i < 5; i++) await sendNext();
+    const reloading = first.reload();
+    for (let i = 0; i < 10; i++) await sendNext();
+    await reloading;
+    for (let i = 0; i < 5; i++) await sendNext();
+    await stopServer();
+    await first.waitForSelector("#lost:not([hidden])", { timeout: 3000 });
+    await startServer();
+    for (let i = 0; i < 15; i++) await sendNext();
+    assert.equal(tables.length, 50);
+
+    for (const page of [first, second]) {
+      const all = await until(page, "not all 50 tickets came", (t) => tables.every((table) => ticketOf(t, table)), 15000);
+      const sent = all.filter((t) => t.table.startsWith("Test "));
+      assert.deepEqual(sent.map((t) => t.table), tables, "each ticket once, in the order sent");
+      assert.deepEqual([...sent].sort((a, b) => a.id - b.id), sent);
+    }
+    assert.deepEqual(errors, []);
+    console.log("kds_browser: all checks passed");
+  } finally {
+    await browser.close();
+  }
+}
+
+main()
+  .catch((error) => {
+    console.error("kds_browser:", error && error.stack ? error.stack : error);
+    process.exitCode = 1;
+  })
+  .finally(async () => {
+    proxyServer.close();
+    if (server && server.exitCode === null) await stopServer();
+    fs.rmSync(work, { recursive: true, force: true });
+  });
