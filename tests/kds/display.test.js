@@ -4,68 +4,16 @@
 // struck through, a recall brings a ticket back, and 50 sends through a cut connection, a
 // reload and a server restart show every ticket once, in order.
 const assert = require("node:assert/strict");
-const { spawn } = require("node:child_process");
-const fs = require("node:fs");
 const net = require("node:net");
-const os = require("node:os");
-const path = require("node:path");
-const { createRequire } = require("node:module");
-
-const puppeteer = createRequire(path.join(process.env.KDS_MODULES, "index.js"))("puppeteer-core");
+const { Server, row, launch, sleep } = require("./support.js");
 
 // 127.0.61.x: the displays' block of loopback addresses (tests/support/LoopbackAddresses.h).
 const address = "127.0.61.10";
-const requestPort = 3333;
 const displayPort = 3391;
 const proxyPort = 3392;
-const device = "KDS-BROWSER-TEST";
-const work = fs.mkdtempSync(path.join(os.tmpdir(), "kds-browser-"));
+const server = new Server(address, displayPort);
+const send = (table, rows) => server.send(table, rows);
 const step = (name) => console.log("kds_browser: " + name);
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-
-let server = null;
-async function startServer() {
-  const ready = path.join(work, "ready");
-  fs.rmSync(ready, { force: true });
-  server = spawn(process.env.TAVERNICA_SERVER, [
-    "--listen", address, "--port", String(requestPort), "--db", path.join(work, "server.sqlite"),
-    "--seed", process.env.TAVERNICA_DEMO_SEED, "--display-port", String(displayPort),
-    "--ready-file", ready,
-  ], { stdio: ["ignore", "ignore", fs.openSync(path.join(work, "server.log"), "a")] });
-  for (let i = 0; i < 150 && !fs.existsSync(ready); i++) await sleep(100);
-  assert.ok(fs.existsSync(ready), "the server did not start: " + fs.readFileSync(path.join(work, "server.log"), "utf8"));
-}
-async function stopServer() {
-  const ended = new Promise((resolve) => server.once("exit", resolve));
-  server.kill("SIGTERM");
-  await ended;
-}
-
-// One request per connection, as the till sends it; the answer is Windows-1250, only ASCII
-// of it is read here.
-function call(method, pairs) {
-  const request = JSON.stringify({
-    api_login: "demo", api_app_key: "demo-key", device_id: device, application_type: "bar",
-    method, hash: "", ...pairs,
-  });
-  return new Promise((resolve, reject) => {
-    const socket = net.connect(requestPort, address, () => socket.write(request));
-    const chunks = [];
-    socket.on("data", (chunk) => chunks.push(chunk));
-    socket.on("error", reject);
-    socket.on("close", () => resolve(JSON.parse(Buffer.concat(chunks).toString("latin1"))));
-  });
-}
-
-// The rows of "BonPrint" as the kitchen-ticket module makes them.
-function row(id, name, count, course = 0) {
-  return { item_type: "2", orig_id: String(id), name, count: String(count), is_addon: "0", id_group: String(course) };
-}
-async function send(table, rows) {
-  const answer = await call("BonPrint", { desk_id: table, data: rows });
-  assert.equal(String(answer.status), "true", JSON.stringify(answer));
-  return answer;
-}
 
 // A connection between one page and the server that the test can cut and restore.
 const proxy = { open: true, sockets: new Set() };
@@ -105,19 +53,10 @@ async function until(page, what, test, ms = 8000) {
 const ticketOf = (tickets, table) => tickets.find((t) => t.table === table);
 
 async function main() {
-  await startServer();
+  await server.start();
   await new Promise((resolve) => proxyServer.listen(proxyPort, address, resolve));
-  assert.equal(String((await call("RegisterClient", {})).status), "true");
 
-  // Headless chromium; as root (CI) it runs only without its sandbox. Two pages side by side
-  // stand for two screens: neither is put to sleep as a hidden tab.
-  const args = process.getuid && process.getuid() === 0 ? ["--no-sandbox"] : [];
-  args.push("--disable-background-timer-throttling", "--disable-renderer-backgrounding",
-    "--disable-backgrounding-occluded-windows");
-  const browser = await puppeteer.launch({
-    executablePath: process.env.CHROMIUM, headless: true, args: [...args, "--headless=new"],
-    defaultViewport: { width: 1920, height: 1080 }, protocolTimeout: 30000,
-  });
+  const browser = await launch();
   try {
     const first = await browser.newPage();
     const second = await browser.newPage();
@@ -202,9 +141,9 @@ async function main() {
     for (let i = 0; i < 10; i++) await sendNext();
     await reloading;
     for (let i = 0; i < 5; i++) await sendNext();
-    await stopServer();
+    await server.stop();
     await first.waitForSelector("#lost:not([hidden])", { timeout: 3000 });
-    await startServer();
+    await server.start();
     for (let i = 0; i < 15; i++) await sendNext();
     assert.equal(tables.length, 50);
 
@@ -228,6 +167,5 @@ main()
   })
   .finally(async () => {
     proxyServer.close();
-    if (server && server.exitCode === null) await stopServer();
-    fs.rmSync(work, { recursive: true, force: true });
+    await server.close();
   });
