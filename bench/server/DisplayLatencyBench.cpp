@@ -45,7 +45,8 @@ int Connect(const QByteArray& aAddress, int aPort) {
 bool Call(const QByteArray& aAddress, const QByteArray& aMethod, const QByteArray& aPairs) {
     const QByteArray request = R"({"api_login":"demo","api_app_key":"demo-key",)"
                                R"("device_id":"BENCH-DISPLAYS","method":")" +
-                               aMethod + '"' + (aPairs.isEmpty() ? "" : "," + aPairs) + '}';
+                               aMethod + '"' + (aPairs.isEmpty() ? QByteArray() : "," + aPairs) +
+                               '}';
     const int fd = Connect(aAddress, kRequestPort);
     if (fd < 0)
         return false;

@@ -4,9 +4,11 @@
 #include "core/Clock.h"
 #include "core/Version.h"
 #include "display/DisplayServer.h"
+#include "kitchen/KitchenNotice.h"
 #include "net/KeyChecks.h"
 #include "net/NotificationHub.h"
 #include "net/RequestListener.h"
+#include "protocol/Answer.h"
 #include "protocol/Dispatcher.h"
 #include "protocol/LoginGuard.h"
 #include "storage/AccessStore.h"
@@ -90,8 +92,15 @@ bool ServerApp::start(QString* error) {
 }
 
 bool ServerApp::startDisplays(QString* error) {
-    fDisplays = std::make_unique<DisplayServer>(*fDatabase, fOptions.displayTimes,
-                                                DisplayServer::Finished());
+    // The till that sent a finished ticket is told through the notification port; a ticket
+    // is not a desk, so it takes a key of its own there.
+    Database* database = fDatabase.get();
+    NotificationHub* hub = fHub.get();
+    fDisplays = std::make_unique<DisplayServer>(
+        *fDatabase, fOptions.displayTimes, [database, hub](const DisplayTicketRow& ticket) {
+            hub->publish(-ticket.id, answer::Encode(KitchenDoneNotice(
+                                         ticket, DisplayStore(*database).items(ticket.id))));
+        });
     QString reason;
     if (!fDisplays->listen(fOptions.listen, fOptions.displayPort, &reason)) {
         *error = u"Nelze naslouchat na "_s + fOptions.listen.toString() + u':' +

@@ -36,6 +36,8 @@ QByteArray reason(int status) {
         return "Unsupported Media Type";
     case 431:
         return "Request Header Fields Too Large";
+    case 503:
+        return "Service Unavailable";
     default:
         return "Internal Server Error";
     }
@@ -174,6 +176,10 @@ void DisplayServer::serve(QTcpSocket* socket, const HttpRequest& request) {
                 resource(route.asset));
         return;
     case DisplayRoute::Kind::Events:
+        if (fStreams.count() >= kMaxStreams) {
+            respondError(socket, 503, u"Příliš mnoho otevřených displejů"_s);
+            return;
+        }
         socket->disconnect(this);
         fStreams.open(socket, route.station, lastEventId(request));
         return;

@@ -20,6 +20,8 @@ class DisplayServer : public QObject {
 public:
     static constexpr int kMaxConnections = 64;
     static constexpr int kMaxPerPeer = 16;
+    // Every screen of a restaurant, several times over.
+    static constexpr int kMaxStreams = 256;
     static constexpr int kRequestTimeoutMs = 10000;
 
     // Told of the tickets whose last item a cook bumped.

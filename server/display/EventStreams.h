@@ -28,6 +28,7 @@ public:
     void open(QTcpSocket* aSocket, const QString& aStation, std::optional<int> aAfter);
     void stationsChanged(const QStringList& aStations);
     bool live(const QString& aStation) const;
+    qsizetype count() const { return qsizetype(fStreams.size()); }
     void closeAll();
 
 private:

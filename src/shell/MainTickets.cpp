@@ -33,6 +33,8 @@ bool SendBonPrint(const TBillView& aBill) {
             return false;
         if (!request.Response.Status)
             Chyba(request.Response.ErrorMessage);
+        else if (!request.OfflineRows.empty())
+            tickets.PrintBackup(request.OfflineRows);
         return request.Response.Status;
     } catch (const std::exception& e) {
         Chyba(QStringLiteral("Chyba při volání BonPrint na server. ") +
@@ -104,6 +106,11 @@ void PrintTicketAfterCancel(const TCancelledItem& aItem) {
         TClientRequestBonPrint request(rows, GetVersion(), aItem.DeskName);
         if (request.Execute() && !request.Response.Status)
             Chyba(request.Response.ErrorMessage);
+        // No display shows the cancellation: the kitchen's printer does, unless it just did.
+        else if (!request.OfflineRows.empty() && !Setting("ForceBonPrint"))
+            PrintStornoTicket({QStringLiteral("ZÁLOHA ") + aItem.DeskName, ticket.Name,
+                               ticket.Count, ticket.Note},
+                              QStringLiteral("BonsPrinter"));
     } catch (const std::exception& e) {
         Chyba(QStringLiteral("Chyba při volání BonPrint na server. ") +
               QString::fromUtf8(e.what()));

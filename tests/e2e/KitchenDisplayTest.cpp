@@ -6,7 +6,9 @@
 #include "core/LocalSettings.h"
 #include "shell/FormMain.h"
 
+#include <QLabel>
 #include <QTcpSocket>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -75,4 +77,26 @@ TEST(KitchenDisplay, ATillPrintsTheKitchenItemsUnderZalohaOnlyWhileNoDisplayIsCo
         },
         5000));
     EXPECT_EQ(backupTickets(terminal).size(), 1);
+
+    // The cook bumps it: the till that sent it says so until the waiter taps the notice.
+    const qsizetype data = stream.lastIndexOf("data: ");
+    const std::optional<JsonValue> ticket = JsonValue::parse(
+        QString::fromUtf8(stream.mid(data + 6, stream.indexOf('\n', data) - data - 6)));
+    ASSERT_TRUE(ticket && ticket->find(u"id"));
+    ASSERT_TRUE(WaitUntil([&] { return terminal.server().listenersTaken() >= 1; }, 5000));
+    QTcpSocket cook;
+    cook.connectToHost(address, kDisplayPort);
+    ASSERT_TRUE(cook.waitForConnected(5000));
+    const QByteArray body = "{\"ticket\":" + ticket->find(u"id")->text().toLatin1() + '}';
+    cook.write("POST /kds/kitchen/bump HTTP/1.1\r\nHost: kds\r\nContent-Type: application/json\r\n"
+               "Content-Length: " +
+               QByteArray::number(body.size()) + "\r\n\r\n" + body);
+    ASSERT_TRUE(cook.waitForReadyRead(5000));
+    EXPECT_TRUE(cook.readAll().startsWith("HTTP/1.1 200"));
+    auto* notice = terminal.form().findChild<QLabel*>(u"LabelNotice"_s);
+    ASSERT_NE(notice, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return notice->isVisible(); }, 5000));
+    EXPECT_EQ(notice->text(), u"Stůl 12 – chod 1 je hotový"_s);
+    QTest::mouseClick(notice, Qt::LeftButton);
+    EXPECT_FALSE(notice->isVisible());
 }

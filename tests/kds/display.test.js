@@ -102,8 +102,8 @@ async function main() {
     await until(second, "Enter did not bump", (t) => ticketOf(t, "Stůl 5").done);
 
     step("cancel");
-    // A cancelled soup: the ticket comes back struck through, and must be acknowledged.
-    await send("Stůl 5", [row(-34, "1/2 Česnečka se sýrem a krutony(bez sýra)", -1)]);
+    // The soups cancelled: the ticket comes back with them struck through, to be acknowledged.
+    await send("Stůl 5", [row(-34, "1/2 Česnečka se sýrem a krutony(bez sýra)", -2)]);
     tickets = await until(second, "the cancellation did not bring the ticket back",
       (t) => !ticketOf(t, "Stůl 5").done && ticketOf(t, "Stůl 5").items[0].includes("STORNO"));
     const storno = await second.$eval(".item.storno .name", (n) => getComputedStyle(n).textDecorationLine);

@@ -147,13 +147,14 @@
     li.dataset.item = item.id;
     if (item.addon) li.classList.add("addon");
     if (item.bumped !== null) li.classList.add("bumped");
-    if (item.cancelled > 0) li.classList.add("storno");
+    // Cancelled whole: struck through; in part: the count struck, what is left beside it.
     const left = item.count - item.cancelled;
-    li.append(el("span", "count", countText(item.count) + "×"));
+    if (item.cancelled > 0 && left <= 0) li.classList.add("storno");
+    if (item.cancelled > 0 && left > 0) li.append(el("s", "count was", countText(item.count) + "×"));
+    li.append(el("span", "count", countText(left > 0 ? left : item.count) + "×"));
     if (item.half) li.append(el("span", "half", "½"));
     li.append(el("span", "name", item.name));
-    if (item.cancelled > 0)
-      li.append(el("span", "stornoMark", "STORNO " + countText(item.cancelled) + (left > 0 ? " (zbývá " + countText(left) + ")" : "")));
+    if (item.cancelled > 0) li.append(el("span", "stornoMark", "STORNO " + countText(item.cancelled)));
     if (item.note) li.append(el("span", "note", item.note));
     li.addEventListener("click", (e) => {
       e.stopPropagation();
