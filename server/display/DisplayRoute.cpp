@@ -16,7 +16,13 @@ const std::pair<QStringView, Action> kActions[] = {
     {u"acknowledge", Action::Acknowledge},
 };
 
-const QStringView kAssets[] = {u"display.js", u"display.css"};
+const QStringView kAssets[] = {u"display.js", u"display.css", u"statistics.js"};
+
+const std::pair<QStringView, Kind> kStatistics[] = {
+    {u"statistics", Kind::StatisticsPage},
+    {u"statistics.json", Kind::StatisticsJson},
+    {u"statistics.csv", Kind::StatisticsCsv},
+};
 
 DisplayRoute only(const QByteArray& method, const QByteArray& allowed, DisplayRoute route) {
     if (method != allowed)
@@ -45,6 +51,9 @@ DisplayRoute RouteOf(const QByteArray& method, const QString& path) {
         return only(method, "GET", {Kind::Page, parts[2], {}, {}});
     if (parts[3] == u"events")
         return only(method, "GET", {Kind::Events, parts[2], {}, {}});
+    for (const auto& [name, kind] : kStatistics)
+        if (parts[3] == name)
+            return only(method, "GET", {kind, parts[2], {}, {}});
     for (const auto& [name, action] : kActions)
         if (parts[3] == name)
             return only(method, "POST", {Kind::Act, parts[2], {}, action});

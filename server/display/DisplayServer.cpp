@@ -3,12 +3,14 @@
 #include "ServerLog.h"
 #include "core/Clock.h"
 #include "display/DisplayRoute.h"
+#include "kitchen/StationStatistics.h"
 #include "storage/Database.h"
 
 #include <QFile>
 #include <QTcpSocket>
 #include <QTimer>
 #include <QUrlQuery>
+#include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -44,10 +46,11 @@ QByteArray reason(int status) {
 }
 
 // Every answer but an event stream closes its connection.
-void respond(QTcpSocket* socket, int status, const QByteArray& type, const QByteArray& body) {
+void respond(QTcpSocket* socket, int status, const QByteArray& type, const QByteArray& body,
+             const QByteArray& headers = {}) {
     socket->write("HTTP/1.1 " + QByteArray::number(status) + ' ' + reason(status) +
-                  "\r\nContent-Type: " + type +
-                  "\r\nContent-Length: " + QByteArray::number(body.size()) +
+                  "\r\nContent-Type: " + type + "\r\n" + headers +
+                  "Content-Length: " + QByteArray::number(body.size()) +
                   "\r\nCache-Control: no-store\r\nX-Content-Type-Options: nosniff\r\n"
                   "Connection: close\r\n\r\n" +
                   body);
@@ -98,7 +101,7 @@ int positiveMember(const JsonValue& body, QStringView key) {
 
 DisplayServer::DisplayServer(Database& aDatabase, QMap<QString, AgeLimits> aTimes,
                              Finished aFinished, QObject* aParent)
-    : QObject(aParent), fDatabase(aDatabase), fFinished(std::move(aFinished)),
+    : QObject(aParent), fDatabase(aDatabase), fFinished(std::move(aFinished)), fTimes(aTimes),
       fStreams(aDatabase, std::move(aTimes)) {
     connect(&fServer, &QTcpServer::newConnection, this, &DisplayServer::accept);
 }
@@ -186,6 +189,13 @@ void DisplayServer::serve(QTcpSocket* socket, const HttpRequest& request) {
     case DisplayRoute::Kind::Act:
         act(socket, route, request);
         return;
+    case DisplayRoute::Kind::StatisticsPage:
+        respond(socket, 200, "text/html; charset=utf-8", resource(u"statistics.html"_s));
+        return;
+    case DisplayRoute::Kind::StatisticsJson:
+    case DisplayRoute::Kind::StatisticsCsv:
+        statistics(socket, route);
+        return;
     case DisplayRoute::Kind::MethodNotAllowed:
         respondError(socket, 405, u"Nepovolená metoda"_s);
         return;
@@ -231,6 +241,47 @@ void DisplayServer::act(QTcpSocket* socket, const DisplayRoute& route, const Htt
         ServerLog(u"Chyba displeje "_s + route.station + u": "_s + QString::fromUtf8(e.what()));
         respondError(socket, 500, u"Chyba serveru, akce nebyla provedena"_s);
     }
+}
+
+// Today's tickets of the station, by the hour they were sent.
+void DisplayServer::statistics(QTcpSocket* socket, const DisplayRoute& route) {
+    const TDateTime now = Clock::Now();
+    const int late = AgeLimitsOf(route.station, fTimes).lateMinutes;
+    std::vector<HourStatistics> hours;
+    {
+        Transaction reading(fDatabase, Transaction::Kind::Reading);
+        const DisplayStore store(fDatabase);
+        std::vector<SentTicket> tickets;
+        for (const DisplayTicketRow& ticket :
+             store.ticketsSentSince(route.station, std::floor(now)))
+            tickets.push_back({ticket, store.items(ticket.id)});
+        hours = StatisticsByHour(tickets, late, now);
+    }
+    if (route.kind == DisplayRoute::Kind::StatisticsCsv) {
+        respond(socket, 200, "text/csv; charset=utf-8", StatisticsCsv(hours).toUtf8(),
+                "Content-Disposition: attachment; filename=\"statistika-" +
+                    route.station.toLatin1() + ".csv\"\r\n");
+        return;
+    }
+    JsonValue list = JsonValue::array();
+    const auto number = [](double value) { return JsonValue::number(QString::number(value)); };
+    for (const HourStatistics& h : hours) {
+        JsonValue o = JsonValue::object();
+        o.add(u"hour"_s, number(h.hour));
+        o.add(u"tickets"_s, number(h.tickets));
+        o.add(u"bumped"_s, number(h.bumped));
+        o.add(u"medianMinutes"_s, number(h.medianMinutes));
+        o.add(u"p90Minutes"_s, number(h.p90Minutes));
+        o.add(u"late"_s, number(h.late));
+        o.add(u"recalls"_s, number(h.recalls));
+        o.add(u"cancellations"_s, number(h.cancellations));
+        list.append(std::move(o));
+    }
+    JsonValue body = JsonValue::object();
+    body.add(u"station"_s, route.station);
+    body.add(u"lateMinutes"_s, number(late));
+    body.add(u"hours"_s, std::move(list));
+    respondJson(socket, 200, body);
 }
 
 void DisplayServer::release(QTcpSocket* socket) {

@@ -41,11 +41,13 @@ private:
     void read(QTcpSocket* socket);
     void serve(QTcpSocket* socket, const HttpRequest& request);
     void act(QTcpSocket* socket, const DisplayRoute& route, const HttpRequest& request);
+    void statistics(QTcpSocket* socket, const DisplayRoute& route);
     void release(QTcpSocket* socket);
 
     Database& fDatabase;
     Finished fFinished;
     QTcpServer fServer;
+    QMap<QString, AgeLimits> fTimes;
     EventStreams fStreams;
     QHash<QTcpSocket*, HttpRequest> fReading;
 };

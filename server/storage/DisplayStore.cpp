@@ -82,6 +82,14 @@ std::vector<DisplayTicketRow> DisplayStore::tickets(const QString& station,
     return readAll(kTickets, q);
 }
 
+std::vector<DisplayTicketRow> DisplayStore::ticketsSentSince(const QString& station,
+                                                             TDateTime since) const {
+    SqlQuery q(fDatabase,
+               kTickets.selectSql(u"WHERE t.station = ? AND t.sent_at >= ? ORDER BY t.id"_s));
+    q.bind(station).bind(since);
+    return readAll(kTickets, q);
+}
+
 void DisplayStore::insertItem(DisplayItemRow& row) {
     SqlQuery q(fDatabase, kItems.insertSql());
     kItems.bindInsert(q, row);

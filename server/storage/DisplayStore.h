@@ -53,6 +53,9 @@ public:
     // Open tickets and those bumped since the moment, oldest first.
     std::vector<DisplayTicketRow> tickets(const QString& station, TDateTime bumpedSince) const;
 
+    // Every ticket of the station sent since the moment, oldest first.
+    std::vector<DisplayTicketRow> ticketsSentSince(const QString& station, TDateTime since) const;
+
     void insertItem(DisplayItemRow& row);
     void updateItem(const DisplayItemRow& row);
     std::vector<DisplayItemRow> items(int ticketId) const;

@@ -153,6 +153,13 @@ async function main() {
       assert.deepEqual(sent.map((t) => t.table), tables, "each ticket once, in the order sent");
       assert.deepEqual([...sent].sort((a, b) => a.id - b.id), sent);
     }
+    // The day's statistics: a chart and its table, the hour of these sends among them.
+    const statistics = await browser.newPage();
+    statistics.on("pageerror", (e) => errors.push(e.message));
+    await statistics.goto(`http://${address}:${displayPort}/kds/kitchen/statistics`);
+    await statistics.waitForSelector("#chart rect.median");
+    const rows = await statistics.$$eval("#rows tr", (trs) => trs.map((tr) => tr.children[1].textContent));
+    assert.ok(rows.map(Number).reduce((a, b) => a + b, 0) >= 51, "tickets in the table: " + rows);
     assert.deepEqual(errors, []);
     console.log("kds_browser: all checks passed");
   } finally {

@@ -1,7 +1,8 @@
 "use strict";
 // The demo's pictures of the kitchen display at 1920×1080: tickets of three ages (the limits
 // set to 1 and 2 minutes, so the demo waits two), a half portion, notes and a cancellation,
-// the all-day counts, and the lost connection. Usage: screenshots.js OUT_DIR
+// the all-day counts, the day's statistics and the lost connection.
+// Usage: screenshots.js OUT_DIR
 const path = require("node:path");
 const { Server, row, launch, sleep } = require("./support.js");
 
@@ -32,6 +33,12 @@ async function main() {
     await sleep(300);
     await page.screenshot({ path: path.join(out, "kitchen-all-day.png") });
     await page.keyboard.press("s");
+    await page.click(".ticket .head");
+    const statistics = await browser.newPage();
+    await statistics.goto("http://127.0.61.40:3395/kds/kitchen/statistics");
+    await statistics.waitForSelector("#chart rect.median");
+    await statistics.screenshot({ path: path.join(out, "kitchen-statistics.png") });
+    await page.bringToFront();
     await server.stop();
     await sleep(3500);
     await page.screenshot({ path: path.join(out, "kitchen-connection-lost.png") });

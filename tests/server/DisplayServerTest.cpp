@@ -132,6 +132,9 @@ TEST(DisplayRoute, OnlyThePagesTheirStreamsAndTheCooksActionsAreRouted) {
         {"GET", u"/kds/kitchen/events/more"_s, Kind::NotFound, {}},
         {"POST", u"/kds/kitchen/delete"_s, Kind::NotFound, {}},
         {"GET", u"/"_s, Kind::NotFound, {}},
+        {"GET", u"/kds/bar/statistics"_s, Kind::StatisticsPage, u"bar"_s},
+        {"GET", u"/kds/bar/statistics.csv"_s, Kind::StatisticsCsv, u"bar"_s},
+        {"POST", u"/kds/bar/statistics.json"_s, Kind::MethodNotAllowed, u"bar"_s},
     };
     for (const Case& c : cases) {
         const DisplayRoute route = RouteOf(c.method, c.path);
@@ -212,6 +215,11 @@ TEST(Displays, ASendReachesEveryPageOfItsStationOnceAndAReturningPageGetsWhatItM
         EXPECT_FALSE(ticketField(now.back(), u"bumped"_s).isEmpty());
         EXPECT_EQ(now.back().name, u"ticket"_s);
     }
+    // The day's statistics count it, for a spreadsheet too.
+    const QByteArray csv = http(address, "GET /kds/kitchen/statistics.csv HTTP/1.1\r\n\r\n");
+    EXPECT_EQ(status(csv), 200);
+    EXPECT_TRUE(csv.contains("attachment; filename=\"statistika-kitchen.csv\"")) << csv.data();
+    EXPECT_TRUE(csv.contains(";1;1;")) << csv.data();
     const QByteArray again = post(address, "bump", "{\"ticket\":" + ticket + "}");
     EXPECT_EQ(status(again), 409);
     EXPECT_TRUE(QString::fromUtf8(again).contains(u"Lístek už je hotový"_s));

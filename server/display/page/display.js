@@ -25,6 +25,7 @@
 
   document.title = "Displej – " + (stationNames[station] || station);
   $("station").textContent = stationNames[station] || station;
+  $("statisticsLink").href = "/kds/" + encodeURIComponent(station) + "/statistics";
 
   // Sounds: browsers allow them only after the first touch, which plays a test tone.
   let audio = null;
