@@ -92,6 +92,7 @@
     $("lost").hidden = true;
   }
 
+  // Checked four times a second, so that a lost server shows within 3 s of its last word.
   setInterval(() => {
     const silent = Date.now() - lastHeard > lostAfterMs;
     $("lost").hidden = !silent;
@@ -100,8 +101,8 @@
       lastHeard = Date.now() - lostAfterMs - 1;
       connect();
     }
-    render();
-  }, 1000);
+  }, 250);
+  setInterval(render, 1000);
 
   function apply(ticket) {
     const before = tickets.get(ticket.id);

@@ -35,8 +35,8 @@
         svg("text", { x: left - 10, y: y(minutes) + 8, class: "axis", "text-anchor": "end" }, decimal(minutes)));
     }
     hours.forEach((h, i) => {
-      const x = left + i * slot + slot * 0.15;
-      const bar = slot * 0.33;
+      const bar = Math.min(slot * 0.33, 80);
+      const x = left + i * slot + slot / 2 - bar;
       box.append(
         svg("rect", { x, y: y(h.medianMinutes), width: bar, height: y(0) - y(h.medianMinutes), class: "median" }),
         svg("rect", { x: x + bar, y: y(h.p90Minutes), width: bar, height: y(0) - y(h.p90Minutes), class: "p90" }),
