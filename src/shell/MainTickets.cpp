@@ -17,8 +17,9 @@ bool Setting(const char* aKey) {
     return GetLocalSetingBool(QString::fromLatin1(aKey));
 }
 
-// True when the server took the rows.
-bool SendBonPrint(const TBillView& aBill) {
+// True when the server took the rows. The rows of stations without a display print here,
+// unless the ticket printed here already.
+bool SendBonPrint(const TBillView& aBill, bool aPrintedHere) {
     TDataModuleBonTicket& tickets = GetDataModuleBonTicket();
     // The kitchen rows again: a print that waited may have built other rows meanwhile.
     if (!tickets.SetOrderItems(aBill))
@@ -33,7 +34,7 @@ bool SendBonPrint(const TBillView& aBill) {
             return false;
         if (!request.Response.Status)
             Chyba(request.Response.ErrorMessage);
-        else if (!request.OfflineRows.empty())
+        else if (!request.OfflineRows.empty() && !aPrintedHere)
             tickets.PrintBackup(request.OfflineRows);
         return request.Response.Status;
     } catch (const std::exception& e) {
@@ -48,10 +49,11 @@ void PrintTickets(const TBillView& aBill, bool aForceLocal) {
     const bool kitchenProduction = Setting("KitchenProduction");
     if (tickets.SetOrderItems(aBill)) {
         bool handed = false;
-        if (!kitchenProduction || aForceLocal)
+        const bool printHere = !kitchenProduction || aForceLocal;
+        if (printHere)
             handed = tickets.Print();
         if (kitchenProduction)
-            handed = SendBonPrint(aBill) || handed;
+            handed = SendBonPrint(aBill, printHere) || handed;
         if (handed)
             TicketCounts::Count(TicketCounts::TKind::Kitchen);
     }

@@ -38,6 +38,7 @@ const shown = (page) => page.$$eval("#grid .ticket", (nodes) => nodes.map((n) =>
   id: Number(n.dataset.ticket),
   table: n.querySelector(".table").textContent,
   done: n.classList.contains("done"),
+  unseen: n.classList.contains("unseen"),
   items: [...n.querySelectorAll(".item")].map((i) => i.textContent),
 })));
 async function until(page, what, test, ms = 8000) {
@@ -48,7 +49,8 @@ async function until(page, what, test, ms = 8000) {
     if (test(last)) return last;
     await sleep(100);
   }
-  assert.fail(what + "; the page shows " + JSON.stringify(last));
+  const message = await page.$eval("#message", (n) => (n.hidden ? "" : n.textContent));
+  assert.fail(what + "; the page shows " + JSON.stringify(last) + (message ? ", saying " + message : ""));
 }
 const ticketOf = (tickets, table) => tickets.find((t) => t.table === table);
 
@@ -111,7 +113,8 @@ async function main() {
     assert.ok(await second.$(`.ticket.unseen[data-ticket="${ticket.id}"]`));
     await second.bringToFront();
     await second.click(`.ticket[data-ticket="${ticket.id}"] .acknowledge`);
-    await first.waitForFunction((id) => !document.querySelector(`.ticket.unseen[data-ticket="${id}"]`), {}, ticket.id);
+    await until(second, "the acknowledgement was not taken", (t) => !ticketOf(t, "Stůl 5").unseen);
+    await until(first, "the acknowledgement did not reach the other page", (t) => !ticketOf(t, "Stůl 5").unseen);
     await second.click(`.ticket[data-ticket="${ticket.id}"] .head`);
     await until(first, "the bump after the acknowledgement did not come", (t) => ticketOf(t, "Stůl 5").done);
 

@@ -177,9 +177,8 @@
     const unseen = t.items.some((i) => !i.cancelSeen);
     if (unseen) node.classList.add("unseen");
     const head = el("div", "head");
-    const minutes = Math.max(0, Math.floor((serverNow() - t.sent) / 60000));
     head.append(el("span", "slot", String(position)), el("span", "table", t.table),
-      el("span", "age", ageIcons[age] + " " + minutes + " min " + ageWords[age]));
+      el("span", "age", ageText(t, age)));
     const sent = new Date(t.sent - clockOffset);
     node.append(head, el("div", "meta", "#" + t.number + " · " + (t.waiter || "—") + " · " +
       sent.toLocaleTimeString("cs-CZ", { hour: "2-digit", minute: "2-digit" })));
@@ -201,10 +200,33 @@
     return node;
   }
 
+  function ageText(t, age) {
+    const minutes = Math.max(0, Math.floor((serverNow() - t.sent) / 60000));
+    return ageIcons[age] + " " + minutes + " min " + ageWords[age];
+  }
+
+  // Only the age of a ticket changes by itself: the ticket stays the same element, so that a
+  // tap that spans a second still lands on it.
+  function refreshAge(node, t) {
+    if (!t) return;
+    const age = ageClass(t);
+    for (const name of ["ok", "warn", "late"]) node.classList.toggle(name, name === age);
+    node.querySelector(".age").textContent = ageText(t, age);
+  }
+
+  let gridKey = "";
+  let recallKey = "";
+
   function render() {
     const grid = $("grid");
     const shown = onGrid();
-    grid.replaceChildren(...shown.map((t, i) => ticketNode(t, i + 1)));
+    const key = JSON.stringify([selected, shown]);
+    if (key !== gridKey) {
+      gridKey = key;
+      grid.replaceChildren(...shown.map((t, i) => ticketNode(t, i + 1)));
+    } else {
+      for (const node of grid.children) refreshAge(node, tickets.get(Number(node.dataset.ticket)));
+    }
     const open = shown.filter((t) => t.bumped === null);
     $("counts").textContent = "Otevřených lístků: " + open.length;
     $("clock").textContent = new Date(serverNow() - clockOffset).toLocaleTimeString("cs-CZ");
@@ -227,8 +249,11 @@
   }
 
   function renderRecall() {
-    const list = $("recallList");
-    list.replaceChildren(...recallable().map((t) => {
+    const recall = recallable();
+    const key = JSON.stringify(recall.map((t) => [t.id, t.bumped]));
+    if (key === recallKey) return;
+    recallKey = key;
+    $("recallList").replaceChildren(...recall.map((t) => {
       const li = el("li", "", "#" + t.number + " " + t.table + " – " + t.items.length + " pol.");
       li.dataset.ticket = t.id;
       li.addEventListener("click", () => post("recall", t.id));
