@@ -1,11 +1,12 @@
 "use strict";
 // The kitchen display in chromium against a real tavernica-server: what a till sends shows on
 // the kitchen pages, a cook's action reaches every page of the station, a cancellation is
-// struck through, a recall brings a ticket back, and 50 sends through a cut connection, a
+// struck through, a recall brings a ticket back, a real till in kitchen production closes a
+// table and is told when the kitchen bumps it, and 50 sends through a cut connection, a
 // reload and a server restart show every ticket once, in order.
 const assert = require("node:assert/strict");
 const net = require("node:net");
-const { Server, row, launch, sleep } = require("./support.js");
+const { Server, Till, row, launch, sleep } = require("./support.js");
 
 // 127.0.61.x: the displays' block of loopback addresses (tests/support/LoopbackAddresses.h).
 const address = "127.0.61.10";
@@ -124,6 +125,33 @@ async function main() {
     await second.click(`#recallList li[data-ticket="${ticket.id}"]`);
     await until(first, "the recall did not bring the ticket back", (t) => !ticketOf(t, "Stůl 5").done);
     assert.ok(await first.$(`.ticket.recalled[data-ticket="${ticket.id}"]`));
+
+    step("till");
+    // A till in kitchen production closes a table: the ticket shows with its waiter, and the
+    // cook's bump comes back to the till's status bar.
+    const till = new Till(address);
+    try {
+      await till.ready();
+      for (const command of ["open 12", "add 40 1", "add 41 1", "send"])
+        assert.match(await till.do(command), /^ok/, command);
+      const table12 = (t) => t.find((x) => /(^| )12$/.test(x.table));
+      tickets = await until(first, "the till's ticket did not come", table12);
+      const sent = table12(tickets);
+      assert.deepEqual(sent.items, ["1×Bramboráčky s česnekem", "1×Svíčková na smetaně, houskový knedlík"]);
+      assert.match(await first.$eval(`.ticket[data-ticket="${sent.id}"] .meta`, (n) => n.textContent),
+        /Eva Dvořáková/);
+      await first.bringToFront();
+      await first.click(`.ticket[data-ticket="${sent.id}"] .head`);
+      await until(second, "the till's ticket was not bumped on the second page", (t) => table12(t).done);
+      let notice = "";
+      for (let i = 0; i < 50 && !notice.startsWith("ok"); i++) {
+        notice = await till.do("notice");
+        if (!notice.startsWith("ok")) await sleep(100);
+      }
+      assert.match(notice, /^ok Stůl 12 – chod 1 je hotový/);
+    } finally {
+      await till.close();
+    }
 
     step("50 sends");
     // 50 sends: a cut connection, a reload, a server restart. Every ticket once, in order.

@@ -92,3 +92,66 @@ function launch() {
 }
 
 module.exports = { Server, row, launch, sleep };
+
+// A till in a process of its own (tests/e2e/PeerTerminal.cpp) in kitchen production, signed
+// in as Eva Dvořáková: what it sends goes to the displays. do() answers "ok …" or "refused …".
+class Till {
+  constructor(address) {
+    this.home = fs.mkdtempSync(path.join(os.tmpdir(), "kds-till-"));
+    for (const folder of ["prints", "data"]) fs.mkdirSync(path.join(this.home, folder));
+    for (const name of fs.readdirSync(process.env.TAVERNICA_REPORTS))
+      if (name.endsWith(".fr3"))
+        fs.copyFileSync(path.join(process.env.TAVERNICA_REPORTS, name), path.join(this.home, name));
+    const prints = "file:" + path.join(this.home, "prints");
+    fs.writeFileSync(path.join(this.home, "Tavernica.ini"), [
+      "[Seting]", "Server=" + address, "Port=3333", "AppDir=" + path.join(this.home, "data"),
+      "BillsPrinter=" + prints, "BonsPrinter=" + prints, "BonsOtherProductsPrinter=" + prints,
+      "KitchenProduction=1", "",
+    ].join("\n"));
+    this.process = spawn(process.env.TAVERNICA_PEER_TERMINAL, [address], {
+      cwd: this.home,
+      env: { ...process.env, TAVERNICA_HOME: this.home,
+        TAVERNICA_MACHINE_STORE: path.join(this.home, "machine.ini"), QT_QPA_PLATFORM: "offscreen" },
+      stdio: ["pipe", "pipe", "ignore"],
+    });
+    this.lines = [];
+    this.waiting = [];
+    let partial = "";
+    this.process.stdout.on("data", (chunk) => {
+      partial += chunk.toString("utf8");
+      for (let end; (end = partial.indexOf("\n")) >= 0; partial = partial.slice(end + 1)) {
+        const line = partial.slice(0, end);
+        if (this.waiting.length) this.waiting.shift()(line);
+        else this.lines.push(line);
+      }
+    });
+  }
+
+  next() {
+    if (this.lines.length) return Promise.resolve(this.lines.shift());
+    return new Promise((resolve, reject) => {
+      const timer = setTimeout(() => reject(new Error("the till did not answer")), 30000);
+      this.waiting.push((line) => { clearTimeout(timer); resolve(line); });
+    });
+  }
+
+  async ready() {
+    assert.equal(await this.next(), "ready");
+  }
+
+  async do(command) {
+    this.process.stdin.write(command + "\n");
+    return this.next();
+  }
+
+  async close() {
+    if (this.process.exitCode === null) {
+      const ended = new Promise((resolve) => this.process.once("exit", resolve));
+      this.process.stdin.write("quit\n");
+      await ended;
+    }
+    fs.rmSync(this.home, { recursive: true, force: true });
+  }
+}
+
+module.exports.Till = Till;
