@@ -140,8 +140,12 @@ std::optional<ServerOptions> ParseCommandLine(const QStringList& arguments, QStr
             return std::nullopt;
         }
     }
-    if (parser.isSet(displayPort)) {
-        const uint number = parser.value(displayPort).toUInt(&ok);
+    // A service sets it in its options file.
+    const QString displayPortText = parser.isSet(displayPort)
+                                        ? parser.value(displayPort)
+                                        : qEnvironmentVariable("TAVERNICA_SERVER_DISPLAY_PORT");
+    if (!displayPortText.isEmpty()) {
+        const uint number = displayPortText.toUInt(&ok);
         if (!ok || number == 0 || number > 65535 || number == portNumber) {
             *message = u"--display-port: zadejte jiné číslo portu 1–65535"_s;
             return std::nullopt;

@@ -41,7 +41,7 @@ struct ServerOptions {
 //                  [--display-port N [--display-times bar=5/8,kitchen=10/15]]
 // Without --api-login and --api-key, TAVERNICA_SERVER_API_LOGIN and TAVERNICA_SERVER_API_KEY;
 // without --seed, TAVERNICA_SERVER_SEED (none: an empty database waits for --import); without
-// --bar-version, TAVERNICA_BAR_VERSION.
+// --bar-version, TAVERNICA_BAR_VERSION; without --display-port, TAVERNICA_SERVER_DISPLAY_PORT.
 // tavernica-server --import FILE --db FILE
 // tavernica-server --check --db FILE
 // tavernica-server --release-device ID --db FILE
