@@ -81,11 +81,11 @@ function row(id, name, count, course = 0) {
 
 // Headless chromium at 1920×1080; as root (CI) it runs only without its sandbox. Pages side
 // by side stand for screens side by side: none is put to sleep as a hidden tab. The pages are
-// on loopback addresses; no host name resolves, so the browser reaches nothing else.
+// on the displays' loopback block; nothing else resolves, so the browser reaches nothing else.
 function launch() {
   const args = ["--headless=new", "--disable-background-timer-throttling",
     "--disable-renderer-backgrounding", "--disable-backgrounding-occluded-windows",
-    "--disable-background-networking", "--host-resolver-rules=MAP * ~NOTFOUND"];
+    "--disable-background-networking", "--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.61.*"];
   if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
   return puppeteer.launch({
     executablePath: process.env.CHROMIUM, headless: true, args,
