@@ -48,8 +48,19 @@ std::optional<ServerOptions> ParseCommandLine(const QStringList& arguments, QStr
         u"Uvolní registrované zařízení od jeho API loginu, aby se mohlo registrovat pod jiným, "
         u"a skončí."_s,
         u"ID"_s);
+    const QCommandLineOption displayPort(
+        u"display-port"_s,
+        u"Port kuchyňských a barových displejů (stránky /kds/STANOVIŠTĚ); bez něj displeje "
+        u"nejsou."_s,
+        u"N"_s);
+    const QCommandLineOption displayTimes(
+        u"display-times"_s,
+        u"Minuty, po kterých lístek stanoviště čeká dlouho a po kterých je pozdě (výchozí "
+        u"bar=5/8, ostatní 10/15)."_s,
+        u"STANOVIŠTĚ=M/M,…"_s);
     parser.addOptions({listen, port, database, seed, barVersion, apiLogin, apiKey, timeout,
-                       callerMemory, loginDelay, check, releaseDevice, importFile, readyFile});
+                       callerMemory, loginDelay, check, releaseDevice, importFile, readyFile,
+                       displayPort, displayTimes});
 
     if (!parser.parse(arguments)) {
         *message = parser.errorText();
@@ -128,6 +139,27 @@ std::optional<ServerOptions> ParseCommandLine(const QStringList& arguments, QStr
             *message = u"--login-delay: zadejte kladný počet sekund"_s;
             return std::nullopt;
         }
+    }
+    // A service sets it in its options file.
+    const QString displayPortText = parser.isSet(displayPort)
+                                        ? parser.value(displayPort)
+                                        : qEnvironmentVariable("TAVERNICA_SERVER_DISPLAY_PORT");
+    if (!displayPortText.isEmpty()) {
+        const uint number = displayPortText.toUInt(&ok);
+        if (!ok || number == 0 || number > 65535 || number == portNumber) {
+            *message = u"--display-port: zadejte jiné číslo portu 1–65535"_s;
+            return std::nullopt;
+        }
+        options.displayPort = static_cast<quint16>(number);
+    }
+    if (parser.isSet(displayTimes)) {
+        const auto times = ParseAgeLimits(parser.value(displayTimes));
+        if (!times) {
+            *message =
+                u"--display-times: zadejte např. bar=5/8,kitchen=10/15 (druhé číslo větší)"_s;
+            return std::nullopt;
+        }
+        options.displayTimes = *times;
     }
     return options;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "display/AgeLimits.h"
+
 #include <QHostAddress>
 #include <QString>
 #include <QStringList>
@@ -22,6 +24,9 @@ struct ServerOptions {
     int callerMemorySeconds = 900;
     // The first wait after a device's run of wrong codes for one user; it doubles.
     int loginDelaySeconds = 30;
+    // The kitchen and bar displays' port on the listening address; 0: no displays.
+    quint16 displayPort = 0;
+    QMap<QString, AgeLimits> displayTimes;
     // Only check the database file and end: --listen and --port are not needed.
     bool checkOnly = false;
     // Only release this device from its API login and end.
@@ -33,9 +38,10 @@ struct ServerOptions {
 // tavernica-server --listen ADDR --port N --db FILE [--seed FILE] [--bar-version V]
 //                  [--api-login L --api-key K] [--request-timeout MS] [--caller-memory S]
 //                  [--login-delay S] [--ready-file FILE]
+//                  [--display-port N [--display-times bar=5/8,kitchen=10/15]]
 // Without --api-login and --api-key, TAVERNICA_SERVER_API_LOGIN and TAVERNICA_SERVER_API_KEY;
 // without --seed, TAVERNICA_SERVER_SEED (none: an empty database waits for --import); without
-// --bar-version, TAVERNICA_BAR_VERSION.
+// --bar-version, TAVERNICA_BAR_VERSION; without --display-port, TAVERNICA_SERVER_DISPLAY_PORT.
 // tavernica-server --import FILE --db FILE
 // tavernica-server --check --db FILE
 // tavernica-server --release-device ID --db FILE

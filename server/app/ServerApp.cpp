@@ -3,9 +3,12 @@
 #include "ServerLog.h"
 #include "core/Clock.h"
 #include "core/Version.h"
+#include "display/DisplayServer.h"
+#include "kitchen/KitchenNotice.h"
 #include "net/KeyChecks.h"
 #include "net/NotificationHub.h"
 #include "net/RequestListener.h"
+#include "protocol/Answer.h"
 #include "protocol/Dispatcher.h"
 #include "protocol/LoginGuard.h"
 #include "storage/AccessStore.h"
@@ -71,6 +74,8 @@ bool ServerApp::start(QString* error) {
                  QString::number(kNotificationPort) + u": "_s + reason;
         return false;
     }
+    if (fOptions.displayPort != 0 && !startDisplays(error))
+        return false;
     ServerLog(u"Server naslouchá na "_s + fOptions.listen.toString() + u':' +
               QString::number(fOptions.port) + u", oznámení na portu "_s +
               QString::number(kNotificationPort));
@@ -86,7 +91,35 @@ bool ServerApp::start(QString* error) {
     return true;
 }
 
+bool ServerApp::startDisplays(QString* error) {
+    // The till that sent a finished ticket is told through the notification port; a ticket
+    // is not a desk, so it takes a key of its own there.
+    Database* database = fDatabase.get();
+    NotificationHub* hub = fHub.get();
+    fDisplays = std::make_unique<DisplayServer>(
+        *fDatabase, fOptions.displayTimes, [database, hub](const DisplayTicketRow& ticket) {
+            hub->publish(-ticket.id, answer::Encode(KitchenDoneNotice(
+                                         ticket, DisplayStore(*database).items(ticket.id))));
+        });
+    QString reason;
+    if (!fDisplays->listen(fOptions.listen, fOptions.displayPort, &reason)) {
+        *error = u"Nelze naslouchat na "_s + fOptions.listen.toString() + u':' +
+                 QString::number(fOptions.displayPort) + u": "_s + reason;
+        return false;
+    }
+    DisplayServer* displays = fDisplays.get();
+    fDispatcher->setDisplays(
+        [displays](const QString& station) { return displays->live(station); },
+        [displays](const QStringList& stations) { displays->stationsChanged(stations); });
+    ServerLog(u"Displeje kuchyně a baru na http://"_s + fOptions.listen.toString() + u':' +
+              QString::number(fOptions.displayPort) + u"/kds/kitchen"_s);
+    return true;
+}
+
 void ServerApp::stop() {
+    if (fDisplays)
+        fDisplays->close();
+    fDisplays.reset();
     if (fListener)
         fListener->close();
     if (fHub)

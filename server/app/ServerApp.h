@@ -7,6 +7,7 @@
 
 class Database;
 class Dispatcher;
+class DisplayServer;
 class KeyChecks;
 class NotificationHub;
 class RequestListener;
@@ -23,12 +24,14 @@ public:
     void stop();
 
 private:
+    bool startDisplays(QString* error);
     ServerOptions fOptions;
     std::unique_ptr<Database> fDatabase;
     std::unique_ptr<Dispatcher> fDispatcher;
     std::unique_ptr<NotificationHub> fHub;
     std::unique_ptr<KeyChecks> fKeyChecks;
     std::unique_ptr<RequestListener> fListener;
+    std::unique_ptr<DisplayServer> fDisplays;
 };
 
 // The notification port is fixed; terminals open it on the server's address.

@@ -1,10 +1,13 @@
 #include "handlers/KitchenHandlers.h"
 
 #include "handlers/DeskContent.h"
+#include "kitchen/KitchenBoard.h"
 #include "model/Limits.h"
 #include "protocol/Answer.h"
 #include "protocol/RequestError.h"
+#include "storage/AccessStore.h"
 #include "storage/CatalogueStore.h"
+#include "storage/DeskStore.h"
 #include "storage/KitchenStore.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -46,6 +49,57 @@ std::vector<TicketLine> readTicket(const JsonValue& data) {
     return lines;
 }
 
+// The till writes a half portion as "1/2 " before the name and the note in parentheses after
+// it; the catalogue's name tells where the note starts.
+SentItem sentItem(const TicketItemRow& row, bool addon, const CatalogueStore& catalogue) {
+    SentItem item;
+    bool ok = false;
+    const int id = row.origId.toInt(&ok);
+    item.productId = std::abs(id);
+    item.half = (ok && id < 0) || row.name.startsWith(u"1/2 ");
+    item.count = row.count;
+    item.course = row.idGroup + 1;
+    item.addon = addon;
+    item.name = item.half && row.name.startsWith(u"1/2 ") ? row.name.mid(4) : row.name;
+    const std::optional<ProductRow> product = catalogue.product(item.productId);
+    if (product && item.name.startsWith(product->name) && item.name.endsWith(u')') &&
+        item.name.mid(product->name.size()).startsWith(u'(')) {
+        item.note = item.name.mid(product->name.size() + 1).chopped(1);
+        item.name = product->name;
+    }
+    return item;
+}
+
+QString waiterOf(Database& database, const QString& deskName) {
+    const std::optional<DeskRow> desk = DeskStore(database).openDeskByName(deskName);
+    const std::optional<UserRow> user =
+        desk ? AccessStore(database).user(desk->createdBy) : std::nullopt;
+    return user ? user->name : QString();
+}
+
+// Our addition to the answer, only from a server that serves displays: the stations that got
+// items but have no display to show them, with the rows ("data" positions) the till prints.
+void addOfflineStations(JsonValue& result, const RequestContext& context,
+                        const std::vector<int>& rowOfItem, const QStringList& stationOfItem) {
+    JsonValue offline = JsonValue::array();
+    QStringList seen;
+    for (const QString& station : stationOfItem) {
+        if (seen.contains(station) || context.displayLive(station).value_or(true))
+            continue;
+        seen << station;
+        JsonValue rows = JsonValue::array();
+        for (qsizetype i = 0; i < stationOfItem.size(); ++i)
+            if (stationOfItem[i] == station && (i == 0 || rowOfItem[i] != rowOfItem[i - 1]))
+                rows.append(Integer(rowOfItem[i]));
+        JsonValue o = JsonValue::object();
+        o.add(u"station"_s, station);
+        o.add(u"rows"_s, std::move(rows));
+        offline.append(std::move(o));
+    }
+    if (!offline.elements().empty())
+        result.add(u"offline_stations"_s, std::move(offline));
+}
+
 JsonValue stockItemJson(const StockItemRow& s) {
     JsonValue o = JsonValue::object();
     o.add(u"id"_s, Integer(s.id));
@@ -76,7 +130,28 @@ JsonValue HandleBonPrint(RequestContext& context) {
         for (const TicketItemRow& addon : line.addons)
             store.insertTicketItem(ticketId, productId, addon);
     }
-    return answer::Ok();
+
+    const CatalogueStore catalogue(context.database());
+    std::vector<SentItem> items;
+    std::vector<int> rowOfItem;
+    for (size_t row = 0; row < lines.size(); ++row) {
+        items.push_back(sentItem(lines[row].product, false, catalogue));
+        rowOfItem.push_back(int(row));
+        for (const TicketItemRow& addon : lines[row].addons) {
+            items.push_back(sentItem(addon, true, catalogue));
+            rowOfItem.push_back(int(row));
+        }
+    }
+    KitchenBoard board(context.database(), context.now());
+    const QStringList stations =
+        board.accept({deskName, waiterOf(context.database(), deskName), context.deviceId()}, items,
+                     [&catalogue](int productId) {
+                         return catalogue.stationOf(productId).value_or(u"kitchen"_s);
+                     });
+    context.stationsChanged(board.changedStations());
+    JsonValue result = answer::Ok();
+    addOfflineStations(result, context, rowOfItem, stations);
+    return result;
 }
 
 // Activity entries are kept as the terminal wrote them, with the moment they arrived.

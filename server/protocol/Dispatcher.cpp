@@ -76,6 +76,11 @@ const Route* findRoute(const QString& method) {
 Dispatcher::Dispatcher(Database& aDatabase, DeskNotifier aNotifier, CallerAccepted aAccepted)
     : fDatabase(aDatabase), fNotifier(std::move(aNotifier)), fAccepted(std::move(aAccepted)) {}
 
+void Dispatcher::setDisplays(DisplayLive aLive, StationNotifier aNotifier) {
+    fDisplayLive = std::move(aLive);
+    fStationNotifier = std::move(aNotifier);
+}
+
 QByteArray Dispatcher::accessDenied() {
     return refusal(ErrorCode::AccessDenied, kAccessDenied);
 }
@@ -137,6 +142,7 @@ QByteArray Dispatcher::run(const JsonValue& request, const QString& aPeer, bool 
 
     RequestContext context(request, fDatabase, envelope.text(u"device_id", QString()), aPeer,
                            Clock::Now());
+    context.setDisplayLive(fDisplayLive);
     JsonValue result = route->handler(context);
     if (!displaced.isEmpty())
         result.add(u"server_warning"_s, displaced);
@@ -148,6 +154,8 @@ QByteArray Dispatcher::run(const JsonValue& request, const QString& aPeer, bool 
     if (fAccepted && method != kServerInfo)
         fAccepted(aPeer);
     notify(context.changedDesks());
+    if (fStationNotifier && !context.changedStations().isEmpty())
+        fStationNotifier(context.changedStations());
     return answer;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "protocol/ErrorCodes.h"
+#include "protocol/RequestContext.h"
 
 #include <QByteArray>
 #include <QString>
@@ -35,6 +36,11 @@ public:
 
     Dispatcher(Database& aDatabase, DeskNotifier aNotifier, CallerAccepted aAccepted = {});
 
+    // Told the stations whose displays have new events once a request is committed.
+    using StationNotifier = std::function<void(const QStringList& stations)>;
+    // Only a server that serves the kitchen and bar displays sets them.
+    void setDisplays(DisplayLive aLive, StationNotifier aNotifier);
+
     // aPeer is the caller's address as the log writes it. aKeyChecked: the caller's key has
     // just passed the slow check, so it is not asked for again.
     Dispatched dispatch(const QByteArray& requestBytes, const QString& aPeer,
@@ -61,4 +67,6 @@ private:
     Database& fDatabase;
     DeskNotifier fNotifier;
     CallerAccepted fAccepted;
+    DisplayLive fDisplayLive;
+    StationNotifier fStationNotifier;
 };

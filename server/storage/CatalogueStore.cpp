@@ -42,6 +42,7 @@ constexpr Column<CategoryRow> kCategoryColumns[] = {
     CategoryColumns::of<&CategoryRow::description>(u"description"),
     CategoryColumns::of<&CategoryRow::createdAt>(u"created_at"),
     CategoryColumns::of<&CategoryRow::updatedAt>(u"updated_at"),
+    CategoryColumns::of<&CategoryRow::station>(u"station"),
 };
 constexpr RowTable<CategoryRow> kCategories(u"categories", kCategoryColumns);
 
@@ -192,4 +193,13 @@ void CatalogueStore::addStockCount(int stockItemId, int userId, Extended value,
         .bind(value)
         .bind(stockItemId)
         .exec();
+}
+
+std::optional<QString> CatalogueStore::stationOf(int productId) const {
+    SqlQuery q(fDatabase, u"SELECT c.station FROM products p JOIN categories c ON c.id = "
+                          u"p.category_id WHERE p.id = ?"_s);
+    q.bind(productId).exec();
+    if (!q.next())
+        return std::nullopt;
+    return q.text(0);
 }

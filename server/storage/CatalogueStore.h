@@ -25,6 +25,8 @@ struct CategoryRow {
     int position = 0;
     QString description;
     TDateTime createdAt = 0, updatedAt = 0;
+    // The kitchen or bar display its products' tickets go to.
+    QString station;
 };
 
 struct ProductRow {
@@ -72,6 +74,8 @@ public:
     void addProduct(const ProductRow& row);
     std::vector<ProductRow> products() const;
     std::optional<ProductRow> product(int id) const;
+    // The station of the product's category; nothing for a product not in the catalogue.
+    std::optional<QString> stationOf(int productId) const;
 
     void addStockCategory(const StockCategoryRow& row);
     std::vector<StockCategoryRow> stockCategories() const;

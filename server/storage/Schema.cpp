@@ -35,7 +35,8 @@ const char16_t* const kStatements[] = {
     uR"(CREATE TABLE IF NOT EXISTS categories (
         id INTEGER PRIMARY KEY, name TEXT NOT NULL, color TEXT NOT NULL,
         position INTEGER NOT NULL, description TEXT NOT NULL,
-        created_at REAL NOT NULL, updated_at REAL NOT NULL))",
+        created_at REAL NOT NULL, updated_at REAL NOT NULL,
+        station TEXT NOT NULL DEFAULT 'kitchen'))",
     uR"(CREATE TABLE IF NOT EXISTS products (
         id INTEGER PRIMARY KEY, category_id INTEGER NOT NULL REFERENCES categories(id),
         name TEXT NOT NULL, position INTEGER NOT NULL,
@@ -115,6 +116,23 @@ const char16_t* const kStatements[] = {
         parent_id INTEGER REFERENCES kitchen_ticket_items(id), item_type INTEGER NOT NULL,
         orig_id TEXT NOT NULL, name TEXT NOT NULL, count REAL NOT NULL,
         is_addon INTEGER NOT NULL, id_group INTEGER NOT NULL))",
+    uR"(CREATE TABLE IF NOT EXISTS display_tickets (
+        id INTEGER PRIMARY KEY, station TEXT NOT NULL, number INTEGER NOT NULL,
+        desk_name TEXT NOT NULL, waiter TEXT NOT NULL, device_id TEXT NOT NULL,
+        sent_at REAL NOT NULL, bumped_at REAL, recalls INTEGER NOT NULL))",
+    uR"(CREATE INDEX IF NOT EXISTS display_tickets_station ON display_tickets(station, bumped_at))",
+    uR"(CREATE TABLE IF NOT EXISTS display_items (
+        id INTEGER PRIMARY KEY, ticket_id INTEGER NOT NULL REFERENCES display_tickets(id),
+        position INTEGER NOT NULL, course INTEGER NOT NULL, product_id INTEGER NOT NULL,
+        name TEXT NOT NULL, note TEXT NOT NULL, half INTEGER NOT NULL, addon INTEGER NOT NULL,
+        count REAL NOT NULL, cancelled REAL NOT NULL, cancel_seen INTEGER NOT NULL,
+        bumped_at REAL))",
+    uR"(CREATE INDEX IF NOT EXISTS display_items_ticket ON display_items(ticket_id))",
+    // What each station's displays were sent, numbered per station, so that a display that
+    // comes back gets exactly what it missed.
+    uR"(CREATE TABLE IF NOT EXISTS display_events (
+        station TEXT NOT NULL, seq INTEGER NOT NULL, body TEXT NOT NULL,
+        created_at REAL NOT NULL, PRIMARY KEY (station, seq)))",
     uR"(CREATE TABLE IF NOT EXISTS timeline (
         id INTEGER PRIMARY KEY, device_id TEXT NOT NULL, user_id INTEGER NOT NULL,
         action TEXT NOT NULL, created TEXT NOT NULL, received_at REAL NOT NULL))",
@@ -145,6 +163,16 @@ void CreateSchema(Database& aDatabase) {
                         u"SELECT id, payment_method, total FROM orders o WHERE NOT EXISTS "
                         u"(SELECT 1 FROM order_payments p WHERE p.order_id = o.id)"_s)
         .exec();
+    // Categories made before the displays go where their products' tickets used to print.
+    if (!hasColumn(aDatabase, u"categories"_s, u"station"_s)) {
+        SqlQuery(aDatabase,
+                 u"ALTER TABLE categories ADD COLUMN station TEXT NOT NULL DEFAULT 'kitchen'"_s)
+            .exec();
+        SqlQuery(aDatabase, u"UPDATE categories SET station = 'bar' WHERE NOT EXISTS (SELECT 1 "
+                            u"FROM products p WHERE p.category_id = categories.id AND "
+                            u"p.on_table_close = 1)"_s)
+            .exec();
+    }
     if (!hasColumn(aDatabase, u"desks"_s, u"revision"_s))
         SqlQuery(aDatabase, u"ALTER TABLE desks ADD COLUMN revision INTEGER NOT NULL DEFAULT 0"_s)
             .exec();

@@ -205,6 +205,26 @@ int wholePrice(const SeedObject& o, QStringView key, int fallback) {
     return price;
 }
 
+// Empty when the file leaves it to the products. The name is a part of the display's address.
+QString station(const SeedObject& o) {
+    const QString name = o.text(u"station", QString());
+    static const QRegularExpression valid(u"^[a-z0-9-]{1,32}$"_s);
+    if (o.has(u"station") && !valid.match(name).hasMatch())
+        o.fail(u"\"station\": stanoviště smí mít jen malá písmena bez diakritiky, číslice a "
+               u"pomlčky (nejvýše 32)"_s,
+               u"station");
+    return name;
+}
+
+// Where the category's tickets printed before the displays: the kitchen when any of its
+// products went to the kitchen printer.
+QString defaultStation(int categoryId, const std::vector<ProductRow>& products) {
+    for (const ProductRow& product : products)
+        if (product.categoryId == categoryId && product.onTableClose)
+            return u"kitchen"_s;
+    return u"bar"_s;
+}
+
 ProductRow readProduct(const SeedObject& o) {
     ProductRow p;
     p.id = o.integer(u"id");
@@ -292,16 +312,25 @@ void seed(Database& db, const JsonValue& root, const SeedText& text, TDateTime n
     std::set<int> userIds;
     forEach(top, u"users", [&](const SeedObject& o) { readUser(access, o, userIds); });
     std::set<int> categoryIds, productIds;
+    std::vector<CategoryRow> categories;
     forEach(top, u"categories", [&](const SeedObject& o) {
-        catalogue.addCategory({uniqueId(o, categoryIds), o.text(u"name"), color(o),
-                               o.integer(u"position"), o.text(u"description", QString()), now,
-                               now});
+        categories.push_back({uniqueId(o, categoryIds), o.text(u"name"), color(o),
+                              o.integer(u"position"), o.text(u"description", QString()), now, now,
+                              station(o)});
     });
+    std::vector<ProductRow> products;
     forEach(top, u"products", [&](const SeedObject& o) {
         uniqueId(o, productIds);
         knownId(o, u"category_id", categoryIds);
-        catalogue.addProduct(readProduct(o));
+        products.push_back(readProduct(o));
     });
+    for (CategoryRow& category : categories) {
+        if (category.station.isEmpty())
+            category.station = defaultStation(category.id, products);
+        catalogue.addCategory(category);
+    }
+    for (const ProductRow& product : products)
+        catalogue.addProduct(product);
     const SeedObject stock = top.object(u"stock");
     std::set<int> stockCategoryIds, stockItemIds;
     forEach(stock, u"categories", [&](const SeedObject& o) {

@@ -20,12 +20,15 @@ struct TBroadcastHooks {
     // The map's room panel is visible; and marking the map for repainting.
     std::function<bool()> IsMapVisible;
     std::function<void()> RequestMapRefresh;
+    // The kitchen finished a ticket this terminal sent: "Stůl 12 – chod 2 je hotový".
+    std::function<void(const QString& aNotice)> KitchenDone;
 };
 
 void SetBroadcastHooks(TBroadcastHooks aHooks);
 
 // Handles one whole notification: a desk's content in the shape of a "ListProductsInDesk"
-// answer plus "desk_name", in the system code page.
+// answer plus "desk_name", or a finished kitchen ticket ("kitchen_done": the sending
+// device, the desk's name and its courses), in the system code page.
 void HandleBroadcastNotification(const QByteArray& aMessage);
 
 // A desk name as the notification compares it: letters without their accents, other

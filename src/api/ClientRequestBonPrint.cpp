@@ -57,13 +57,32 @@ QByteArray TClientRequestBonPrint::RequestData() const {
     }
 }
 
+void TClientRequestBonPrint::ReadOfflineRows(const JsonValue& aAnswer) {
+    OfflineRows.clear();
+    // Optional: an answer without it, or with it malformed, leaves the printing to the server.
+    const JsonValue* stations = aAnswer.find(QStringLiteral("offline_stations"));
+    if (!stations || !stations->isArray())
+        return;
+    for (const JsonValue& station : stations->elements()) {
+        const JsonValue* rows = station.find(QStringLiteral("rows"));
+        if (!rows || !rows->isArray())
+            continue;
+        for (const JsonValue& row : rows->elements()) {
+            bool ok = false;
+            const int index = row.text().toInt(&ok);
+            if (ok && index >= 0 && index < static_cast<int>(data->size()))
+                OfflineRows.push_back(index);
+        }
+    }
+}
+
 bool TClientRequestBonPrint::Execute() {
     Call call;
     call.Log = CallLog::Full;
     call.Preparing = QStringLiteral("Příprava volání Bon print");
     call.Build = [this] { return RequestData(); };
     call.Read = [this](const QString& answer) {
-        ReadAnswer(answer, Response, StatusReader::Literal, {});
+        ReadOfflineRows(ReadAnswer(answer, Response, StatusReader::Literal, {}));
     };
     return Run(Response, call);
 }

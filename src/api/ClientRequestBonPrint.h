@@ -31,7 +31,11 @@ public:
     ShortString<10> AppVer; // kept, not sent
     QString DeskId;         // the desk's name as the ticket shows it
     TResponseStatus Response;
+    // Our server's addition to the answer: the "data" positions of the rows whose station has
+    // no display connected, which the terminal prints itself.
+    std::vector<int> OfflineRows;
 
 private:
     JsonValue DataArray() const;
+    void ReadOfflineRows(const JsonValue& aAnswer);
 };

@@ -241,6 +241,36 @@ bool TDataModuleBonTicket::Print() {
     return PrintTicket(kitchen);
 }
 
+bool TDataModuleBonTicket::PrintBackup(const std::vector<int>& aDataRows) {
+    std::vector<std::unique_ptr<TDataPrintBonItem>> all = std::move(fPrintItems);
+    fPrintItems.clear();
+    // Counted as "BonPrint" counts them: an add-on right after its product travels inside it.
+    int dataRow = -1;
+    bool keep = false;
+    bool afterProduct = false;
+    const TDataPrintBonItem* caption = nullptr;
+    for (const auto& row : all) {
+        const bool product = row->ItemType == pitProduct;
+        if (product && !(row->IsAddon && afterProduct))
+            keep = std::find(aDataRows.begin(), aDataRows.end(), ++dataRow) != aDataRows.end();
+        afterProduct = product;
+        if (row->ItemType == pitGroup)
+            caption = row.get();
+        if (!product || !keep)
+            continue;
+        if (caption)
+            fPrintItems.push_back(std::make_unique<TDataPrintBonItem>(*caption));
+        caption = nullptr;
+        fPrintItems.push_back(std::make_unique<TDataPrintBonItem>(*row));
+    }
+    const QString desk = DeskName;
+    DeskName = QStringLiteral("ZÁLOHA ") + desk;
+    const bool printed = !fPrintItems.empty() && Print();
+    DeskName = desk;
+    fPrintItems = std::move(all);
+    return printed;
+}
+
 bool TDataModuleBonTicket::PrintOther() {
     static const TTicketKind bar{
         false,

@@ -28,6 +28,9 @@ public:
     // waits let the waiter close another table meanwhile.
     bool Print();
     bool PrintOther();
+    // The rows of these "BonPrint" data positions on the kitchen printer, marked "ZÁLOHA":
+    // the server had no display for them.
+    bool PrintBackup(const std::vector<int>& aDataRows);
     // The status word of the named printer, read by StatusReader.
     int GetCurrentPrinterStatus(const QString& aPrinterName) const;
     // Test seam: the printer status source (ReadPrinterStatus).

@@ -8,6 +8,7 @@
 #include "core/Version.h"
 #include "records/CategoriesCache.h"
 #include "records/ProductsCache.h"
+#include "screens/summary/FrameStatusBar.h"
 #include "shell/FormMain.h"
 
 TMainServices ClientServices() {
@@ -47,5 +48,9 @@ void InstallNotificationHooks(TFormMain& aForm) {
     };
     hooks.IsMapVisible = [&aForm] { return aForm.MapMode(); };
     hooks.RequestMapRefresh = [&aForm] { aForm.SetRefreshPending(true); };
+    hooks.KitchenDone = [&aForm](const QString& aNotice) {
+        if (auto* status = aForm.findChild<TFrameStatusBar*>())
+            status->AddNotice(aNotice);
+    };
     SetBroadcastHooks(std::move(hooks));
 }

@@ -17,8 +17,9 @@ bool Setting(const char* aKey) {
     return GetLocalSetingBool(QString::fromLatin1(aKey));
 }
 
-// True when the server took the rows.
-bool SendBonPrint(const TBillView& aBill) {
+// True when the server took the rows. The rows of stations without a display print here,
+// unless the ticket printed here already.
+bool SendBonPrint(const TBillView& aBill, bool aPrintedHere) {
     TDataModuleBonTicket& tickets = GetDataModuleBonTicket();
     // The kitchen rows again: a print that waited may have built other rows meanwhile.
     if (!tickets.SetOrderItems(aBill))
@@ -33,6 +34,8 @@ bool SendBonPrint(const TBillView& aBill) {
             return false;
         if (!request.Response.Status)
             Chyba(request.Response.ErrorMessage);
+        else if (!request.OfflineRows.empty() && !aPrintedHere)
+            tickets.PrintBackup(request.OfflineRows);
         return request.Response.Status;
     } catch (const std::exception& e) {
         Chyba(QStringLiteral("Chyba při volání BonPrint na server. ") +
@@ -46,10 +49,11 @@ void PrintTickets(const TBillView& aBill, bool aForceLocal) {
     const bool kitchenProduction = Setting("KitchenProduction");
     if (tickets.SetOrderItems(aBill)) {
         bool handed = false;
-        if (!kitchenProduction || aForceLocal)
+        const bool printHere = !kitchenProduction || aForceLocal;
+        if (printHere)
             handed = tickets.Print();
         if (kitchenProduction)
-            handed = SendBonPrint(aBill) || handed;
+            handed = SendBonPrint(aBill, printHere) || handed;
         if (handed)
             TicketCounts::Count(TicketCounts::TKind::Kitchen);
     }
@@ -104,6 +108,11 @@ void PrintTicketAfterCancel(const TCancelledItem& aItem) {
         TClientRequestBonPrint request(rows, GetVersion(), aItem.DeskName);
         if (request.Execute() && !request.Response.Status)
             Chyba(request.Response.ErrorMessage);
+        // No display shows the cancellation: the kitchen's printer does, unless it just did.
+        else if (!request.OfflineRows.empty() && !Setting("ForceBonPrint"))
+            PrintStornoTicket({QStringLiteral("ZÁLOHA ") + aItem.DeskName, ticket.Name,
+                               ticket.Count, ticket.Note},
+                              QStringLiteral("BonsPrinter"));
     } catch (const std::exception& e) {
         Chyba(QStringLiteral("Chyba při volání BonPrint na server. ") +
               QString::fromUtf8(e.what()));

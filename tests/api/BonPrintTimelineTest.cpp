@@ -93,6 +93,32 @@ TEST_F(BonPrintTest, SendsEachRowWithItsSixKeysAsTexts) {
     EXPECT_EQ(LogCount(u"Příprava volání Bon print"_s), 1);
 }
 
+// Our server's addition: the rows whose station has no display, for the till to print. Read
+// only when well formed; any other form of it leaves the send as accepted.
+TEST_F(BonPrintTest, TheRowsOfStationsWithoutADisplayAreReadFromTheAnswer) {
+    const struct {
+        const char16_t* answer;
+        std::vector<int> rows;
+    } cases[] = {
+        {uR"({"status":true})", {}},
+        {uR"({"status":true,"offline_stations":[{"station":"bar","rows":["1"]},{"station":"kitchen","rows":["0","2"]}]})",
+         {1, 0, 2}},
+        {uR"({"status":true,"offline_stations":{"station":"bar"}})", {}},
+        {uR"({"status":true,"offline_stations":[{"station":"bar","rows":"1"},{"rows":["x","-1","9","2"]}]})",
+         {2}},
+    };
+    const std::vector<TBonPrintItem> items = {Row(TBonPrintItem::Product, "A"),
+                                              Row(TBonPrintItem::Product, "B"),
+                                              Row(TBonPrintItem::Product, "C")};
+    for (const auto& c : cases) {
+        Answer({QString::fromUtf16(c.answer)});
+        TClientRequestBonPrint request(items, u"1.0.0"_s, u"Stůl 5"_s);
+        ASSERT_TRUE(request.Execute());
+        EXPECT_TRUE(request.Response.Status) << QString::fromUtf16(c.answer).toStdString();
+        EXPECT_EQ(request.OfflineRows, c.rows) << QString::fromUtf16(c.answer).toStdString();
+    }
+}
+
 TEST_F(BonPrintTest, ARefusalCarriesTheServersMessage) {
     Answer(
         {uR"({"status":false,"error_code":"20","error_message":"Tiskárna v kuchyni neodpovídá"})"_s});

@@ -94,6 +94,32 @@ TEST_F(Notifications, AnOpenDeskTakesTheContentPushedForItsName) {
     EXPECT_EQ(fMapRefreshes, 0);
 }
 
+// A finished kitchen ticket is told to the till that sent it, and only to that one; it is
+// never taken for a desk's content.
+TEST_F(Notifications, TheKitchensNoticeReachesTheTillThatSentTheTicket) {
+    QStringList notices;
+    TBroadcastHooks hooks;
+    hooks.IsDeskOpen = [] { return true; };
+    hooks.OpenDeskName = [] { return u"12"_s; };
+    hooks.RefreshSezOffline = [this](const TClientRequestDeskItems&, const QString& name) {
+        fApplied << name;
+    };
+    hooks.KitchenDone = [&notices](const QString& notice) { notices << notice; };
+    SetBroadcastHooks(std::move(hooks));
+    const auto notice = [](const QString& device, const QString& desk, const QString& courses) {
+        return cp1250::encode(QString(uR"({"kitchen_done":{"device_id":")"_s + device +
+                                      uR"(","desk_name":")"_s + desk + uR"(","courses":")"_s +
+                                      courses + uR"(","station":"kitchen"}})"_s));
+    };
+    HandleBroadcastNotification(notice(u"DEV-1"_s, u"12"_s, u"2"_s));
+    HandleBroadcastNotification(notice(u"DEV-2"_s, u"12"_s, u"2"_s));
+    HandleBroadcastNotification(notice(u"DEV-1"_s, u"Terasa 3"_s, u"1, 2"_s));
+    HandleBroadcastNotification(cp1250::encode(uR"({"kitchen_done":{"device_id":"DEV-1"}})"_s));
+    EXPECT_EQ(notices,
+              (QStringList{u"Stůl 12 – chod 2 je hotový"_s, u"Terasa 3 – chod 1, 2 je hotový"_s}));
+    EXPECT_TRUE(fApplied.isEmpty());
+}
+
 TEST_F(Notifications, WithNoDeskOpenTheMapIsMarkedWhenShown) {
     const QByteArray message = Notification(u"Stůl 5"_s);
     HandleBroadcastNotification(message);

@@ -5,14 +5,15 @@
 #include <QDir>
 #include <QFile>
 
-E2eServer::E2eServer(const QString& aAddress)
-    : fAddress(aAddress), fProcess({QString::fromUtf8(TAVERNICA_SERVER_PATH),
-                                    aAddress,
-                                    port(),
-                                    fDir.filePath(QStringLiteral("server.sqlite")),
-                                    QString::fromUtf8(TAVERNICA_DEMO_SEED),
-                                    fDir.path(),
-                                    {}}) {
+E2eServer::E2eServer(const QString& aAddress, const QStringList& aArguments)
+    : fAddress(aAddress), fArguments(aArguments),
+      fProcess({QString::fromUtf8(TAVERNICA_SERVER_PATH),
+                aAddress,
+                port(),
+                fDir.filePath(QStringLiteral("server.sqlite")),
+                QString::fromUtf8(TAVERNICA_DEMO_SEED),
+                fDir.path(),
+                {}}) {
     fPreviousHome = qgetenv("TAVERNICA_HOME");
     fPreviousStore = qgetenv("TAVERNICA_MACHINE_STORE");
     QDir(fDir.path()).mkpath(QStringLiteral("prints"));
@@ -49,7 +50,7 @@ E2eServer::~E2eServer() {
 }
 
 void E2eServer::start() {
-    fProcess.start();
+    fProcess.start(fArguments);
 }
 
 void E2eServer::stop() {

@@ -3,6 +3,7 @@
 #include "ServerProcess.h"
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 // A real tavernica-server with the demo restaurant and a fresh database on a loopback
@@ -11,7 +12,8 @@
 // TAVERNICA_HOME and the working folder.
 class E2eServer {
 public:
-    explicit E2eServer(const QString& aAddress);
+    // aArguments: more options of the server (its displays).
+    explicit E2eServer(const QString& aAddress, const QStringList& aArguments = {});
     ~E2eServer();
 
     const QString& address() const { return fAddress; }
@@ -30,6 +32,7 @@ public:
 private:
     QTemporaryDir fDir;
     QString fAddress;
+    QStringList fArguments;
     ServerProcess fProcess;
     QByteArray fPreviousHome;
     QByteArray fPreviousStore;

@@ -22,8 +22,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-E2eTerminal::E2eTerminal(const QString& aAddress, int aUserID, const QString& aCode)
-    : fServer(aAddress) {
+E2eTerminal::E2eTerminal(const QString& aAddress, int aUserID, const QString& aCode,
+                         const QStringList& aServerArguments)
+    : fServer(aAddress, aServerArguments) {
     ClientAPI().SetServerIP(fServer.address());
     ClientAPI().SetPort(fServer.port());
     BroadcastClientAPI().SetServerIP(fServer.address());

@@ -25,7 +25,8 @@ Extended CountOnServer(int aDeskID);
 class E2eTerminal {
 public:
     E2eTerminal(const QString& aAddress, int aUserID = 2,
-                const QString& aCode = QStringLiteral("2222"));
+                const QString& aCode = QStringLiteral("2222"),
+                const QStringList& aServerArguments = {});
     ~E2eTerminal();
 
     E2eServer& server() { return fServer; }

@@ -7,6 +7,7 @@
 //   send                 the table's changes sent
 //   pay                  "Platba", and "Uhradit" in the payment dialog
 //   lines                the bill's lines, "name count/sent" from the newest
+//   notice               the kitchen's notice in the status bar, if one shows
 //   quit
 //
 // An answer is "ok" or "refused", then every message box the command raised, after " | ".
@@ -30,6 +31,7 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSocketNotifier>
 #include <cstdio>
@@ -79,6 +81,13 @@ bool Run(TFormMain& aForm, const QStringList& aWords, QString& aExtra) {
     }
     if (command == u"lines") {
         aExtra = Lines(aForm.MainBill());
+        return true;
+    }
+    if (command == u"notice") {
+        const auto* notice = aForm.findChild<QLabel*>(QStringLiteral("LabelNotice"));
+        if (!notice || !notice->isVisible())
+            return false;
+        aExtra = notice->text();
         return true;
     }
     return false;

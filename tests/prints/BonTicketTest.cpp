@@ -70,6 +70,30 @@ TEST_F(BonTicketTest, KitchenTicketByCourseWithAddOns) {
     EXPECT_EQ(PrintedFiles().size(), 1);
 }
 
+// The rows the server names by their "BonPrint" position (an add-on travels inside the product
+// before it), with their courses' captions, under "ZÁLOHA"; the ticket's rows stay as built.
+TEST_F(BonTicketTest, ABackupTicketPrintsTheNamedRowsUnderZaloha) {
+    Add(1, 1, 5);    // Polévka: row 0
+    Add(5, 1, 5, 7); // Burger: row 2, with its add-ons
+    Add(6, 1, 5, 7); // Slanina
+    Add(2, 2, 5);    // Guláš: row 1
+    Add(8, 1, 0);    // Hranolky: row 3
+    fNote = QString();
+    ASSERT_TRUE(fBon.SetOrderItems(Bill()));
+    const size_t built = fBon.GetPrintItems().size();
+
+    ASSERT_TRUE(fBon.PrintBackup({2, 3}));
+    const QStringList rows = fBon.PreparedPages().Rows();
+    EXPECT_TRUE(rows.contains(u"Stůl: ZÁLOHA Terasa 4"_s)) << rows.join(u'|').toStdString();
+    EXPECT_EQ(rows.mid(rows.indexOf(u"Stůl: ZÁLOHA Terasa 4"_s) + 1),
+              (QStringList{u"------- CHOD 1 -------"_s, u"Burger\t1 Ks"_s, u"+Slanina\t1 Ks"_s,
+                           u"------- CHOD 2 -------"_s, u"Hranolky\t1 Ks"_s}));
+    EXPECT_EQ(fBon.GetPrintItems().size(), built);
+    EXPECT_EQ(fBon.DeskName, u"Terasa 4"_s);
+    EXPECT_FALSE(fBon.PrintBackup({7})) << "no such row: nothing printed";
+    EXPECT_EQ(PrintedFiles().size(), 1);
+}
+
 TEST_F(BonTicketTest, GroupingOffPrintsPiecesAndKeepsFractions) {
     SetLocalSeting(u"GroupProductsInPrintBons"_s, false);
     Add(2, 3, 1);

@@ -49,3 +49,59 @@ TEST(ServerCommandLine, ApiAccessFromTheEnvironmentUnlessGiven) {
         EXPECT_EQ(options->apiKey, c.key);
     }
 }
+
+// The displays' port: off unless given, by hand or by the service's options; never the
+// request port, and minutes of age limits the waiting one below the late one.
+TEST(ServerCommandLine, TheDisplaysPortAndTheirAgeLimits) {
+    struct Case {
+        QString env;
+        QStringList arguments;
+        bool accepted;
+        quint16 port;
+    };
+    const Case cases[] = {
+        {{}, {}, true, 0},
+        {u"8080"_s, {}, true, 8080},
+        {u"8080"_s, {u"--display-port"_s, u"8081"_s}, true, 8081},
+        {{}, {u"--display-port"_s, u"3333"_s}, false, 0},
+        {u"http"_s, {}, false, 0},
+        {{}, {u"--display-port"_s, u"70000"_s}, false, 0},
+        {{},
+         {u"--display-port"_s, u"8080"_s, u"--display-times"_s, u"bar=3/6,grill=20/30"_s},
+         true,
+         8080},
+        {{}, {u"--display-times"_s, u"bar=6/3"_s}, false, 0},
+        {{}, {u"--display-times"_s, u"Bar=3/6"_s}, false, 0},
+        {{}, {u"--display-times"_s, u"bar=3"_s}, false, 0},
+    };
+    for (const Case& c : cases) {
+        ScopedEnv port("TAVERNICA_SERVER_DISPLAY_PORT", c.env);
+        QStringList arguments{u"tavernica-server"_s,
+                              u"--listen"_s,
+                              u"127.0.0.1"_s,
+                              u"--port"_s,
+                              u"3333"_s,
+                              u"--db"_s,
+                              u"x.db"_s};
+        arguments += c.arguments;
+        QString message;
+        bool help = false;
+        const auto options = ParseCommandLine(arguments, &message, &help);
+        ASSERT_EQ(options.has_value(), c.accepted) << arguments.join(u' ').toStdString();
+        if (!options)
+            continue;
+        EXPECT_EQ(options->displayPort, c.port) << arguments.join(u' ').toStdString();
+    }
+    ScopedEnv none("TAVERNICA_SERVER_DISPLAY_PORT", {});
+    QString message;
+    bool help = false;
+    const auto options = ParseCommandLine({u"tavernica-server"_s, u"--listen"_s, u"127.0.0.1"_s,
+                                           u"--port"_s, u"3333"_s, u"--db"_s, u"x.db"_s,
+                                           u"--display-times"_s, u"bar=3/6,grill=20/30"_s},
+                                          &message, &help);
+    ASSERT_TRUE(options);
+    EXPECT_EQ(AgeLimitsOf(u"bar"_s, options->displayTimes).lateMinutes, 6);
+    EXPECT_EQ(AgeLimitsOf(u"grill"_s, options->displayTimes).warnMinutes, 20);
+    EXPECT_EQ(AgeLimitsOf(u"kitchen"_s, options->displayTimes).lateMinutes, 15);
+    EXPECT_EQ(AgeLimitsOf(u"bar"_s, {}).warnMinutes, 5);
+}

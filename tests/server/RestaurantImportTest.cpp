@@ -67,6 +67,34 @@ TEST(RestaurantImport, TheExampleRestaurantLoadsIntoAnEmptyDatabaseOnly) {
     EXPECT_EQ(access.users().size(), 3u);
 }
 
+// Each category routes its products' tickets to a display; a file that names none keeps
+// them where they printed: the kitchen for products with the kitchen flag, else the bar.
+TEST(RestaurantImport, CategoriesRouteToTheirStationsByNameOrByTheKitchenFlag) {
+    const QString example = exampleText();
+    QTemporaryDir dir;
+    const auto stations = [&](const QString& text) {
+        Database database(dir.filePath(u"%1.sqlite"_s.arg(qHash(text))));
+        ImportRestaurantFile(database, writeFile(dir, u"stations.json"_s, text), 0);
+        const CatalogueStore catalogue(database);
+        QStringList result;
+        for (const int product : {1, 3, 5, 7, 999})
+            result << catalogue.stationOf(product).value_or(u"-"_s);
+        return result;
+    };
+    EXPECT_EQ(stations(example),
+              (QStringList{u"bar"_s, u"bar"_s, u"kitchen"_s, u"kitchen"_s, u"-"_s}));
+    QString unnamed = example;
+    unnamed.remove(u", \"station\": \"bar\""_s).remove(u", \"station\": \"kitchen\""_s);
+    ASSERT_FALSE(unnamed.contains(u"station"_s));
+    EXPECT_EQ(stations(unnamed),
+              (QStringList{u"bar"_s, u"bar"_s, u"kitchen"_s, u"kitchen"_s, u"-"_s}));
+    QString renamed = example;
+    renamed.replace(uR"("position": 3, "station": "kitchen")"_s,
+                    uR"("position": 3, "station": "studena-kuchyne")"_s);
+    EXPECT_EQ(stations(renamed),
+              (QStringList{u"bar"_s, u"bar"_s, u"studena-kuchyne"_s, u"kitchen"_s, u"-"_s}));
+}
+
 // Every refusal names the line and the field; nothing of a refused file is written.
 TEST(RestaurantImport, AWrongFileIsRefusedWholeNamingTheLineAndTheField) {
     const QString example = exampleText();
@@ -95,6 +123,8 @@ TEST(RestaurantImport, AWrongFileIsRefusedWholeNamingTheLineAndTheField) {
          u"categories[1]: \"color\": barva není ve tvaru RRGGBB"_s},
         {uR"("name": "Espresso")"_s, uR"("name": "Espresso ☕")"_s,
          u"products[3]: \"name\" obsahuje znak „☕“"_s},
+        {uR"("station": "bar"})"_s, uR"("station": "../bar"})"_s,
+         u"categories[0]: \"station\": stanoviště smí mít jen malá písmena"_s},
     };
     QTemporaryDir dir;
     int run = 0;

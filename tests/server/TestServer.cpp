@@ -19,13 +19,16 @@ QString nextAddress() {
 } // namespace
 
 TestServer::TestServer(const QStringList& extraArguments)
-    : fAddress(nextAddress()), fProcess({QString::fromUtf8(TAVERNICA_SERVER_PATH),
-                                         fAddress,
-                                         port(),
-                                         databasePath(),
-                                         QString::fromUtf8(TAVERNICA_DEMO_SEED),
-                                         fDir.path(),
-                                         {}}) {
+    : TestServer(nextAddress(), extraArguments) {}
+
+TestServer::TestServer(const QString& aAddress, const QStringList& extraArguments)
+    : fAddress(aAddress), fProcess({QString::fromUtf8(TAVERNICA_SERVER_PATH),
+                                    fAddress,
+                                    port(),
+                                    databasePath(),
+                                    QString::fromUtf8(TAVERNICA_DEMO_SEED),
+                                    fDir.path(),
+                                    {}}) {
     start(extraArguments);
 }
 

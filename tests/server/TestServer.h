@@ -14,6 +14,8 @@
 class TestServer {
 public:
     explicit TestServer(const QStringList& extraArguments = {});
+    // On an address of another suite's block.
+    TestServer(const QString& aAddress, const QStringList& extraArguments);
     ~TestServer();
 
     const QString& address() const { return fAddress; }

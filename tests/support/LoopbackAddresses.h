@@ -16,10 +16,12 @@
 //   127.0.24.x       end-to-end request-layer suite
 //   127.0.33.x       command-line tool suite (tests/tools)
 //   127.0.50.x       benchmarks (bench/)
+//   127.0.61.x       the kitchen and bar displays: the server suite's display tests, the
+//                    browser suite (kds_browser) and the display benchmark
 //   127.0.62.x       the packaging suite's installed server (tests/packaging)
 namespace Loopback {
 
-enum class Block { Server = 23, E2eApi = 24, SignIn = 25, Tools = 33, Bench = 50 };
+enum class Block { Server = 23, E2eApi = 24, SignIn = 25, Tools = 33, Bench = 50, Displays = 61 };
 
 inline QString Address(Block aBlock, int aHost) {
     return QStringLiteral("127.0.%1.%2").arg(static_cast<int>(aBlock)).arg(aHost);

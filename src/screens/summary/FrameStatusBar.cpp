@@ -57,7 +57,36 @@ TFrameStatusBar::TFrameStatusBar(QWidget* aParent) : QFrame(aParent) {
     fLabelSetConnection->adjustSize();
     connect(fLabelSetConnection, &TClickableLabel::Clicked, this,
             &TFrameStatusBar::SetConnectionClicked);
+    fLabelNotice = new TClickableLabel(this);
+    fLabelNotice->setObjectName(QStringLiteral("LabelNotice"));
+    fLabelNotice->setCursor(Qt::PointingHandCursor);
+    fLabelNotice->setStyleSheet(
+        QStringLiteral("QLabel{color:black;background:#FFD54F;padding:0 6px}"));
+    fLabelNotice->hide();
+    connect(fLabelNotice, &TClickableLabel::Clicked, this, [this] {
+        fNotices.clear();
+        fLabelNotice->hide();
+    });
     ClearFrame();
+}
+
+void TFrameStatusBar::AddNotice(const QString& aNotice) {
+    fNotices << aNotice;
+    fLabelNotice->setText(fNotices.join(QStringLiteral(" · ")));
+    fLabelNotice->adjustSize();
+    fLabelNotice->setFixedHeight(kHeight);
+    PlaceNotice();
+    fLabelNotice->show();
+    fLabelNotice->raise();
+}
+
+void TFrameStatusBar::resizeEvent(QResizeEvent* aEvent) {
+    QFrame::resizeEvent(aEvent);
+    PlaceNotice();
+}
+
+void TFrameStatusBar::PlaceNotice() {
+    fLabelNotice->move(width() - fLabelNotice->width(), 0);
 }
 
 void TFrameStatusBar::SetStatus(const QString& aStatus, bool aShowSetConnection) {
@@ -78,4 +107,8 @@ QLabel* TFrameStatusBar::LabelSetConnection() const {
 
 QLabel* TFrameStatusBar::ImageMinimize() const {
     return fImageMinimize;
+}
+
+QLabel* TFrameStatusBar::LabelNotice() const {
+    return fLabelNotice;
 }
