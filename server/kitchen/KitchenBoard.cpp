@@ -37,6 +37,21 @@ void withAddons(std::vector<DisplayItemRow>& items, int itemId, Apply apply) {
         apply(*item);
 }
 
+// A sent item as its ticket shows it, at the given place on the ticket.
+DisplayItemRow shownItem(const SentItem& aItem, int aTicketId, int aPosition) {
+    DisplayItemRow row;
+    row.ticketId = aTicketId;
+    row.position = aPosition;
+    row.course = aItem.course;
+    row.productId = aItem.productId;
+    row.name = aItem.name;
+    row.note = aItem.note;
+    row.half = aItem.half;
+    row.addon = aItem.addon;
+    row.count = aItem.count;
+    return row;
+}
+
 } // namespace
 
 QStringList KitchenBoard::accept(const Send& aSend, const std::vector<SentItem>& aItems,
@@ -54,16 +69,8 @@ QStringList KitchenBoard::accept(const Send& aSend, const std::vector<SentItem>&
         auto [ticket, made] = fresh.try_emplace(station);
         if (made)
             ticket->second.row = newTicket(station, aSend);
-        DisplayItemRow row;
-        row.ticketId = ticket->second.row.id;
-        row.position = int(ticket->second.items.size()) + 1;
-        row.course = item.course;
-        row.productId = item.productId;
-        row.name = item.name;
-        row.note = item.note;
-        row.half = item.half;
-        row.addon = item.addon;
-        row.count = item.count;
+        DisplayItemRow row =
+            shownItem(item, ticket->second.row.id, int(ticket->second.items.size()) + 1);
         fStore.insertItem(row);
         ticket->second.items.push_back(row);
     }
@@ -162,14 +169,7 @@ void KitchenBoard::cancel(const QString& aStation, const Send& aSend, const Sent
     if (left <= 0)
         return;
     Ticket ticket{newTicket(aStation, aSend), {}};
-    DisplayItemRow row;
-    row.ticketId = ticket.row.id;
-    row.position = 1;
-    row.course = aItem.course;
-    row.productId = aItem.productId;
-    row.name = aItem.name;
-    row.note = aItem.note;
-    row.half = aItem.half;
+    DisplayItemRow row = shownItem(aItem, ticket.row.id, 1);
     row.count = left;
     row.cancelled = left;
     row.cancelSeen = false;

@@ -6,6 +6,20 @@
 
 using namespace Qt::Literals::StringLiterals;
 
+namespace {
+
+// A server on a given address, port and database, with the arguments of the case after them.
+std::optional<ServerOptions> Parse(const QStringList& aArguments) {
+    QString message;
+    bool help = false;
+    return ParseCommandLine(QStringList{u"tavernica-server"_s, u"--listen"_s, u"127.0.0.1"_s,
+                                        u"--port"_s, u"3333"_s, u"--db"_s, u"x.db"_s} +
+                                aArguments,
+                            &message, &help);
+}
+
+} // namespace
+
 // The service's key comes from the environment; a command line given by hand still wins, and a
 // login without its key is refused wherever each comes from.
 TEST(ServerCommandLine, ApiAccessFromTheEnvironmentUnlessGiven) {
@@ -31,18 +45,8 @@ TEST(ServerCommandLine, ApiAccessFromTheEnvironmentUnlessGiven) {
     for (const Case& c : cases) {
         ScopedEnv login("TAVERNICA_SERVER_API_LOGIN", c.envLogin);
         ScopedEnv key("TAVERNICA_SERVER_API_KEY", c.envKey);
-        QStringList arguments{u"tavernica-server"_s,
-                              u"--listen"_s,
-                              u"127.0.0.1"_s,
-                              u"--port"_s,
-                              u"3333"_s,
-                              u"--db"_s,
-                              u"x.db"_s};
-        arguments += c.arguments;
-        QString message;
-        bool help = false;
-        const auto options = ParseCommandLine(arguments, &message, &help);
-        ASSERT_EQ(options.has_value(), c.accepted) << arguments.join(u' ').toStdString();
+        const auto options = Parse(c.arguments);
+        ASSERT_EQ(options.has_value(), c.accepted) << c.arguments.join(u' ').toStdString();
         if (!options)
             continue;
         EXPECT_EQ(options->apiLogin, c.login);
@@ -76,29 +80,14 @@ TEST(ServerCommandLine, TheDisplaysPortAndTheirAgeLimits) {
     };
     for (const Case& c : cases) {
         ScopedEnv port("TAVERNICA_SERVER_DISPLAY_PORT", c.env);
-        QStringList arguments{u"tavernica-server"_s,
-                              u"--listen"_s,
-                              u"127.0.0.1"_s,
-                              u"--port"_s,
-                              u"3333"_s,
-                              u"--db"_s,
-                              u"x.db"_s};
-        arguments += c.arguments;
-        QString message;
-        bool help = false;
-        const auto options = ParseCommandLine(arguments, &message, &help);
-        ASSERT_EQ(options.has_value(), c.accepted) << arguments.join(u' ').toStdString();
+        const auto options = Parse(c.arguments);
+        ASSERT_EQ(options.has_value(), c.accepted) << c.arguments.join(u' ').toStdString();
         if (!options)
             continue;
-        EXPECT_EQ(options->displayPort, c.port) << arguments.join(u' ').toStdString();
+        EXPECT_EQ(options->displayPort, c.port) << c.arguments.join(u' ').toStdString();
     }
     ScopedEnv none("TAVERNICA_SERVER_DISPLAY_PORT", {});
-    QString message;
-    bool help = false;
-    const auto options = ParseCommandLine({u"tavernica-server"_s, u"--listen"_s, u"127.0.0.1"_s,
-                                           u"--port"_s, u"3333"_s, u"--db"_s, u"x.db"_s,
-                                           u"--display-times"_s, u"bar=3/6,grill=20/30"_s},
-                                          &message, &help);
+    const auto options = Parse({u"--display-times"_s, u"bar=3/6,grill=20/30"_s});
     ASSERT_TRUE(options);
     EXPECT_EQ(AgeLimitsOf(u"bar"_s, options->displayTimes).lateMinutes, 6);
     EXPECT_EQ(AgeLimitsOf(u"grill"_s, options->displayTimes).warnMinutes, 20);
