@@ -85,16 +85,26 @@ TEST(ServerDatabaseFile, ADamagedDatabaseIsFoundByCheckAndNotServed) {
 
 namespace {
 
-// The server as an ordinary user: root may write whatever the modes say.
+// The server as an ordinary user: root may write whatever the modes say. That user may not
+// reach the build folder (a checkout in a private temporary folder), so it runs a copy.
 ServerRun runServerAsUser(const QStringList& arguments) {
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
-    if (::geteuid() == 0)
+    QString program = QString::fromUtf8(TAVERNICA_SERVER_PATH);
+    QTemporaryDir copyFolder;
+    if (::geteuid() == 0) {
+        const QString copy = copyFolder.filePath(u"tavernica-server"_s);
+        if (!QFile::copy(program, copy) ||
+            ::chmod(QFile::encodeName(copyFolder.path()).constData(), 0755) != 0 ||
+            ::chmod(QFile::encodeName(copy).constData(), 0755) != 0)
+            return {-1, u"the server could not be copied for its user"_s};
+        program = copy;
         process.setChildProcessModifier([] {
             if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)
                 ::_exit(99);
         });
-    process.start(QString::fromUtf8(TAVERNICA_SERVER_PATH), arguments);
+    }
+    process.start(program, arguments);
     if (!process.waitForFinished(15000))
         process.kill();
     return {process.exitCode(), QString::fromLocal8Bit(process.readAll())};
